@@ -1,0 +1,37 @@
+#pragma once
+// The window is laid out in design units (pixels at 96 ppi for a narrow 8 pt
+// font). Linux fonts are wider, so every position and size is scaled by one
+// factor, chosen so that every text fits its control.
+
+#include <QHash>
+#include <QRect>
+#include <QString>
+#include <vector>
+
+class QWidget;
+
+class DesignGeometry {
+public:
+    // Records the design rectangle of a widget (relative to its parent).
+    template <class W>
+    W *Place(W *widget, int x, int y, int width, int height)
+    {
+        items_.push_back({widget, QRect(x, y, width, height)});
+        return widget;
+    }
+
+    // The smallest factor (at least 1) at which the given texts, keyed by
+    // object name, fit the controls that carry those names.
+    double RequiredScale(const QHash<QString, QString> &textsByObjectName) const;
+
+    void Apply(double scale) const;
+    static int Scaled(int designValue, double scale);
+
+private:
+    struct Item {
+        QWidget *widget;
+        QRect design;
+    };
+    static double RequiredScaleFor(const QWidget &widget, const QRect &design, const QString &text);
+    std::vector<Item> items_;
+};

@@ -1,0 +1,258 @@
+#include "app/Unit1.h"
+
+#include "platform/Convert.h"
+#include "platform/ErrorDisplay.h"
+#include "platform/KeyHookLineEdit.h"
+#include "platform/ProfileFile.h"
+#include "robots/ListingFetch.h"
+#include "robots/Publisher.h"
+#include "settings/LanguageTable.h"
+#include "settings/SettingsFile.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+
+TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
+{
+    CreateControls();
+    ConnectHandlers();
+    ErrorDisplay::Guard([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::ConnectHandlers()
+{
+    // Every handler runs inside the guard that shows what it throws.
+    auto guarded = [](auto handler) { return [handler] { ErrorDisplay::Guard(handler); }; };
+
+    for (KeyHookLineEdit *field : {Edit1, Edit2, Edit3, Edit4}) {
+        connect(field, &QLineEdit::textChanged, this, guarded([this] { EditChange(); }));
+        connect(field, &KeyHookLineEdit::keyReleased, this,
+                [this](int keyCode) { ErrorDisplay::Guard([&] { Edit1KeyUp(keyCode); }); });
+    }
+    Edit4->SetCharFilter([this](QChar typed) { return Edit4KeyPress(typed); });
+
+    connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+    // Page 3 follows only a listing that completed.
+    connect(Button2, &QPushButton::clicked, this, [this] {
+        if (ErrorDisplay::Guard([this] { Button2Click(); }))
+            ErrorDisplay::Guard([this] { Button2MouseUp(); });
+    });
+    connect(Timer1, &QTimer::timeout, this, guarded([this] { Timer1Timer(); }));
+    connect(Button3, &QPushButton::clicked, this, guarded([this] { Button3Click(); }));
+    connect(Button7, &QPushButton::clicked, this, guarded([this] { Button7Click(); }));
+    connect(CheckBox4, &QCheckBox::toggled, this, guarded([this] { CheckBox4Click(); }));
+    connect(Button4, &QPushButton::clicked, this, guarded([this] { Button4Click(); }));
+    connect(Button6, &QPushButton::clicked, this, guarded([this] { Button6Click(); }));
+    connect(CheckBox2, &QCheckBox::toggled, this, guarded([this] { CheckBox2Click(); }));
+    connect(Button5, &QPushButton::clicked, this, guarded([this] { Button5Click(); }));
+    connect(Kilps1, &QAction::triggered, this, guarded([this] { Kilps1Click(); }));
+    connect(Honlap1, &QAction::triggered, this, guarded([this] { Honlap1Click(); }));
+    connect(LanguageGroup, &QActionGroup::triggered, this,
+            [this](QAction *item) { ErrorDisplay::Guard([&] { ChangeLang(item); }); });
+}
+
+void TForm1::ApplyLayoutScale(double scale)
+{
+    layoutScale_ = scale;
+    geometry_.Apply(scale);
+    centralWidget()->setFixedSize(DesignGeometry::Scaled(257, scale),
+                                  DesignGeometry::Scaled(289, scale));
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TForm1::HidePage(QFrame *panel)
+{
+    // The focus stays with the window; the next Tab goes to the page shown.
+    if (QWidget *focus = QApplication::focusWidget(); focus && panel->isAncestorOf(focus))
+        focus->clearFocus();
+    panel->hide();
+}
+
+// --- Start-up and ending -------------------------------------------------
+
+void TForm1::FormCreate()
+{
+    qApp->setProperty("helpFile", QDir::currentPath() + QStringLiteral("/help.chm"));
+    QApplication::setApplicationDisplayName(windowTitle());
+    QHash<QString, QString> builtInTexts;
+    for (const LanguageRow &row : LanguageTable)
+        if (row.objectName)
+            builtInTexts.insert(QString::fromLatin1(row.objectName), BuiltInText(row.objectName));
+    ApplyLayoutScale(geometry_.RequiredScale(builtInTexts));
+    Log.Messages = BuiltInLogMessages();
+    SettingsFile = std::make_unique<ProfileFile>(SettingsFilePath());
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    if (!shown_) {
+        shown_ = true;
+        ErrorDisplay::Guard([this] { FormShow(); });
+        if (const QScreen *screen = this->screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    QMainWindow::showEvent(event);
+}
+
+void TForm1::FormShow()
+{
+    const ConnectionFields fields = RestoreConnectionFields(*SettingsFile);
+    Edit1->setText(fields.Username);
+    Edit3->setText(fields.Host);
+    Edit4->setText(fields.Port);
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    ErrorDisplay::Guard([this] { FormClose(); });
+    event->accept();
+}
+
+void TForm1::FormClose() { IdFTP1.Disconnect(); }
+
+void TForm1::Button5Click() { QCoreApplication::quit(); }
+
+void TForm1::Kilps1Click() { QCoreApplication::quit(); }
+
+void TForm1::Honlap1Click() { QDesktopServices::openUrl(QUrl(QStringLiteral(PEMBROOK_WEBSITE))); }
+
+// --- Page 1 --------------------------------------------------------------
+
+void TForm1::EditChange()
+{
+    Button1->setEnabled(!Edit1->text().isEmpty() && !Edit2->text().isEmpty()
+                        && !Edit3->text().isEmpty() && !Edit4->text().isEmpty());
+}
+
+void TForm1::Edit1KeyUp(int keyCode)
+{
+    if (keyCode == KeyHookLineEdit::EnterKeyCode && Button1->isEnabled())
+        Button1Click();
+}
+
+bool TForm1::Edit4KeyPress(QChar typed) { return typed >= u'0' && typed <= u'9'; }
+
+void TForm1::Button1Click()
+{
+    IdFTP1.Username = Edit1->text();
+    IdFTP1.Password = Edit2->text();
+    IdFTP1.Host = Edit3->text();
+    IdFTP1.Port = StrToInt(Edit4->text());
+    // An open connection to another server or account is ended, so that the
+    // next listing and upload go where the user now sees.
+    if (IdFTP1.ConnectedWithOtherValues())
+        IdFTP1.Disconnect();
+    HidePage(Panel1);
+    Panel2->show();
+    StoreConnectionFields(*SettingsFile, {Edit1->text(), Edit3->text(), Edit4->text()});
+}
+
+// --- Page 2 and page 3 ---------------------------------------------------
+
+void TForm1::CheckBox2Click() { CheckBox5->setEnabled(CheckBox2->isChecked()); }
+
+void TForm1::Button3Click()
+{
+    Panel1->show();
+    HidePage(Panel2);
+}
+
+void TForm1::Button2Click()
+{
+    const ListingMode mode = RadioButton1->isChecked()   ? ListingMode::FilesAndDirs
+                             : RadioButton2->isChecked() ? ListingMode::OnlyFiles
+                                                         : ListingMode::OnlyDirs;
+    const ListingOutcome outcome = FetchListing(IdFTP1, Log, mode, CheckList);
+    RobotsTxtExisted = outcome.robotsTxtExisted;
+    lastListing_ = outcome.listedNames;
+    if (!Timer1->isActive())  // turning it on again does not restart the period
+        Timer1->start();
+}
+
+// Runs after a listing that completed: page 3 until the timer's tick.
+void TForm1::Button2MouseUp()
+{
+    HidePage(Panel2);
+    Panel3->show();
+}
+
+void TForm1::Timer1Timer()
+{
+    HidePage(Panel3);
+    Panel4->show();
+    Timer1->stop();
+}
+
+// --- Page 4 --------------------------------------------------------------
+
+void TForm1::CheckBox4Click() { CheckList.SetAllChecked(CheckBox4->isChecked()); }
+
+void TForm1::Button7Click()
+{
+    CheckList.Clear();
+    CheckBox4->setChecked(false);
+    HidePage(Panel4);
+    Panel2->show();
+}
+
+void TForm1::Button4Click()
+{
+    PublishOptions options;
+    options.userAgent = Edit5->text();
+    options.userName = Edit1->text();
+    options.keepDatedFile = CheckBox1->isChecked();
+    options.upload = CheckBox2->isChecked();
+    options.overwriteExisting = CheckBox5->isChecked();
+    options.saveLog = CheckBox3->isChecked();
+    options.robotsTxtExisted = RobotsTxtExisted;
+    options.listedNames = lastListing_;
+    PublishRobotsTxt(IdFTP1, Log, CheckList, options, robotstxt, Random);
+    HidePage(Panel4);
+    Panel5->show();
+}
+
+// --- Page 5 --------------------------------------------------------------
+
+void TForm1::Button6Click()
+{
+    CheckList.Clear();
+    Log.Clear();
+    robotstxt.clear();
+    CheckBox1->setChecked(true);
+    CheckBox2->setChecked(false);
+    CheckBox5->setChecked(true);
+    CheckBox3->setChecked(false);
+    CheckBox4->setChecked(false);
+    RadioButton1->setChecked(true);
+    RadioButton2->setChecked(false);
+    RadioButton3->setChecked(false);
+    Edit5->clear();
+    for (QFrame *panel : {Panel5, Panel4, Panel3, Panel2})
+        HidePage(panel);
+    Panel1->show();
+}
+
+// --- Languages -------------------------------------------------------------
+
+void TForm1::ChangeLang(QAction *item) { Q_UNUSED(item); }

@@ -1,0 +1,115 @@
+#pragma once
+// The main window: five wizard pages stacked at one place, the menu bar and
+// the handlers of every control. Handlers read the widgets, call the
+// listing, publishing, settings and language logic, and write back.
+
+#include "app/DesignGeometry.h"
+#include "platform/FtpClient.h"
+#include "robots/ActivityLog.h"
+#include "robots/CheckListModel.h"
+#include "robots/RandomNumbers.h"
+
+#include <QByteArrayList>
+#include <QMainWindow>
+#include <memory>
+
+class KeyHookLineEdit;
+class ProfileFile;
+class QAction;
+class QActionGroup;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QListView;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Pages
+    QFrame *Panel1, *Panel2, *Panel3, *Panel4, *Panel5;
+    // Page 1
+    QLabel *Label6, *Label1, *Label2, *Label3, *Label4;
+    KeyHookLineEdit *Edit1, *Edit2, *Edit3, *Edit4;
+    QPushButton *Button1;
+    // Page 2
+    QLabel *Label11, *Label9, *Label10;
+    QCheckBox *CheckBox1, *CheckBox2, *CheckBox5, *CheckBox3;
+    QGroupBox *GroupBox1;
+    QRadioButton *RadioButton1, *RadioButton2, *RadioButton3;
+    KeyHookLineEdit *Edit5;
+    QPushButton *Button3, *Button2;
+    // Page 3
+    QLabel *Label7;
+    // Page 4
+    QLabel *Label8;
+    QCheckBox *CheckBox4;
+    QListView *CheckListBox1;
+    QPushButton *Button7, *Button4;
+    // Page 5
+    QLabel *Label5;
+    QListView *naplo;
+    QPushButton *Button6, *Button5;
+    // Menu
+    QMenu *Fjl1, *Nyelv1;
+    QAction *Kilps1, *Honlap1;
+    QActionGroup *LanguageGroup;
+    // Components
+    QTimer *Timer1;
+    FtpClient IdFTP1;
+
+    // State shared by the handlers
+    ActivityLog Log;              // the rows of naplo
+    CheckListModel CheckList;     // the rows of CheckListBox1
+    QByteArrayList robotstxt;     // the lines of robots.txt being built
+    bool RobotsTxtExisted = false;
+    RandomNumbers Random;
+    std::unique_ptr<ProfileFile> SettingsFile;
+
+    double LayoutScale() const { return layoutScale_; }
+
+    // Handlers
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void EditChange();  // Edit1Change … Edit4Change
+    void Edit1KeyUp(int keyCode);
+    bool Edit4KeyPress(QChar typed);
+    void Button1Click();
+    void Button2Click();
+    void Button2MouseUp();
+    void Timer1Timer();
+    void Button3Click();
+    void Button7Click();
+    void CheckBox4Click();
+    void Button4Click();
+    void Button6Click();
+    void CheckBox2Click();
+    void Button5Click();
+    void Kilps1Click();
+    void Honlap1Click();
+    void ChangeLang(QAction *item);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void CreateControls();
+    void SetTabOrder();
+    void ConnectHandlers();
+    void ApplyLayoutScale(double scale);
+    static void HidePage(QFrame *panel);
+
+    DesignGeometry geometry_;
+    QByteArrayList lastListing_;  // names of the last detailed listing
+    double layoutScale_ = 1.0;
+    bool shown_ = false;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// A profile (INI) file: [section] headers and key=value lines. Section and
+// key names are compared without regard to letter case. Reads go to the file
+// each time; every write reaches the disk at once and atomically, leaving all
+// other sections and keys as they were.
+
+#include <QString>
+
+class ProfileFile {
+public:
+    // Binds the object to the path; touches nothing on disk.
+    explicit ProfileFile(QString path);
+
+    const QString &Path() const { return path_; }
+
+    // The stored value (decoded as UTF-8 when valid, else Windows-1250), or
+    // `defaultValue` when the file, the section or the key is missing. A key
+    // present with an empty value gives the empty text. At most 2047
+    // characters come back.
+    QString ReadString(const QString &section, const QString &key,
+                       const QString &defaultValue) const;
+
+    // Throws EFileError "Unable to write to <path>" on failure.
+    void WriteString(const QString &section, const QString &key, const QString &value);
+
+private:
+    QString path_;
+};

@@ -1,0 +1,109 @@
+#include "robots/CheckListModel.h"
+
+#include "platform/AnsiText.h"
+
+CheckListModel::Item CheckListModel::MakeItem(const QByteArray &name)
+{
+    return Item{name, AnsiText::Decode(name), false};
+}
+
+void CheckListModel::Append(const QByteArrayList &names)
+{
+    if (names.isEmpty())
+        return;
+    beginInsertRows({}, Count(), Count() + static_cast<int>(names.size()) - 1);
+    items_.reserve(items_.size() + names.size());
+    for (const QByteArray &name : names)
+        items_.push_back(MakeItem(name));
+    endInsertRows();
+}
+
+void CheckListModel::ReplaceAll(const QByteArrayList &names)
+{
+    beginResetModel();
+    items_.clear();
+    items_.reserve(names.size());
+    for (const QByteArray &name : names)
+        items_.push_back(MakeItem(name));
+    endResetModel();
+}
+
+void CheckListModel::Clear()
+{
+    beginResetModel();
+    items_.clear();
+    endResetModel();
+}
+
+int CheckListModel::FindCaseInsensitive(const QByteArray &name) const
+{
+    for (int row = 0; row < Count(); ++row)
+        if (items_[row].name.compare(name, Qt::CaseInsensitive) == 0)
+            return row;
+    return -1;
+}
+
+void CheckListModel::Remove(int row)
+{
+    beginRemoveRows({}, row, row);
+    items_.erase(items_.begin() + row);
+    endRemoveRows();
+}
+
+void CheckListModel::SetChecked(int row, bool checked)
+{
+    if (items_[row].checked == checked)
+        return;
+    items_[row].checked = checked;
+    emit dataChanged(index(row), index(row), {Qt::CheckStateRole});
+}
+
+void CheckListModel::SetAllChecked(bool checked)
+{
+    if (items_.empty())
+        return;
+    for (Item &item : items_)
+        item.checked = checked;
+    emit dataChanged(index(0), index(Count() - 1), {Qt::CheckStateRole});
+}
+
+QByteArrayList CheckListModel::CheckedNames() const
+{
+    QByteArrayList names;
+    for (const Item &item : items_)
+        if (item.checked)
+            names.append(item.name);
+    return names;
+}
+
+int CheckListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : Count();
+}
+
+QVariant CheckListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= Count())
+        return {};
+    const Item &item = items_[index.row()];
+    switch (role) {
+    case Qt::DisplayRole: return item.text;
+    case Qt::CheckStateRole: return item.checked ? Qt::Checked : Qt::Unchecked;
+    default: return {};
+    }
+}
+
+bool CheckListModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || index.row() >= Count() || role != Qt::CheckStateRole)
+        return false;
+    SetChecked(index.row(), value.toInt() == Qt::Checked);
+    return true;
+}
+
+Qt::ItemFlags CheckListModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+}

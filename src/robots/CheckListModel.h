@@ -1,0 +1,45 @@
+#pragma once
+// The entries of the check list on page 4: each keeps the server's bytes of
+// its name (which go into robots.txt unchanged), a text for display and a
+// tick. Rows stay in the order added. Bulk changes send one signal each, so
+// lists of a hundred thousand entries stay quick.
+
+#include <QAbstractListModel>
+#include <QByteArrayList>
+#include <vector>
+
+class CheckListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int Count() const { return static_cast<int>(items_.size()); }
+    void Append(const QByteArrayList &names);     // unticked, after the last row
+    void ReplaceAll(const QByteArrayList &names); // every row replaced, unticked
+    void Clear();
+    // The first row from the top whose name equals `name`, ASCII letter case
+    // ignored; -1 when there is none.
+    int FindCaseInsensitive(const QByteArray &name) const;
+    void Remove(int row);
+
+    const QByteArray &Name(int row) const { return items_[row].name; }
+    QString Text(int row) const { return items_[row].text; }
+    bool Checked(int row) const { return items_[row].checked; }
+    void SetChecked(int row, bool checked);
+    void SetAllChecked(bool checked);
+    QByteArrayList CheckedNames() const;  // in list order, duplicates kept
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    struct Item {
+        QByteArray name;
+        QString text;
+        bool checked = false;
+    };
+    static Item MakeItem(const QByteArray &name);
+    std::vector<Item> items_;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// Next on page 4: build robots.txt from the ticked entries, save it, upload
+// it when asked, end the FTP connection and save the log when asked.
+
+#include <QByteArrayList>
+#include <QString>
+
+class ActivityLog;
+class CheckListModel;
+class FtpClient;
+class RandomNumbers;
+
+struct PublishOptions {
+    QString userAgent;             // Edit5; empty means every agent
+    QString userName;              // Edit1; part of the local file names
+    bool keepDatedFile = true;     // CheckBox1
+    bool upload = false;           // CheckBox2
+    bool overwriteExisting = true; // CheckBox5
+    bool saveLog = false;          // CheckBox3
+    bool robotsTxtExisted = false; // from the last listing
+    QByteArrayList listedNames;    // names of the last listing
+};
+
+// Throws on failure; what was done before stays done.
+void PublishRobotsTxt(FtpClient &client, ActivityLog &log, const CheckListModel &checkList,
+                      const PublishOptions &options, QByteArrayList &robotstxt,
+                      RandomNumbers &random);

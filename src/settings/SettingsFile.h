@@ -1,0 +1,23 @@
+#pragma once
+// settings.ini in the working directory: the language last applied and the
+// connection data of page 1 (user name, host and port, never the password),
+// the latter stored Base64-encoded.
+
+#include "platform/ProfileFile.h"
+
+// The path of settings.ini: the current directory at the time of the call.
+QString SettingsFilePath();
+
+struct ConnectionFields {
+    QString Username;
+    QString Host;
+    QString Port;  // the digits as typed
+};
+
+// User name and host default to "", the port to "21" when its key is missing.
+ConnectionFields RestoreConnectionFields(const ProfileFile &settings);
+// Writes Username, Host and Port, in that order.
+void StoreConnectionFields(ProfileFile &settings, const ConnectionFields &fields);
+
+QString ReadLanguage(const ProfileFile &settings);  // "Magyar" when missing
+void WriteLanguage(ProfileFile &settings, const QString &name);

@@ -1,0 +1,48 @@
+#include "support/Fixtures.h"
+
+#include "platform/ErrorDisplay.h"
+#include "util/MyFunctions.h"
+
+#include <QFile>
+#include <cstdio>
+
+ErrorRecorder::ErrorRecorder()
+{
+    ErrorDisplay::SetDisplay([this](const QString &text) { shown.append(text); });
+}
+
+ErrorRecorder::~ErrorRecorder()
+{
+    ErrorDisplay::SetDisplay([](const QString &text) {
+        std::fprintf(stderr, "error display: %s\n", qPrintable(text));
+    });
+}
+
+FixedClock::FixedClock(const QDateTime &now) : now_(now)
+{
+    MyFunctions::SetClock([this] { return now_; });
+}
+
+FixedClock::~FixedClock() { MyFunctions::SetClock({}); }
+
+WorkingDirectory::WorkingDirectory() : previous_(QDir::currentPath())
+{
+    QDir::setCurrent(dir_.path());
+}
+
+WorkingDirectory::~WorkingDirectory() { QDir::setCurrent(previous_); }
+
+QByteArray ReadFileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void WriteFileBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Small fixtures shared by the tests.
+
+#include <QDateTime>
+#include <QDir>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// Records what the default error display shows while it lives.
+class ErrorRecorder {
+public:
+    ErrorRecorder();
+    ~ErrorRecorder();
+    QStringList shown;
+};
+
+// Sets the clock of the date and time functions while it lives.
+class FixedClock {
+public:
+    explicit FixedClock(const QDateTime &now);
+    ~FixedClock();
+    void Set(const QDateTime &now) { now_ = now; }
+
+private:
+    QDateTime now_;
+};
+
+// A fresh, empty working directory while it lives.
+class WorkingDirectory {
+public:
+    WorkingDirectory();
+    ~WorkingDirectory();
+    QString Path() const { return dir_.path(); }
+    QString FilePath(const QString &name) const { return dir_.filePath(name); }
+
+private:
+    QTemporaryDir dir_;
+    QString previous_;
+};
+
+QByteArray ReadFileBytes(const QString &path);
+void WriteFileBytes(const QString &path, const QByteArray &bytes);
