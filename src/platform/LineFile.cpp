@@ -5,32 +5,86 @@
 #include <QDir>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace LineFile {
 
-void SaveLines(const QString &path, const QByteArrayList &lines,
-               QFileDevice::Permissions permissions)
+namespace {
+QByteArray Content(const QByteArrayList &lines)
 {
-    const QString fullPath = QDir::cleanPath(QDir::current().absoluteFilePath(path));
-    QByteArray content;
     qsizetype size = 0;
     for (const QByteArray &line : lines)
         size += line.size() + 2;
+    QByteArray content;
     content.reserve(size);
     for (const QByteArray &line : lines) {
         content += line;
         content += "\r\n";
     }
+    return content;
+}
 
+QString FullPath(const QString &path)
+{
+    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+}
+
+[[noreturn]] void ThrowCannotCreate(const QString &fullPath, const QString &reason)
+{
+    throw EFileError(QStringLiteral("Cannot create file \"%1\". %2")
+                         .arg(QDir::toNativeSeparators(fullPath), reason));
+}
+
+QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+}  // namespace
+
+void SaveLines(const QString &path, const QByteArrayList &lines)
+{
+    const QString fullPath = FullPath(path);
+    const QByteArray content = Content(lines);
     QSaveFile file(fullPath);
-    const bool written = file.open(QIODevice::WriteOnly)
-                         && (!permissions || file.setPermissions(permissions))
-                         && file.write(content) == content.size() && file.commit();
+    const bool written =
+        file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
     if (!written) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        throw EFileError(QStringLiteral("Cannot create file \"%1\". %2")
-                             .arg(QDir::toNativeSeparators(fullPath), reason));
+        ThrowCannotCreate(fullPath, reason);
     }
+}
+
+void SaveLinesPrivately(const QString &path, const QByteArrayList &lines)
+{
+    const QString fullPath = FullPath(path);
+    const QByteArray nativePath = QFile::encodeName(fullPath);
+    const QByteArray content = Content(lines);
+
+    // Our own earlier file (or link) goes; in a sticky directory somebody
+    // else's stays, and the exclusive create below then fails.
+    if (::unlink(nativePath.constData()) != 0 && errno != ENOENT && errno != EPERM
+        && errno != EACCES)
+        ThrowCannotCreate(fullPath, SystemReason(errno));
+    const int fd = ::open(nativePath.constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        ThrowCannotCreate(fullPath, SystemReason(errno));
+    qsizetype done = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::write(fd, content.constData() + done, size_t(content.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : EIO;
+            ::close(fd);
+            ::unlink(nativePath.constData());
+            ThrowCannotCreate(fullPath, SystemReason(error));
+        }
+        done += n;
+    }
+    if (::close(fd) != 0)
+        ThrowCannotCreate(fullPath, SystemReason(errno));
 }
 
 }  // namespace LineFile

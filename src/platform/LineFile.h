@@ -1,18 +1,20 @@
 #pragma once
 // Saving a list of lines as a text file: each line followed by CR LF, the
-// bytes as given, no byte-order mark. The file is replaced as a whole, so a
-// failure never leaves it half-written, and a link planted under its name is
-// replaced, never written through.
+// bytes as given, no byte-order mark. Both forms throw EFileError
+// "Cannot create file \"<full path>\". <reason>" when the file cannot be
+// written.
 
 #include <QByteArrayList>
-#include <QFileDevice>
 #include <QString>
 
 namespace LineFile {
 
-// Throws EFileError "Cannot create file \"<path>\". <reason>" when the file
-// cannot be written. `permissions` apply to a newly created file.
-void SaveLines(const QString &path, const QByteArrayList &lines,
-               QFileDevice::Permissions permissions = {});
+// Replaces the file as a whole, so a failure never leaves it half-written.
+void SaveLines(const QString &path, const QByteArrayList &lines);
+
+// For a directory that other users may write to: the file is created anew,
+// readable by its owner only; a file or link of that name that is ours is
+// replaced, one planted by somebody else is never followed or written through.
+void SaveLinesPrivately(const QString &path, const QByteArrayList &lines);
 
 }  // namespace LineFile

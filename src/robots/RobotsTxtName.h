@@ -1,0 +1,11 @@
+#pragma once
+#include <QByteArray>
+
+// The name of the file on the server, and whether a listed name is it
+// (letter case ignored, as servers on case-blind file systems treat it).
+inline const QByteArray RobotsTxtName = QByteArrayLiteral("robots.txt");
+
+inline bool IsRobotsTxtName(const QByteArray &name)
+{
+    return name.compare(RobotsTxtName, Qt::CaseInsensitive) == 0;
+}

@@ -1,0 +1,387 @@
+// The wizard's pages and the controls of pages 1, 2, 4 and 5, driven through
+// key and mouse events on the real window.
+
+#include "platform/KeyHookLineEdit.h"
+#include "support/TestRegistry.h"
+#include "support/WindowFixture.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTcpServer>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+// A loopback port on which nothing listens.
+quint16 ClosedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
+
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+};
+}  // namespace
+
+class PageFlowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void designStateAtStart()
+    {
+        WindowFixture w;
+        TForm1 &f = w.form();
+        QCOMPARE(w.VisiblePages(), QStringLiteral("1"));
+        QCOMPARE(f.windowTitle(), QStringLiteral("Pembrook"));
+        QVERIFY(!f.Button1->isEnabled());
+        QCOMPARE(f.Edit1->text(), QString());
+        QCOMPARE(f.Edit2->text(), QString());
+        QCOMPARE(f.Edit3->text(), QString());
+        QCOMPARE(f.Edit4->text(), QStringLiteral("21"));  // restored default
+        QCOMPARE(f.Edit2->echoMode(), QLineEdit::Password);
+        QCOMPARE(f.Edit4->maxLength(), 10);
+        // Page 2's design state
+        QVERIFY(f.CheckBox1->isChecked());
+        QVERIFY(!f.CheckBox2->isChecked());
+        QVERIFY(f.CheckBox5->isChecked());
+        QVERIFY(!f.CheckBox5->isEnabled());
+        QVERIFY(!f.CheckBox3->isChecked());
+        QVERIFY(f.RadioButton1->isChecked());
+        QCOMPARE(f.Edit5->text(), QString());
+        QCOMPARE(f.CheckList.Count(), 0);
+        QCOMPARE(f.Log.Lines(), QStringList());
+        QVERIFY(!f.Timer1->isActive());
+        QCOMPARE(f.Timer1->interval(), 1000);
+        // The design texts
+        QCOMPARE(f.Button1->text(), QStringLiteral("Tovább >>"));
+        QCOMPARE(f.Label10->text(), QStringLiteral("(ha üres akkor User-agent: *)"));
+        QCOMPARE(f.Label7->text(), QStringLiteral("Lista lekérése..."));
+        QCOMPARE(f.Fjl1->title(), QStringLiteral("Fájl"));
+        QCOMPARE(f.Honlap1->text(), QStringLiteral("Honlap"));
+        // The keyboard focus starts in the user name field.
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(f.Edit1), 2000);
+    }
+
+    void windowHasAFixedSize()
+    {
+        WindowFixture w;
+        TForm1 &f = w.form();
+        const QSize size = f.size();
+        QCOMPARE(f.minimumSize(), f.maximumSize());
+        QVERIFY(!(f.windowFlags() & Qt::WindowMaximizeButtonHint));
+        f.resize(size * 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.size(), size);
+        const QRect page = f.Panel1->geometry();
+        for (QFrame *panel : {f.Panel2, f.Panel3, f.Panel4, f.Panel5})
+            QCOMPARE(panel->geometry(), page);
+        QVERIFY(f.centralWidget()->rect().contains(page));
+    }
+
+    void everyTextFitsItsControl()
+    {
+        WindowFixture w;
+        TForm1 &f = w.form();
+        for (QFrame *panel : {f.Panel1, f.Panel2, f.Panel3, f.Panel4, f.Panel5})
+            panel->show();  // size hints of hidden widgets are the same, but be plain
+        for (QWidget *widget : f.findChildren<QWidget *>()) {
+            const QString name = widget->objectName();
+            if (auto *label = qobject_cast<QLabel *>(widget)) {
+                if (label->wordWrap())
+                    QVERIFY2(label->heightForWidth(label->width()) <= label->height(), qPrintable(name));
+                else
+                    QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(name));
+            } else if (qobject_cast<QAbstractButton *>(widget)) {
+                QVERIFY2(widget->sizeHint().width() <= widget->width(), qPrintable(name));
+                QVERIFY2(widget->sizeHint().height() <= widget->height() + 2, qPrintable(name));
+            } else if (auto *group = qobject_cast<QGroupBox *>(widget)) {
+                QVERIFY2(group->fontMetrics().horizontalAdvance(group->title()) + 16 <= group->width(),
+                         qPrintable(name));
+            }
+        }
+    }
+
+    void nextRuleOfPage1_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("all filled") << "web" << "pw" << "localhost" << "21" << true;
+        QTest::newRow("password empty") << "web" << "" << "localhost" << "21" << false;
+        QTest::newRow("user empty") << "" << "pw" << "localhost" << "21" << false;
+        QTest::newRow("host empty") << "web" << "pw" << "" << "21" << false;
+        QTest::newRow("port empty") << "web" << "pw" << "localhost" << "" << false;
+        QTest::newRow("blanks count") << " " << " " << " " << "1" << true;
+    }
+    void nextRuleOfPage1()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QString, host);
+        QFETCH(QString, port);
+        QFETCH(bool, enabled);
+        WindowFixture w;
+        TForm1 &f = w.form();
+        WindowFixture::TypeInto(f.Edit1, user);
+        WindowFixture::TypeInto(f.Edit2, password);
+        WindowFixture::TypeInto(f.Edit3, host);
+        WindowFixture::TypeInto(f.Edit4, port);
+        QCOMPARE(f.Button1->isEnabled(), enabled);
+        if (enabled) {
+            // Emptying any field disables Next; filling it again enables it.
+            for (QLineEdit *field : {f.Edit1, f.Edit2, f.Edit3, f.Edit4}) {
+                const QString text = field->text();
+                field->setFocus();
+                field->end(false);
+                for (int i = 0; i < text.size(); ++i)
+                    QTest::keyClick(field, Qt::Key_Left);
+                for (int i = 0; i < text.size(); ++i)
+                    QTest::keyClick(field, Qt::Key_Delete);
+                QVERIFY2(!f.Button1->isEnabled(), qPrintable(field->objectName()));
+                if (field == f.Edit4)
+                    QTest::keyClicks(field, text);
+                else
+                    field->insert(text);
+                QVERIFY2(f.Button1->isEnabled(), qPrintable(field->objectName()));
+            }
+        }
+    }
+
+    void enterReleasedInAnyFieldActsAsNext_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Edit1") << "Edit1" << int(Qt::NoModifier);
+        QTest::newRow("Edit2 with Shift") << "Edit2" << int(Qt::ShiftModifier);
+        QTest::newRow("Edit3 with Ctrl") << "Edit3" << int(Qt::ControlModifier);
+        QTest::newRow("Edit4, keypad Enter") << "Edit4" << -1;
+    }
+    void enterReleasedInAnyFieldActsAsNext()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, modifiers);
+        WindowFixture w;
+        TForm1 &f = w.form();
+        auto *edit = f.findChild<QLineEdit *>(field);
+        const Qt::Key key = modifiers < 0 ? Qt::Key_Enter : Qt::Key_Return;
+        const auto mods = Qt::KeyboardModifiers(modifiers < 0 ? 0 : modifiers);
+        // With Next disabled nothing happens.
+        QTest::keyClick(edit, key, mods);
+        QCOMPARE(w.VisiblePages(), QStringLiteral("1"));
+
+        WindowFixture::TypeInto(f.Edit1, QStringLiteral("web"));
+        WindowFixture::TypeInto(f.Edit2, QStringLiteral("secret"));
+        WindowFixture::TypeInto(f.Edit3, QStringLiteral("127.0.0.1"));
+        edit->setFocus();
+        // Holding Enter down acts once, at the real release.
+        QTest::keyPress(edit, key, mods);
+        QKeyEvent repeatedRelease(QEvent::KeyRelease, key, mods, QStringLiteral("\r"), true);
+        QApplication::sendEvent(edit, &repeatedRelease);
+        QCOMPARE(w.VisiblePages(), QStringLiteral("1"));
+        QTest::keyRelease(edit, key, mods);
+        QCOMPARE(w.VisiblePages(), QStringLiteral("2"));
+        QCOMPARE(f.IdFTP1.Username, QStringLiteral("web"));
+        QCOMPARE(f.IdFTP1.Password, QStringLiteral("secret"));
+        QCOMPARE(f.IdFTP1.Host, QStringLiteral("127.0.0.1"));
+        QCOMPARE(f.IdFTP1.Port, 21);
+    }
+
+    void portFieldTakesDigitsOnly()
+    {
+        WindowFixture w;
+        KeyHookLineEdit *port = w->Edit4;
+        WindowFixture::TypeInto(port, QStringLiteral("1a-+ 2.x3"));
+        QCOMPARE(port->text(), QStringLiteral("123"));
+        QTest::keyClick(port, Qt::Key_Backspace);
+        QCOMPARE(port->text(), QStringLiteral("123"));
+        QTest::keyClick(port, Qt::Key_Left);
+        QTest::keyClick(port, Qt::Key_Delete);
+        QCOMPARE(port->text(), QStringLiteral("12"));
+        QTest::keyClick(port, Qt::Key_Home);
+        QTest::keyClick(port, Qt::Key_Delete);
+        QCOMPARE(port->text(), QStringLiteral("2"));
+        // Ctrl+V produces a control character, which the filter discards.
+        QApplication::clipboard()->setText(QStringLiteral("99"));
+        QTest::keyClick(port, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(port->text(), QStringLiteral("2"));
+        // At most ten characters, typed or pasted.
+        QTest::keyClicks(port, QStringLiteral("123456789012"));
+        QCOMPARE(port->text(), QStringLiteral("2123456789"));
+        port->clear();
+        QApplication::clipboard()->setText(QStringLiteral("123456789012"));
+        port->paste();
+        QCOMPARE(port->text(), QStringLiteral("1234567890"));
+        // The other fields take any character.
+        WindowFixture::TypeInto(w->Edit1, QStringLiteral("a-+ 1"));
+        QCOMPARE(w->Edit1->text(), QStringLiteral("a-+ 1"));
+    }
+
+    void portConversionOnNext_data()
+    {
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<int>("expected");  // -1: conversion error
+        QTest::newRow("largest") << "2147483647" << 2147483647;
+        QTest::newRow("leading zeros") << "0000000021" << 21;
+        QTest::newRow("too large") << "2147483648" << -1;
+        QTest::newRow("ten nines") << "9999999999" << -1;
+    }
+    void portConversionOnNext()
+    {
+        QFETCH(QString, port);
+        QFETCH(int, expected);
+        WindowFixture w;
+        TForm1 &f = w.form();
+        WindowFixture::TypeInto(f.Edit1, QStringLiteral("web"));
+        WindowFixture::TypeInto(f.Edit2, QStringLiteral("pw"));
+        WindowFixture::TypeInto(f.Edit3, QStringLiteral("localhost"));
+        WindowFixture::TypeInto(f.Edit4, port);
+        WindowFixture::Click(f.Button1);
+        if (expected < 0) {
+            QCOMPARE(w.errors(), QStringList{QStringLiteral("'%1' is not a valid integer value.").arg(port)});
+            QCOMPARE(w.VisiblePages(), QStringLiteral("1"));
+            QVERIFY(!QFile::exists(w.dir().FilePath("settings.ini"))
+                    || !ReadFileBytes(w.dir().FilePath("settings.ini")).contains("FTPConnect"));
+        } else {
+            QCOMPARE(w.errors(), QStringList());
+            QCOMPARE(w.VisiblePages(), QStringLiteral("2"));
+            QCOMPARE(f.IdFTP1.Port, expected);
+        }
+    }
+
+    void backOnPage2KeepsEverything()
+    {
+        WindowFixture w;
+        TForm1 &f = w.form();
+        w.FillPage1(QStringLiteral("web"), QStringLiteral("pw"), QStringLiteral("localhost"), 2121);
+        QCOMPARE(w.VisiblePages(), QStringLiteral("2"));
+        WindowFixture::Click(f.RadioButton3);
+        WindowFixture::TypeInto(f.Edit5, QStringLiteral("Googlebot"));
+        WindowFixture::Click(f.Button3);
+        QCOMPARE(w.VisiblePages(), QStringLiteral("1"));
+        QCOMPARE(f.Edit2->text(), QStringLiteral("pw"));
+        QCOMPARE(f.Edit4->text(), QStringLiteral("2121"));
+        QVERIFY(f.Button1->isEnabled());
+        WindowFixture::Click(f.Button1);
+        QVERIFY(f.RadioButton3->isChecked());
+        QCOMPARE(f.Edit5->text(), QStringLiteral("Googlebot"));
+    }
+
+    void uploadOptionEnablesOverwrite()
+    {
+        WindowFixture w;
+        TForm1 &f = w.form();
+        w.FillPage1(QStringLiteral("web"), QStringLiteral("pw"), QStringLiteral("localhost"), 21);
+        WindowFixture::Click(f.CheckBox5);  // disabled: no effect
+        QVERIFY(f.CheckBox5->isChecked());
+        WindowFixture::Click(f.CheckBox2);
+        QVERIFY(f.CheckBox5->isEnabled());
+        WindowFixture::Click(f.CheckBox5);
+        QVERIFY(!f.CheckBox5->isChecked());
+        WindowFixture::Click(f.CheckBox2);
+        QVERIFY(!f.CheckBox5->isEnabled());
+        QVERIFY(!f.CheckBox5->isChecked());  // a disabled box keeps its tick
+    }
+
+    void failedListingKeepsPage2_data()
+    {
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("left click") << false;
+        QTest::newRow("space") << true;
+    }
+    void failedListingKeepsPage2()
+    {
+        QFETCH(bool, byKeyboard);
+        WindowFixture w;
+        TForm1 &f = w.form();
+        w.FillPage1(QStringLiteral("web"), QStringLiteral("pw"), QStringLiteral("127.0.0.1"), ClosedPort());
+        if (byKeyboard) {
+            f.Button2->setFocus();
+            QTest::keyClick(f.Button2, Qt::Key_Space);
+        } else {
+            WindowFixture::Click(f.Button2);
+        }
+        QCOMPARE(w.errors().size(), 1);
+        QCOMPARE(w.VisiblePages(), QStringLiteral("2"));
+        QVERIFY(!f.Timer1->isActive());
+        QCOMPARE(f.Log.Lines().size(), 1);
+        QVERIFY(f.Log.Lines().constFirst().endsWith(QStringLiteral(" - FTP Kapcsolódás...")));
+        QVERIFY(!f.IdFTP1.Connected());
+        // A second try connects (and logs ConnectFTP) again.
+        WindowFixture::Click(f.Button2);
+        QCOMPARE(f.Log.Lines().size(), 2);
+    }
+
+    void otherMouseButtonsOnPage2NextDoNothing()
+    {
+        WindowFixture w;
+        TForm1 &f = w.form();
+        w.FillPage1(QStringLiteral("web"), QStringLiteral("pw"), QStringLiteral("127.0.0.1"), ClosedPort());
+        WindowFixture::Click(f.Button2, Qt::RightButton);
+        WindowFixture::Click(f.Button2, Qt::MiddleButton);
+        // A left press released outside the button
+        QTest::mousePress(f.Button2, Qt::LeftButton);
+        QTest::mouseRelease(f.Button2, Qt::LeftButton, {}, QPoint(-20, -20));
+        QCOMPARE(w.VisiblePages(), QStringLiteral("2"));
+        QCOMPARE(w.errors(), QStringList());
+        QCOMPARE(f.Log.Lines(), QStringList());
+    }
+
+    void websiteOpensTheMakersAddressOnAnyPage()
+    {
+        UrlRecorder recorder;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
+        WindowFixture w;
+        w->Honlap1->trigger();
+        w->Panel1->hide();
+        w->Panel3->show();  // the fetching page, where only the menu works
+        w->Honlap1->trigger();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QCOMPARE(recorder.opened.size(), 2);
+        QCOMPARE(recorder.opened.constFirst(), QUrl(QStringLiteral(PEMBROOK_WEBSITE)));
+        QCOMPARE(w.errors(), QStringList());
+    }
+
+    void closeAndExitEndTheEventLoop_data()
+    {
+        QTest::addColumn<bool>("viaMenu");
+        QTest::newRow("Close on page 5") << false;
+        QTest::newRow("File, Exit") << true;
+    }
+    void closeAndExitEndTheEventLoop()
+    {
+        QFETCH(bool, viaMenu);
+        WindowFixture w;
+        TForm1 &f = w.form();
+        f.Panel1->hide();
+        f.Panel5->show();
+        QTimer::singleShot(0, &f, [&] {
+            if (viaMenu)
+                f.Kilps1->trigger();
+            else
+                WindowFixture::Click(f.Button5);
+        });
+        QTimer safety;
+        safety.setSingleShot(true);
+        connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+        safety.start(5000);
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(f.isVisible());  // ended without closing the window first
+    }
+};
+PEMBROOK_TEST(PageFlowTest)
+#include "PageFlowTest.moc"

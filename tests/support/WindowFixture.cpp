@@ -1,0 +1,67 @@
+#include "support/WindowFixture.h"
+
+#include <QAbstractButton>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+WindowFixture::WindowFixture(const Prepare &prepare)
+{
+    if (prepare)
+        prepare(dir_);
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    form_->activateWindow();
+    if (!QTest::qWaitForWindowExposed(form_.get()))
+        qWarning("the main window was not exposed");
+}
+
+WindowFixture::~WindowFixture()
+{
+    form_.reset();
+}
+
+QString WindowFixture::VisiblePages() const
+{
+    QStringList pages;
+    const std::pair<QFrame *, const char *> stacking[] = {
+        {form_->Panel3, "3"}, {form_->Panel1, "1"}, {form_->Panel2, "2"},
+        {form_->Panel4, "4"}, {form_->Panel5, "5"}};
+    for (const auto &[panel, number] : stacking)
+        if (panel->isVisible())
+            pages << QString::fromLatin1(number);
+    return pages.join(QLatin1Char(','));
+}
+
+void WindowFixture::TypeInto(QLineEdit *field, const QString &text)
+{
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(field, Qt::Key_Delete);
+    else
+        QTest::keyClicks(field, text);
+}
+
+void WindowFixture::Click(QAbstractButton *button, Qt::MouseButton mouseButton)
+{
+    QTest::mouseClick(button, mouseButton);
+}
+
+void WindowFixture::FillPage1(const QString &user, const QString &password, const QString &host,
+                              int port)
+{
+    TypeInto(form_->Edit1, user);
+    TypeInto(form_->Edit2, password);
+    TypeInto(form_->Edit3, host);
+    TypeInto(form_->Edit4, QString::number(port));
+    Click(form_->Button1);
+}
+
+bool WindowFixture::ListAndWaitForPage4()
+{
+    Click(form_->Button2);
+    return QTest::qWaitFor([this] { return VisiblePages() == QLatin1String("4"); }, 5000);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The real main window in a fresh working directory, with the error display
+// recorded, for tests that drive it through key and mouse events.
+
+#include "app/Unit1.h"
+#include "support/Fixtures.h"
+
+#include <QString>
+#include <memory>
+
+class QAbstractButton;
+class QLineEdit;
+
+class WindowFixture {
+public:
+    // Files put into the working directory before the window is created.
+    using Prepare = std::function<void(const WorkingDirectory &)>;
+    explicit WindowFixture(const Prepare &prepare = {});
+    ~WindowFixture();
+
+    TForm1 &form() { return *form_; }
+    TForm1 *operator->() { return form_.get(); }
+    const WorkingDirectory &dir() const { return dir_; }
+    QStringList &errors() { return errors_.shown; }
+
+    // The visible pages in stacking order, e.g. "1" or "2,4".
+    QString VisiblePages() const;
+
+    // Types into a field as a user would: click into it, select all, type.
+    static void TypeInto(QLineEdit *field, const QString &text);
+    static void Click(QAbstractButton *button, Qt::MouseButton mouseButton = Qt::LeftButton);
+    // Fills page 1 and presses its Next.
+    void FillPage1(const QString &user, const QString &password, const QString &host, int port);
+    // Presses Next on page 2 and waits (bounded) until page 4 shows.
+    bool ListAndWaitForPage4();
+
+private:
+    WorkingDirectory dir_;
+    ErrorRecorder errors_;
+    std::unique_ptr<TForm1> form_;
+};
