@@ -5,6 +5,7 @@
 // other sections and keys as they were.
 
 #include <QString>
+#include <optional>
 
 class ProfileFile {
 public:
@@ -20,6 +21,10 @@ public:
     QString ReadString(const QString &section, const QString &key,
                        const QString &defaultValue) const;
 
+    // As ReadString, but tells a missing key (nothing) from an empty value.
+    std::optional<QString> ReadValue(const QString &section, const QString &key) const;
+
+    // A line break in the value ends it: one line holds one value.
     // Throws EFileError "Unable to write to <path>" on failure.
     void WriteString(const QString &section, const QString &key, const QString &value);
 

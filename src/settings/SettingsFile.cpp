@@ -1,0 +1,60 @@
+#include "settings/SettingsFile.h"
+
+#include "platform/AnsiText.h"
+#include "settings/Base64.h"
+
+#include <QDir>
+
+namespace {
+
+const QString kConnectSection = QStringLiteral("FTPConnect");
+const QString kSettingsSection = QStringLiteral("Settings");
+const QString kDefaultPort = QStringLiteral("21");
+const QString kDefaultLanguage = QStringLiteral("Magyar");
+
+QString Decoded(const QString &stored)
+{
+    // Characters outside the Base64 alphabet stay outside it in UTF-8 and
+    // are skipped by the decoder.
+    return AnsiText::Decode(Base64Convert(QStringLiteral("decode"), stored.toUtf8()));
+}
+
+// The encoding without its line breaks, so that a value of any length fits
+// one line of the file; the decoder skips line breaks either way.
+QString Encoded(const QString &text)
+{
+    QByteArray encoded = Base64Convert(QStringLiteral("encode"), text.toUtf8());
+    encoded.replace("\r\n", "");
+    return QString::fromLatin1(encoded);
+}
+
+}  // namespace
+
+QString SettingsFilePath() { return QDir::currentPath() + QStringLiteral("/settings.ini"); }
+
+ConnectionFields RestoreConnectionFields(const ProfileFile &settings)
+{
+    ConnectionFields fields;
+    fields.Username = Decoded(settings.ReadString(kConnectSection, QStringLiteral("Username"), {}));
+    fields.Host = Decoded(settings.ReadString(kConnectSection, QStringLiteral("Host"), {}));
+    const std::optional<QString> port = settings.ReadValue(kConnectSection, QStringLiteral("Port"));
+    fields.Port = port ? Decoded(*port) : kDefaultPort;
+    return fields;
+}
+
+void StoreConnectionFields(ProfileFile &settings, const ConnectionFields &fields)
+{
+    settings.WriteString(kConnectSection, QStringLiteral("Username"), Encoded(fields.Username));
+    settings.WriteString(kConnectSection, QStringLiteral("Host"), Encoded(fields.Host));
+    settings.WriteString(kConnectSection, QStringLiteral("Port"), Encoded(fields.Port));
+}
+
+QString ReadLanguage(const ProfileFile &settings)
+{
+    return settings.ReadString(kSettingsSection, QStringLiteral("Language"), kDefaultLanguage);
+}
+
+void WriteLanguage(ProfileFile &settings, const QString &name)
+{
+    settings.WriteString(kSettingsSection, QStringLiteral("Language"), name);
+}
