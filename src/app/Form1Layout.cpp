@@ -30,7 +30,10 @@ W *Named(W *widget, const char *objectName)
 template <class W>
 W *Captioned(QWidget *parent, const char *objectName)
 {
-    return Named(new W(BuiltInText(objectName), parent), objectName);
+    W *widget = Named(new W(BuiltInText(objectName), parent), objectName);
+    if constexpr (std::is_same_v<W, QLabel>)
+        widget->setTextFormat(Qt::PlainText);  // a language text is never markup
+    return widget;
 }
 
 QLabel *FixedLabel(QWidget *parent, const char *objectName, Qt::Alignment alignment = {})
@@ -153,7 +156,9 @@ void TForm1::CreateControls()
     Kilps1 = Named(Fjl1->addAction(BuiltInText("Kilps1")), "Kilps1");
     Nyelv1 = Named(bar->addMenu(BuiltInText("Nyelv1")), "Nyelv1");
     LanguageGroup = new QActionGroup(this);
-    LanguageGroup->setExclusive(true);
+    // The marks are set by the language handlers themselves: at start-up two
+    // items of one name may both carry it.
+    LanguageGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
     Honlap1 = Named(bar->addAction(BuiltInText("Honlap1")), "Honlap1");
 
     Timer1 = Named(new QTimer(this), "Timer1");

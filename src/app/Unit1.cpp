@@ -8,7 +8,9 @@
 #include "robots/Publisher.h"
 #include "settings/LanguageTable.h"
 #include "settings/SettingsFile.h"
+#include "util/MyFunctions.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -65,8 +67,13 @@ void TForm1::ConnectHandlers()
     connect(Button5, &QPushButton::clicked, this, guarded([this] { Button5Click(); }));
     connect(Kilps1, &QAction::triggered, this, guarded([this] { Kilps1Click(); }));
     connect(Honlap1, &QAction::triggered, this, guarded([this] { Honlap1Click(); }));
-    connect(LanguageGroup, &QActionGroup::triggered, this,
-            [this](QAction *item) { ErrorDisplay::Guard([&] { ChangeLang(item); }); });
+    connect(LanguageGroup, &QActionGroup::triggered, this, [this](QAction *item) {
+        // The click has already toggled the item's mark; a failed change
+        // leaves the mark where it was.
+        const bool wasChecked = !item->isChecked();
+        if (!ErrorDisplay::Guard([&] { ChangeLang(item); }))
+            item->setChecked(wasChecked);
+    });
 }
 
 void TForm1::ApplyLayoutScale(double scale)
@@ -92,13 +99,9 @@ void TForm1::FormCreate()
 {
     qApp->setProperty("helpFile", QDir::currentPath() + QStringLiteral("/help.chm"));
     QApplication::setApplicationDisplayName(windowTitle());
-    QHash<QString, QString> builtInTexts;
-    for (const LanguageRow &row : LanguageTable)
-        if (row.objectName)
-            builtInTexts.insert(QString::fromLatin1(row.objectName), BuiltInText(row.objectName));
-    ApplyLayoutScale(geometry_.RequiredScale(builtInTexts));
-    Log.Messages = BuiltInLogMessages();
     SettingsFile = std::make_unique<ProfileFile>(SettingsFilePath());
+    ScanLanguageFiles();
+    ReadTextInLangFile(ReadLanguage(*SettingsFile));
 }
 
 void TForm1::showEvent(QShowEvent *event)
@@ -255,4 +258,74 @@ void TForm1::Button6Click()
 
 // --- Languages -------------------------------------------------------------
 
-void TForm1::ChangeLang(QAction *item) { Q_UNUSED(item); }
+void TForm1::ScanLanguageFiles()
+{
+    const QStringList names = FindLanguageNames([] { QCoreApplication::processEvents(); });
+    // One size for the whole run: every text of every language found fits.
+    double scale = geometry_.RequiredScale(CaptionsOf(BuiltInLanguageTexts()));
+    for (const QString &name : names) {
+        AddMenuItem(name);
+        scale = std::max(scale, geometry_.RequiredScale(CaptionsOf(ReadLanguageTexts(name))));
+    }
+    ApplyLayoutScale(scale);
+}
+
+void TForm1::AddMenuItem(const QString &name)
+{
+    auto *item = new QAction(Nyelv1);
+    // A "&" in the name is shown as it is, not taken as a shortcut mark.
+    item->setText(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    item->setCheckable(true);
+    item->setChecked(ReadLanguage(*SettingsFile) == name);
+    LanguageGroup->addAction(item);
+    const QList<QAction *> items = Nyelv1->actions();
+    Nyelv1->insertAction(items.isEmpty() ? nullptr : items.constFirst(), item);
+}
+
+void TForm1::ChangeLang(QAction *item)
+{
+    ReadTextInLangFile(MyFunctions::ReplaceAll(item->text(), QStringLiteral("&"), QString()));
+    for (QAction *other : Nyelv1->actions())
+        other->setChecked(other == item);
+}
+
+void TForm1::ReadTextInLangFile(const QString &name)
+{
+    ApplyLanguageTexts(ReadLanguageTexts(name));
+    WriteLanguage(*SettingsFile, name);
+}
+
+void TForm1::ApplyLanguageTexts(const LanguageTexts &texts)
+{
+    for (int i = 0; i < LanguageRowCount; ++i) {
+        const LanguageRow &row = LanguageTable[i];
+        if (row.logSlot)
+            Log.Messages[static_cast<int>(*row.logSlot)] = texts[i];
+        else
+            SetCaption(QString::fromLatin1(row.objectName), row.Shown(texts[i]));
+    }
+}
+
+QHash<QString, QString> TForm1::CaptionsOf(const LanguageTexts &texts) const
+{
+    QHash<QString, QString> captions;
+    for (int i = 0; i < LanguageRowCount; ++i)
+        if (const LanguageRow &row = LanguageTable[i]; row.objectName)
+            captions.insert(QString::fromLatin1(row.objectName), row.Shown(texts[i]));
+    return captions;
+}
+
+void TForm1::SetCaption(const QString &objectName, const QString &text)
+{
+    QObject *target = findChild<QObject *>(objectName);
+    if (auto *menu = qobject_cast<QMenu *>(target))
+        menu->setTitle(text);
+    else if (auto *action = qobject_cast<QAction *>(target))
+        action->setText(text);
+    else if (auto *label = qobject_cast<QLabel *>(target))
+        label->setText(text);
+    else if (auto *button = qobject_cast<QAbstractButton *>(target))
+        button->setText(text);
+    else if (auto *group = qobject_cast<QGroupBox *>(target))
+        group->setTitle(text);
+}

@@ -8,6 +8,7 @@
 #include "robots/ActivityLog.h"
 #include "robots/CheckListModel.h"
 #include "robots/RandomNumbers.h"
+#include "settings/Language.h"
 
 #include <QByteArrayList>
 #include <QMainWindow>
@@ -97,6 +98,11 @@ public:
     void Honlap1Click();
     void ChangeLang(QAction *item);
 
+    // Languages
+    void ScanLanguageFiles();
+    void AddMenuItem(const QString &name);
+    void ReadTextInLangFile(const QString &name);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -106,6 +112,9 @@ private:
     void SetTabOrder();
     void ConnectHandlers();
     void ApplyLayoutScale(double scale);
+    void ApplyLanguageTexts(const LanguageTexts &texts);
+    void SetCaption(const QString &objectName, const QString &text);
+    QHash<QString, QString> CaptionsOf(const LanguageTexts &texts) const;
     static void HidePage(QFrame *panel);
 
     DesignGeometry geometry_;

@@ -94,24 +94,7 @@ private slots:
     void everyTextFitsItsControl()
     {
         WindowFixture w;
-        TForm1 &f = w.form();
-        for (QFrame *panel : {f.Panel1, f.Panel2, f.Panel3, f.Panel4, f.Panel5})
-            panel->show();  // size hints of hidden widgets are the same, but be plain
-        for (QWidget *widget : f.findChildren<QWidget *>()) {
-            const QString name = widget->objectName();
-            if (auto *label = qobject_cast<QLabel *>(widget)) {
-                if (label->wordWrap())
-                    QVERIFY2(label->heightForWidth(label->width()) <= label->height(), qPrintable(name));
-                else
-                    QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(name));
-            } else if (qobject_cast<QAbstractButton *>(widget)) {
-                QVERIFY2(widget->sizeHint().width() <= widget->width(), qPrintable(name));
-                QVERIFY2(widget->sizeHint().height() <= widget->height() + 2, qPrintable(name));
-            } else if (auto *group = qobject_cast<QGroupBox *>(widget)) {
-                QVERIFY2(group->fontMetrics().horizontalAdvance(group->title()) + 16 <= group->width(),
-                         qPrintable(name));
-            }
-        }
+        QCOMPARE(w.TextsThatDoNotFit(), QStringList());
     }
 
     void nextRuleOfPage1_data()

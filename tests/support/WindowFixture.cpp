@@ -1,6 +1,8 @@
 #include "support/WindowFixture.h"
 
 #include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,4 +66,26 @@ bool WindowFixture::ListAndWaitForPage4()
 {
     Click(form_->Button2);
     return QTest::qWaitFor([this] { return VisiblePages() == QLatin1String("4"); }, 5000);
+}
+
+QStringList WindowFixture::TextsThatDoNotFit() const
+{
+    // Judged by Qt's own size hints, independently of how the window chose
+    // its scale.
+    QStringList cut;
+    for (QWidget *widget : form_->findChildren<QWidget *>()) {
+        bool fits = true;
+        if (auto *label = qobject_cast<QLabel *>(widget)) {
+            fits = label->wordWrap() ? label->heightForWidth(label->width()) <= label->height()
+                                     : label->sizeHint().width() <= label->width();
+        } else if (qobject_cast<QAbstractButton *>(widget)) {
+            fits = widget->sizeHint().width() <= widget->width()
+                   && widget->sizeHint().height() <= widget->height() + 2;
+        } else if (auto *group = qobject_cast<QGroupBox *>(widget)) {
+            fits = group->fontMetrics().horizontalAdvance(group->title()) + 16 <= group->width();
+        }
+        if (!fits)
+            cut << widget->objectName();
+    }
+    return cut;
 }

@@ -26,6 +26,9 @@ public:
     // The visible pages in stacking order, e.g. "1" or "2,4".
     QString VisiblePages() const;
 
+    // The object names of the controls whose text does not fit them whole.
+    QStringList TextsThatDoNotFit() const;
+
     // Types into a field as a user would: click into it, select all, type.
     static void TypeInto(QLineEdit *field, const QString &text);
     static void Click(QAbstractButton *button, Qt::MouseButton mouseButton = Qt::LeftButton);

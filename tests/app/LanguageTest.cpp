@@ -1,0 +1,246 @@
+// Language files and the Language menu, through the real window.
+
+#include "settings/Language.h"
+#include "support/TestRegistry.h"
+#include "support/WindowFixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+const QString kSourceDir = QString::fromLocal8Bit(qgetenv("PEMBROOK_SOURCE_DIR"));
+
+WindowFixture::Prepare WithLanguageFiles(const QList<std::pair<QString, QByteArray>> &files,
+                                         const QByteArray &settings = {})
+{
+    return [=](const WorkingDirectory &dir) {
+        QDir(dir.Path()).mkpath(QStringLiteral("Language"));
+        for (const auto &[name, content] : files)
+            WriteFileBytes(dir.FilePath(QStringLiteral("Language/") + name), content);
+        if (!settings.isNull())
+            WriteFileBytes(dir.FilePath(QStringLiteral("settings.ini")), settings);
+    };
+}
+
+QStringList MenuCaptions(TForm1 &form)
+{
+    QStringList captions;
+    for (const QAction *item : form.Nyelv1->actions())
+        captions << item->text();
+    return captions;
+}
+
+QStringList CheckedCaptions(TForm1 &form)
+{
+    QStringList captions;
+    for (const QAction *item : form.Nyelv1->actions())
+        if (item->isChecked())
+            captions << item->text();
+    return captions;
+}
+
+QAction *MenuItem(TForm1 &form, const QString &caption)
+{
+    for (QAction *item : form.Nyelv1->actions())
+        if (item->text() == caption)
+            return item;
+    return nullptr;
+}
+
+// Chooses an item as a user does: open the menu, click the item.
+void Choose(TForm1 &form, const QString &caption)
+{
+    QAction *item = MenuItem(form, caption);
+    QVERIFY2(item, qPrintable(caption));
+    form.Nyelv1->popup(form.mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(form.Nyelv1));
+    QTest::mouseClick(form.Nyelv1, Qt::LeftButton, {}, form.Nyelv1->actionGeometry(item).center());
+    QTRY_VERIFY_WITH_TIMEOUT(!form.Nyelv1->isVisible(), 2000);
+}
+
+QByteArray StoredLanguageLine(const WindowFixture &w)
+{
+    const QByteArray settings = ReadFileBytes(w.dir().FilePath(QStringLiteral("settings.ini")));
+    for (const QByteArray &line : settings.split('\n'))
+        if (line.trimmed().startsWith("Language="))
+            return line.trimmed();
+    return {};
+}
+}  // namespace
+
+class LanguageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void noLanguageFolderMeansBuiltInTextsAndTheNameWrittenBack()
+    {
+        WindowFixture w;
+        QCOMPARE(MenuCaptions(w.form()), QStringList());
+        QCOMPARE(w->Button1->text(), QStringLiteral("Tovább >>"));
+        QCOMPARE(StoredLanguageLine(w), QByteArray("Language=Magyar"));
+    }
+
+    void menuShowsTheReverseOfTheOrderFound()
+    {
+        WindowFixture w(WithLanguageFiles({{"A.ini", ""}, {"B.ini", ""}, {"C.ini", ""}}));
+        const QStringList found = FindLanguageNames();
+        QCOMPARE(QSet<QString>(found.begin(), found.end()),
+                 (QSet<QString>{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+        QStringList reversed(found.rbegin(), found.rend());
+        QCOMPARE(MenuCaptions(w.form()), reversed);
+    }
+
+    void namesOfLanguageFiles()
+    {
+        WindowFixture w([](const WorkingDirectory &dir) {
+            QDir root(dir.Path());
+            root.mkpath(QStringLiteral("Language/d.ini"));  // a directory: not listed
+            for (const char *name : {"German.INI", "x.ini.ini", "x.ini", "my.initial.ini",
+                                     ".hidden.ini", "notes.txt", "Fish & Chips.ini"})
+                WriteFileBytes(dir.FilePath(QStringLiteral("Language/") + QLatin1String(name)), "");
+            WriteFileBytes(dir.FilePath(QStringLiteral("settings.ini")), "[Settings]\r\nLanguage=x\r\n");
+        });
+        QStringList captions = MenuCaptions(w.form());
+        captions.sort();
+        QCOMPARE(captions, (QStringList{".hidden", "Fish && Chips", "German.INI", "mytial", "x", "x"}));
+        // Both items named like the stored language carry the mark at start.
+        QCOMPARE(CheckedCaptions(w.form()), (QStringList{"x", "x"}));
+        // "&" is shown in the menu but dropped from the name applied.
+        Choose(w.form(), QStringLiteral("Fish && Chips"));
+        QCOMPARE(StoredLanguageLine(w), QByteArray("Language=Fish  Chips"));
+        QCOMPARE(CheckedCaptions(w.form()), QStringList{"Fish && Chips"});
+    }
+
+    void choosingALanguageChangesEveryTextAndIsRemembered()
+    {
+        const QByteArray english = ReadFileBytes(kSourceDir + QStringLiteral("/Language/English.ini"));
+        QVERIFY(!english.isEmpty());
+        FixedClock clock(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 3)));
+        {
+            WindowFixture w(WithLanguageFiles({{"English.ini", english}}));
+            TForm1 &f = w.form();
+            QCOMPARE(CheckedCaptions(f), QStringList());
+            f.Log.AddLogEntry(LogSlot::QueryList);
+            Choose(f, QStringLiteral("English"));
+            QCOMPARE(f.Button1->text(), QStringLiteral("Next >>"));
+            QCOMPARE(f.Button7->text(), QStringLiteral("<< Back"));
+            QCOMPARE(f.Label10->text(), QStringLiteral("(if empty: User-agent: *)"));
+            QCOMPARE(f.Fjl1->title(), QStringLiteral("File"));
+            QCOMPARE(f.Kilps1->text(), QStringLiteral("Exit"));
+            QCOMPARE(f.windowTitle(), QStringLiteral("Pembrook"));
+            f.Log.AddLogEntry(LogSlot::QueryList);
+            QCOMPARE(f.Log.Lines(), (QStringList{"2024-03-05-14-07-03 - Lista lekérése...",
+                                                 "2024-03-05-14-07-03 - Fetching the list..."}));
+            QCOMPARE(CheckedCaptions(f), QStringList{"English"});
+            QCOMPARE(StoredLanguageLine(w), QByteArray("Language=English"));
+            QCOMPARE(w.errors(), QStringList());
+            QCOMPARE(w.TextsThatDoNotFit(), QStringList());
+        }
+        // The next start is in English.
+        WindowFixture again(WithLanguageFiles({{"English.ini", english}},
+                                              "[Settings]\r\nLanguage=English\r\n"));
+        QCOMPARE(again->Label7->text(), QStringLiteral("Fetching the list..."));
+        QCOMPARE(CheckedCaptions(again.form()), QStringList{"English"});
+    }
+
+    void missingKeysTakeTheBuiltInTextsNotThePreviousOnes()
+    {
+        WindowFixture w(WithLanguageFiles(
+            {{"Full.ini", "[GlobalStrings]\nNext=Go\nBack=Return\n[Step4]\nCheckAll=All\n"},
+             {"Partial.ini", "[GlobalStrings]\nNext=Onward\n[LogStrings]\nQueryList=\n"
+                             "[Step2]\nUserAgentBoxComment=\n"}}));
+        TForm1 &f = w.form();
+        Choose(f, QStringLiteral("Full"));
+        QCOMPARE(f.Button3->text(), QStringLiteral("Return"));
+        QCOMPARE(f.CheckBox4->text(), QStringLiteral("All"));
+        Choose(f, QStringLiteral("Partial"));
+        QCOMPARE(f.Button2->text(), QStringLiteral("Onward"));
+        QCOMPARE(f.Button3->text(), QStringLiteral("<< Vissza"));
+        QCOMPARE(f.CheckBox4->text(), QStringLiteral("Összes kijelölése"));
+        // A key present with an empty value gives an empty text.
+        QCOMPARE(f.Label10->text(), QStringLiteral("()"));
+        f.Log.AddLogEntry(LogSlot::QueryList);
+        QVERIFY(f.Log.Lines().constLast().endsWith(QStringLiteral(" - ")));
+        // Choosing the language in use reads its file again.
+        WriteFileBytes(w.dir().FilePath(QStringLiteral("Language/Partial.ini")),
+                       "[GlobalStrings]\nNext=Edited\n");
+        Choose(f, QStringLiteral("Partial"));
+        QCOMPARE(f.Button4->text(), QStringLiteral("Edited"));
+    }
+
+    void storedLanguageWithoutAFile()
+    {
+        WindowFixture w(WithLanguageFiles({{"English.ini", "[GlobalStrings]\nNext=Next\n"}},
+                                          "[Settings]\r\nLanguage=Klingon\r\n"));
+        QCOMPARE(w->Button1->text(), QStringLiteral("Tovább >>"));
+        QCOMPARE(CheckedCaptions(w.form()), QStringList());
+        QCOMPARE(StoredLanguageLine(w), QByteArray("Language=Klingon"));
+    }
+
+    void windows1250AndUtf8FilesBothReadRight_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("Windows-1250") << QByteArray("[GlobalStrings]\r\nNext=Tov\xE1""bb \xF5\xFB >>\r\n");
+        QTest::newRow("UTF-8") << QByteArray("[GlobalStrings]\nNext=Tov\xC3\xA1""bb \xC5\x91\xC5\xB1 >>\n");
+    }
+    void windows1250AndUtf8FilesBothReadRight()
+    {
+        QFETCH(QByteArray, content);
+        WindowFixture w(WithLanguageFiles({{"Test.ini", content}}, "[Settings]\nLanguage=Test\n"));
+        QCOMPARE(w->Button1->text(), QStringLiteral("Tovább őű >>"));
+    }
+
+    void failedWriteOfTheChoiceKeepsTheMark()
+    {
+        // settings.ini cannot be written: it is a directory.
+        WindowFixture w([](const WorkingDirectory &dir) {
+            QDir(dir.Path()).mkpath(QStringLiteral("settings.ini"));
+            QDir(dir.Path()).mkpath(QStringLiteral("Language"));
+            WriteFileBytes(dir.FilePath(QStringLiteral("Language/English.ini")),
+                           "[GlobalStrings]\nNext=Next\n");
+        });
+        TForm1 &f = w.form();
+        const QString error =
+            QStringLiteral("Unable to write to %1.").arg(w.dir().FilePath(QStringLiteral("settings.ini")));
+        QCOMPARE(w.errors(), QStringList{error});  // at start-up, which goes on
+        QVERIFY(f.isVisible());
+        Choose(f, QStringLiteral("English"));
+        QCOMPARE(w.errors(), (QStringList{error, error}));
+        QCOMPARE(f.Button1->text(), QStringLiteral("Next"));  // texts changed all the same
+        QCOMPARE(CheckedCaptions(f), QStringList());
+    }
+
+    void shippedLanguagesFitAndAreComplete()
+    {
+        const QDir shipped(kSourceDir + QStringLiteral("/Language"));
+        QList<std::pair<QString, QByteArray>> files;
+        for (const QString &name : shipped.entryList({QStringLiteral("*.ini")}, QDir::Files))
+            files.append({name, ReadFileBytes(shipped.filePath(name))});
+        QVERIFY(files.size() >= 3);
+        WindowFixture w(WithLanguageFiles(files));
+        for (const auto &[file, content] : files) {
+            const QString name = file.chopped(4);
+            Choose(w.form(), name);
+            QCOMPARE(w.TextsThatDoNotFit(), QStringList());
+            // Every key is given, except a text that ends in a blank.
+            const LanguageTexts texts = ReadLanguageTexts(name);
+            const LanguageTexts builtIn = BuiltInLanguageTexts();
+            for (int i = 0; i < LanguageRowCount; ++i) {
+                const LanguageRow &row = LanguageTable[i];
+                const QByteArray key = QByteArray("\n") + row.key + '=';
+                QVERIFY2(content.contains(key) || builtIn[i].endsWith(QLatin1Char(' ')),
+                         qPrintable(name + QLatin1Char(' ') + QLatin1String(row.key)));
+                QVERIFY(!texts[i].isEmpty());
+            }
+            if (name == QLatin1String("Magyar"))
+                QCOMPARE(texts, builtIn);
+        }
+        QCOMPARE(w.errors(), QStringList());
+    }
+};
+PEMBROOK_TEST(LanguageTest)
+#include "LanguageTest.moc"
