@@ -1,0 +1,40 @@
+#pragma once
+// A real FTP server for tests: pyftpdlib (Debian's python3-pyftpdlib, run by
+// /usr/bin/python3) on 127.0.0.1, on a port the system chooses, serving a
+// fresh temporary directory to one user with every permission. It is killed
+// when the object goes.
+//
+//   PyFtpd ftpd;
+//   QVERIFY2(ftpd.Started(), qPrintable(ftpd.StartError()));
+//   client.Host = ftpd.Host(); client.Port = ftpd.Port();
+//   client.Username = ftpd.User(); client.Password = ftpd.Password();
+//   WriteFileBytes(ftpd.RootPath() + "/index.html", "...");
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+class PyFtpd {
+public:
+    PyFtpd();  // starts the server; waits at most a few seconds for it
+    ~PyFtpd();
+    PyFtpd(const PyFtpd &) = delete;
+    PyFtpd &operator=(const PyFtpd &) = delete;
+
+    bool Started() const { return port_ != 0; }
+    QString StartError() const { return startError_; }
+
+    QString Host() const { return QStringLiteral("127.0.0.1"); }
+    quint16 Port() const { return port_; }
+    QString User() const { return QStringLiteral("webmaster"); }
+    QString Password() const { return QStringLiteral("s3cret pass"); }
+    // The directory the user lands in after logging in.
+    QString RootPath() const { return root_.path(); }
+
+private:
+    QTemporaryDir root_;
+    QTemporaryDir logDir_;  // the server's standard error, read when it fails
+    QProcess process_;
+    quint16 port_ = 0;
+    QString startError_;
+};
