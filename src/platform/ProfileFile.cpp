@@ -208,9 +208,11 @@ void ProfileFile::WriteString(const QString &section, const QString &key, const 
             fail();
     }
     // The new content goes to a temporary file that replaces the old one
-    // only when it is complete and on the disk.
+    // only when it is complete and on the disk. Unbuffered, so that a write
+    // cut short (a full disk, a size limit) shows in the count written: a
+    // buffered flush lets a short write pass unnoticed.
     QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         fail();
     const QByteArray content = WithEntry(std::move(bytes), section, key, value);
     if (file.write(content) != content.size() || !file.commit())

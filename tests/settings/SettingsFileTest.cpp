@@ -1,0 +1,153 @@
+#include "platform/Errors.h"
+#include "settings/SettingsFile.h"
+#include "support/Fixtures.h"
+#include "support/TestRegistry.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+namespace {
+
+QString Text(const ConnectionFields &fields)
+{
+    return QStringLiteral("user [%1] host [%2] port [%3]").arg(fields.Username, fields.Host, fields.Port);
+}
+
+ConnectionFields Fields(const QString &user, const QString &host, const QString &port)
+{
+    return ConnectionFields{user, host, port};
+}
+
+QString Letters(int count)
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += QChar(u'a' + i % 26);
+    return text;
+}
+
+}  // namespace
+
+class SettingsFileTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pathIsInTheCurrentDirectory()
+    {
+        WorkingDirectory dir;
+        QCOMPARE(SettingsFilePath(), QFileInfo(dir.Path()).canonicalFilePath() + "/settings.ini");
+    }
+
+    void defaultsWithoutFile()
+    {
+        WorkingDirectory dir;
+        const ProfileFile settings(SettingsFilePath());
+        QCOMPARE(Text(RestoreConnectionFields(settings)), Text(Fields("", "", "21")));
+        QCOMPARE(ReadLanguage(settings), QStringLiteral("Magyar"));
+        QVERIFY(!QFile::exists(SettingsFilePath()));
+    }
+
+    void restoresStoredFields_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("expected");
+        QTest::addRow("all three")
+            << QByteArray("[FTPConnect]\r\nUsername=dXNlcg==\r\nHost=ZnRwLmV4YW1wbGUuY29t\r\n"
+                          "Port=MDAyMQ==\r\n")
+            << Text(Fields("user", "ftp.example.com", "0021"));
+        QTest::addRow("port present but empty")
+            << QByteArray("[FTPConnect]\r\nUsername=dXNlcg==\r\nPort=\r\n")
+            << Text(Fields("user", "", ""));
+        QTest::addRow("only the language stored")
+            << QByteArray("[Settings]\r\nLanguage=English\r\n") << Text(Fields("", "", "21"));
+        QTest::addRow("Windows-1250 user name") << QByteArray("[FTPConnect]\r\nUsername=SvN6c2Vm\r\n")
+                                                << Text(Fields("József", "", "21"));
+        QTest::addRow("damaged value decoded leniently")
+            << QByteArray("[FTPConnect]\r\nHost=a!G9z*dA==\r\nPort=MjE\r\n")
+            << Text(Fields("", "host", ""));
+    }
+    void restoresStoredFields()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, expected);
+        WorkingDirectory dir;
+        WriteFileBytes(SettingsFilePath(), content);
+        QCOMPARE(Text(RestoreConnectionFields(ProfileFile(SettingsFilePath()))), expected);
+    }
+
+    // The file holds the three keys in order, each value encoded on one
+    // line, and nothing else of the connection (no password).
+    void storesThreeEncodedKeys()
+    {
+        WorkingDirectory dir;
+        ProfileFile settings(SettingsFilePath());
+        WriteLanguage(settings, "Magyar");
+        StoreConnectionFields(settings, Fields("user", "ftp.example.com", "21"));
+        const QByteArray language = "[Settings]\r\nLanguage=Magyar\r\n\r\n";
+        QCOMPARE(ReadFileBytes(SettingsFilePath()),
+                 language + "[FTPConnect]\r\nUsername=dXNlcg==\r\nHost=ZnRwLmV4YW1wbGUuY29t\r\n"
+                            "Port=MjE=\r\n");
+
+        StoreConnectionFields(settings, Fields("", "h", "2121"));
+        QCOMPARE(ReadFileBytes(SettingsFilePath()),
+                 language + "[FTPConnect]\r\nUsername=\r\nHost=aA==\r\nPort=MjEyMQ==\r\n");
+    }
+
+    void fieldsComeBackUnchanged_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("port");
+        QTest::addRow("54-character user name") << Letters(54) << "h" << "21";
+        QTest::addRow("55-character user name") << Letters(55) << "h" << "21";
+        QTest::addRow("200-character user name and host") << Letters(200) << Letters(200) << "21";
+        QTest::addRow("port with leading zeros") << "u" << "h" << "00021";
+        QTest::addRow("blanks kept, accents") << QStringLiteral(" József Ő ") << " h " << " 21";
+        QTest::addRow("empty") << "" << "" << "";
+    }
+    void fieldsComeBackUnchanged()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, host);
+        QFETCH(QString, port);
+        WorkingDirectory dir;
+        ProfileFile settings(SettingsFilePath());
+        StoreConnectionFields(settings, Fields(user, host, port));
+        QCOMPARE(Text(RestoreConnectionFields(settings)), Text(Fields(user, host, port)));
+
+        const QList<QByteArray> lines = ReadFileBytes(SettingsFilePath()).split('\n');
+        QCOMPARE(lines.size(), 5);  // header, three keys, nothing behind the last break
+        QVERIFY(lines[1].startsWith("Username="));
+        QVERIFY(lines[2].startsWith("Host="));
+        QVERIFY(lines[3].startsWith("Port="));
+    }
+
+    void languageRoundTrip()
+    {
+        WorkingDirectory dir;
+        ProfileFile settings(SettingsFilePath());
+        WriteLanguage(settings, "English");
+        QCOMPARE(ReadLanguage(settings), QStringLiteral("English"));
+        WriteLanguage(settings, QStringLiteral("Français"));
+        QCOMPARE(ReadLanguage(settings), QStringLiteral("Français"));
+        QCOMPARE(ReadFileBytes(SettingsFilePath()), QByteArray("[Settings]\r\nLanguage=Fran\xC3\xA7" "ais\r\n"));
+    }
+
+    void failedStoreNamesTheFullPath()
+    {
+        WorkingDirectory dir;
+        QVERIFY(QDir(dir.Path()).mkdir("settings.ini"));
+        ProfileFile settings(SettingsFilePath());
+        QString error;
+        try {
+            StoreConnectionFields(settings, Fields("user", "host", "21"));
+        } catch (const EFileError &failure) {
+            error = failure.Text();
+        }
+        QCOMPARE(error, "Unable to write to " + SettingsFilePath());
+    }
+};
+
+PEMBROOK_TEST(SettingsFileTest)
+#include "SettingsFileTest.moc"
