@@ -201,10 +201,17 @@ private slots:
         QCOMPARE(Described(ParseListing(listing)), expected);
     }
 
-    // A generous bound so that it never fails on a slow or instrumented build;
-    // the benchmark measures the real figure.
+    // Generous bounds that catch a parser gone slow (say, quadratic) without
+    // ever failing on a busy machine; the benchmark measures the real figure.
     void readsALargeListingQuickly()
     {
+#if defined(__SANITIZE_ADDRESS__)
+        constexpr qint64 boundMs = 10'000;  // instrumented builds run many times slower
+#elif defined(NDEBUG)
+        constexpr qint64 boundMs = 500;
+#else
+        constexpr qint64 boundMs = 1'500;
+#endif
         const QByteArrayList forms{
             "drwxr-xr-x    2 1000     1000         4096 Mar 05 09:07 directory",
             "-rw-r--r--    1 1000     1000         1234 Mar 05  2024 some  file.html",
@@ -223,7 +230,7 @@ private slots:
         QCOMPARE(entries.size(), 100'000);
         QCOMPARE(entries.last().name, QByteArray("null"));
         QCOMPARE(entries[1].name, QByteArray("some  file.html"));
-        QVERIFY2(elapsed < 500, QByteArray::number(elapsed) + " ms for 100 000 lines");
+        QVERIFY2(elapsed < boundMs, QByteArray::number(elapsed) + " ms for 100 000 lines");
     }
 };
 
