@@ -1,12 +1,8 @@
 #include "app/DesignGeometry.h"
 
-#include <QCheckBox>
+#include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QStyle>
-#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -36,42 +32,36 @@ double DesignGeometry::RequiredScale(const QHash<QString, QString> &textsByObjec
     return std::ceil(scale * 100.0 - 1e-9) / 100.0;
 }
 
-double DesignGeometry::RequiredScaleFor(const QWidget &widget, const QRect &design,
-                                        const QString &text)
+double DesignGeometry::RequiredScaleFor(QWidget &widget, const QRect &design, const QString &text)
 {
-    const QFontMetrics metrics(widget.font());
-    const QStyle *style = widget.style();
-    const double lineHeight = metrics.height();
-    const double textWidth = metrics.horizontalAdvance(text);
-    auto fitting = [](double needed, int designSize) { return needed / designSize; };
-
-    if (const auto *label = qobject_cast<const QLabel *>(&widget); label && label->wordWrap()) {
-        // A wrapping label keeps its design rectangle; find the factor at which
-        // the wrapped text fits its height.
-        for (double scale = 1.0; scale < 4.0; scale += 0.01) {
-            const QRect room(0, 0, Scaled(design.width(), scale), Scaled(design.height(), scale));
-            const QRect needed = metrics.boundingRect(room, Qt::TextWordWrap | label->alignment(), text);
-            if (needed.width() <= room.width() && needed.height() <= room.height())
-                return scale;
+    // Asks the widget itself what the text needs, with the text put in for a
+    // moment.
+    const QVariant shown = widget.property("text");
+    const auto fitting = [](double needed, int designSize) { return needed / designSize; };
+    double scale = 1.0;
+    if (auto *label = qobject_cast<QLabel *>(&widget)) {
+        label->setText(text);
+        if (label->wordWrap()) {
+            // A wrapping label keeps its rectangle; find the factor at which
+            // the wrapped text fits its height.
+            scale = 4.0;
+            for (double s = 1.0; s < 4.0; s += 0.01)
+                if (label->heightForWidth(Scaled(design.width(), s)) <= Scaled(design.height(), s)) {
+                    scale = s;
+                    break;
+                }
+        } else {
+            const QSize hint = label->sizeHint();
+            scale = std::max(fitting(hint.width(), design.width()), fitting(hint.height(), design.height()));
         }
-        return 4.0;
+        label->setText(shown.toString());
+    } else if (auto *button = qobject_cast<QAbstractButton *>(&widget)) {
+        button->setText(text);
+        const QSize hint = button->sizeHint();
+        scale = std::max(fitting(hint.width(), design.width()), fitting(hint.height(), design.height()));
+        button->setText(shown.toString());
+    } else if (const auto *group = qobject_cast<const QGroupBox *>(&widget)) {
+        scale = fitting(group->fontMetrics().horizontalAdvance(text) + 16, design.width());
     }
-    double width = textWidth;
-    double height = lineHeight;
-    if (qobject_cast<const QPushButton *>(&widget)) {
-        width += 2 * (style->pixelMetric(QStyle::PM_ButtonMargin) + style->pixelMetric(QStyle::PM_DefaultFrameWidth)) + 4;
-    } else if (qobject_cast<const QRadioButton *>(&widget)) {
-        width += style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth)
-                 + style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing) + 2;
-        height = std::max(height, double(style->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight)));
-    } else if (qobject_cast<const QCheckBox *>(&widget)) {
-        width += style->pixelMetric(QStyle::PM_IndicatorWidth)
-                 + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) + 2;
-        height = std::max(height, double(style->pixelMetric(QStyle::PM_IndicatorHeight)));
-    } else if (qobject_cast<const QGroupBox *>(&widget)) {
-        width += 16;  // the frame's inset before and after the title
-    } else if (!qobject_cast<const QLabel *>(&widget)) {
-        return 1.0;
-    }
-    return std::max(fitting(width, design.width()), fitting(height, design.height()));
+    return scale;
 }

@@ -32,6 +32,6 @@ private:
         QWidget *widget;
         QRect design;
     };
-    static double RequiredScaleFor(const QWidget &widget, const QRect &design, const QString &text);
+    static double RequiredScaleFor(QWidget &widget, const QRect &design, const QString &text);
     std::vector<Item> items_;
 };

@@ -80,6 +80,8 @@ void TForm1::CreateControls()
         pushButton->setAutoDefault(true);  // Enter clicks the button that has the focus
         return pushButton;
     };
+    // These labels size themselves to their text; each is given the room up
+    // to the next control or the panel's edge, so any language fits.
     auto label = [&](QWidget *parent, const char *name, int x, int y, int w, int h) {
         return geometry_.Place(Captioned<QLabel>(parent, name), x, y, w, h);
     };
@@ -94,15 +96,15 @@ void TForm1::CreateControls()
 
     // Page 1: connection data
     Label6 = geometry_.Place(FixedLabel(Panel1, "Label6"), 8, 8, 182, 26);
-    Label1 = label(Panel1, "Label1", 8, 48, 23, 13);
+    Label1 = label(Panel1, "Label1", 8, 48, 225, 13);
     Edit1 = edit(Panel1, "Edit1", 8, 64, 145, 21);
-    Label2 = label(Panel1, "Label2", 8, 96, 32, 13);
+    Label2 = label(Panel1, "Label2", 8, 96, 225, 13);
     Edit2 = edit(Panel1, "Edit2", 8, 112, 145, 21);
     Edit2->setEchoMode(QLineEdit::Password);
     Edit2->setStyle(new AsteriskPasswordStyle(Edit2->style()));
-    Label3 = label(Panel1, "Label3", 8, 144, 77, 13);
+    Label3 = label(Panel1, "Label3", 8, 144, 225, 13);
     Edit3 = edit(Panel1, "Edit3", 8, 160, 145, 21);
-    Label4 = label(Panel1, "Label4", 8, 192, 22, 13);
+    Label4 = label(Panel1, "Label4", 8, 192, 225, 13);
     Edit4 = edit(Panel1, "Edit4", 8, 208, 145, 21);
     Edit4->setMaxLength(10);
     Button1 = button(Panel1, "Button1", 152, 240, 81, 25);
@@ -121,9 +123,9 @@ void TForm1::CreateControls()
     RadioButton2 = radio(GroupBox1, "RadioButton2", 8, 32, 123, 17);
     RadioButton3 = radio(GroupBox1, "RadioButton3", 8, 48, 151, 17);
     RadioButton1->setChecked(true);
-    Label9 = label(Panel2, "Label9", 8, 192, 58, 13);
+    Label9 = label(Panel2, "Label9", 8, 192, 56, 13);
     Edit5 = edit(Panel2, "Edit5", 64, 189, 121, 21);
-    Label10 = label(Panel2, "Label10", 8, 212, 136, 13);
+    Label10 = label(Panel2, "Label10", 8, 212, 225, 13);
     Button3 = button(Panel2, "Button3", 64, 240, 81, 25);
     Button2 = button(Panel2, "Button2", 152, 240, 81, 25);
 

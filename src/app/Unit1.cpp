@@ -134,9 +134,10 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::FormClose() { IdFTP1.Disconnect(); }
 
-void TForm1::Button5Click() { QCoreApplication::quit(); }
+// Ends the event loop at once; the window gets no close notification.
+void TForm1::Button5Click() { QCoreApplication::exit(0); }
 
-void TForm1::Kilps1Click() { QCoreApplication::quit(); }
+void TForm1::Kilps1Click() { QCoreApplication::exit(0); }
 
 void TForm1::Honlap1Click() { QDesktopServices::openUrl(QUrl(QStringLiteral(PEMBROOK_WEBSITE))); }
 

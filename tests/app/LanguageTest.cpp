@@ -138,7 +138,7 @@ private slots:
             QCOMPARE(CheckedCaptions(f), QStringList{"English"});
             QCOMPARE(StoredLanguageLine(w), QByteArray("Language=English"));
             QCOMPARE(w.errors(), QStringList());
-            QCOMPARE(w.TextsThatDoNotFit(), QStringList());
+            QCOMPARE(w.TextsThatDoNotFit().join(QStringLiteral("; ")), QString());
         }
         // The next start is in English.
         WindowFixture again(WithLanguageFiles({{"English.ini", english}},
@@ -225,7 +225,7 @@ private slots:
         for (const auto &[file, content] : files) {
             const QString name = file.chopped(4);
             Choose(w.form(), name);
-            QCOMPARE(w.TextsThatDoNotFit(), QStringList());
+            QCOMPARE(w.TextsThatDoNotFit().join(QStringLiteral("; ")), QString());
             // Every key is given, except a text that ends in a blank.
             const LanguageTexts texts = ReadLanguageTexts(name);
             const LanguageTexts builtIn = BuiltInLanguageTexts();

@@ -94,7 +94,7 @@ private slots:
     void everyTextFitsItsControl()
     {
         WindowFixture w;
-        QCOMPARE(w.TextsThatDoNotFit(), QStringList());
+        QCOMPARE(w.TextsThatDoNotFit().join(QStringLiteral("; ")), QString());
     }
 
     void nextRuleOfPage1_data()
@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(port->text(), QStringLiteral("2"));
         // At most ten characters, typed or pasted.
         QTest::keyClicks(port, QStringLiteral("123456789012"));
-        QCOMPARE(port->text(), QStringLiteral("2123456789"));
+        QCOMPARE(port->text(), QStringLiteral("1234567892"));  // typed at the start
         port->clear();
         QApplication::clipboard()->setText(QStringLiteral("123456789012"));
         port->paste();

@@ -1,6 +1,7 @@
 #include "support/WindowFixture.h"
 
 #include <QAbstractButton>
+#include "platform/KeyHookLineEdit.h"
 #include <QGroupBox>
 #include <QLabel>
 #include <QFrame>
@@ -85,7 +86,7 @@ QStringList WindowFixture::TextsThatDoNotFit() const
             fits = group->fontMetrics().horizontalAdvance(group->title()) + 16 <= group->width();
         }
         if (!fits)
-            cut << widget->objectName();
+            cut << widget->objectName() + QStringLiteral(": ") + widget->property("text").toString();
     }
     return cut;
 }
