@@ -1,0 +1,289 @@
+// Next on page 2 through the real window: connecting, the listing in each
+// mode, robots.txt noted and taken out, the log, and Select all on page 4.
+
+#include "support/FtpClientSetup.h"
+#include "support/PyFtpd.h"
+#include "support/ScriptedFtpServer.h"
+#include "support/TestRegistry.h"
+#include "support/WindowFixture.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include "platform/KeyHookLineEdit.h"
+
+using namespace FtpScript;
+
+namespace {
+QByteArrayList CheckListNames(TForm1 &form)
+{
+    QByteArrayList names;
+    for (int row = 0; row < form.CheckList.Count(); ++row)
+        names << form.CheckList.Name(row);
+    return names;
+}
+
+QByteArrayList Sorted(QByteArrayList list)
+{
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+// The messages of the log lines, without their timestamps.
+QStringList LogTexts(TForm1 &form)
+{
+    QStringList messages;
+    for (const QString &line : form.Log.Lines())
+        messages << line.section(QStringLiteral(" - "), 1);
+    return messages;
+}
+
+void MakeSite(const QString &root, const QList<QByteArray> &files, const QList<QByteArray> &dirs)
+{
+    for (const QByteArray &file : files)
+        WriteFileBytes(root + QLatin1Char('/') + QString::fromUtf8(file), "x");
+    for (const QByteArray &dir : dirs)
+        QDir(root).mkdir(QString::fromUtf8(dir));
+}
+
+void ChooseMode(TForm1 &form, int mode)
+{
+    QRadioButton *buttons[] = {form.RadioButton1, form.RadioButton2, form.RadioButton3};
+    WindowFixture::Click(buttons[mode]);
+}
+
+// Ticks or clears one row as a user does: make it current, press Space.
+void ToggleRow(TForm1 &form, int row)
+{
+    form.CheckListBox1->setFocus();
+    form.CheckListBox1->setCurrentIndex(form.CheckList.index(row));
+    QTest::keyClick(form.CheckListBox1, Qt::Key_Space);
+}
+}  // namespace
+
+class ListingFlowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void eachModeAgainstARealServer_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QByteArrayList>("expected");
+        const QByteArrayList files = {"index.html", "my  page.html", "caf\xC3\xA9.html", "robots.txt.bak"};
+        const QByteArrayList dirs = {"img", "cgi-bin", " lead"};
+        QTest::newRow("files and directories") << 0 << files + dirs;
+        QTest::newRow("files only") << 1 << files;
+        QTest::newRow("directories only") << 2 << dirs;
+    }
+    void eachModeAgainstARealServer()
+    {
+        QFETCH(int, mode);
+        QFETCH(QByteArrayList, expected);
+        PyFtpd ftpd;
+        QVERIFY2(ftpd.Started(), qPrintable(ftpd.StartError()));
+        MakeSite(ftpd.RootPath(), {"index.html", "my  page.html", "caf\xC3\xA9.html", "robots.txt.bak", "Robots.TXT"},
+                 {"img", "cgi-bin", " lead"});
+        WindowFixture w;
+        TForm1 &f = w.form();
+        w.FillPage1(ftpd.User(), ftpd.Password(), ftpd.Host(), ftpd.Port());
+        ChooseMode(f, mode);
+        WindowFixture::Click(f.Button2);
+        QCOMPARE(w.errors(), QStringList());
+        QCOMPARE(w.VisiblePages(), QStringLiteral("3"));  // until the timer's tick
+        QVERIFY(f.Timer1->isActive());
+        QTRY_COMPARE_WITH_TIMEOUT(w.VisiblePages(), QStringLiteral("4"), 3000);
+        QVERIFY(!f.Timer1->isActive());
+
+        QCOMPARE(Sorted(CheckListNames(f)), Sorted(expected));
+        // Robots.TXT counts as robots.txt in every mode, also when the check
+        // list would not have shown it.
+        QVERIFY(f.RobotsTxtExisted);
+        QCOMPARE(f.CheckList.FindCaseInsensitive("robots.txt"), -1);
+        QCOMPARE(f.CheckList.CheckedNames(), QByteArrayList());
+        QCOMPARE(LogTexts(f), (QStringList{"FTP Kapcsolódás...", "Lista lekérése...",
+                                              "Lista összeállítása...", "Fájlok és könyvtárak listázása..."}));
+        // Names are shown decoded.
+        if (mode != 2) {
+            const int row = static_cast<int>(CheckListNames(f).indexOf("caf\xC3\xA9.html"));
+            QCOMPARE(f.CheckList.Text(row), QStringLiteral("café.html"));
+        }
+    }
+
+    void aSecondListingRunsOverTheOpenConnection()
+    {
+        PyFtpd ftpd;
+        QVERIFY2(ftpd.Started(), qPrintable(ftpd.StartError()));
+        MakeSite(ftpd.RootPath(), {"a.html", "robots.txt"}, {"d"});
+        WindowFixture w;
+        TForm1 &f = w.form();
+        w.FillPage1(ftpd.User(), ftpd.Password(), ftpd.Host(), ftpd.Port());
+        ChooseMode(f, 1);
+        QVERIFY(w.ListAndWaitForPage4());
+        QCOMPARE(CheckListNames(f), QByteArrayList{"a.html"});
+        QVERIFY(f.RobotsTxtExisted);
+
+        // Back, then directories only: the list holds only the new entries.
+        QFile::remove(ftpd.RootPath() + QStringLiteral("/robots.txt"));
+        WindowFixture::Click(f.Button7);
+        QCOMPARE(w.VisiblePages(), QStringLiteral("2"));
+        QCOMPARE(f.CheckList.Count(), 0);
+        ChooseMode(f, 2);
+        QVERIFY(w.ListAndWaitForPage4());
+        QCOMPARE(CheckListNames(f), QByteArrayList{"d"});
+        QVERIFY(!f.RobotsTxtExisted);
+        QCOMPARE(LogTexts(f).mid(4), (QStringList{"Lista lekérése...", "Lista összeállítása...",
+                                                     "Fájlok és könyvtárak listázása..."}));
+    }
+
+    void otherConnectionDataOnPage1EndTheOpenConnection()
+    {
+        PyFtpd ftpd;
+        QVERIFY2(ftpd.Started(), qPrintable(ftpd.StartError()));
+        WindowFixture w;
+        TForm1 &f = w.form();
+        w.FillPage1(ftpd.User(), ftpd.Password(), ftpd.Host(), ftpd.Port());
+        QVERIFY(w.ListAndWaitForPage4());
+        QVERIFY(f.IdFTP1.Connected());
+        WindowFixture::Click(f.Button7);
+        WindowFixture::Click(f.Button3);
+        // The same data again keeps the connection.
+        WindowFixture::Click(f.Button1);
+        QVERIFY(f.IdFTP1.Connected());
+        WindowFixture::Click(f.Button3);
+        WindowFixture::TypeInto(f.Edit3, QStringLiteral("localhost"));
+        WindowFixture::Click(f.Button1);
+        QVERIFY(!f.IdFTP1.Connected());
+        QVERIFY(w.ListAndWaitForPage4());
+        QCOMPARE(LogTexts(f).count(QStringLiteral("FTP Kapcsolódás...")), 2);
+        QCOMPARE(w.errors(), QStringList());
+    }
+
+    void nameOnlyListingIsTakenAsTheServerSendsIt()
+    {
+        // The server's own order, empty lines included, unfiltered; the first
+        // robots.txt (any letter case) alone is taken out.
+        ScriptedFtpServer server(Login("u", "p") + QList<Step>{
+            OnDataPort().Reply("200 PORT ok"),
+            On("LIST").Reply("150 Here").SendData(
+                "-rw-r--r-- 1 u g 5 Mar 05 09:07 b.html\r\n"
+                "-rw-r--r-- 1 u g 5 Mar 05 09:07 ROBOTS.txt\r\n").Reply("226 Done"),
+            OnDataPort().Reply("200 PORT ok"),
+            On("NLST").Reply("150 Here").SendData("zeta\r\n\r\nROBOTS.txt\r\nrobots.txt\r\nalpha\r\n").Reply("226 Done"),
+        });
+        WindowFixture w;
+        TForm1 &f = w.form();
+        w.FillPage1(QStringLiteral("u"), QStringLiteral("p"), server.Host(), server.Port());
+        QVERIFY(w.ListAndWaitForPage4());
+        QCOMPARE(CheckListNames(f), (QByteArrayList{"zeta", "", "robots.txt", "alpha"}));
+        QVERIFY(f.RobotsTxtExisted);
+        QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
+    }
+
+    void emptyDirectorySendsNoNameListing()
+    {
+        ScriptedFtpServer server(Login("u", "p") + QList<Step>{
+            OnDataPort().Reply("200 PORT ok"),
+            On("LIST").Reply("150 Here").SendData("total 0\r\n").Reply("226 Done"),
+        });
+        WindowFixture w;
+        TForm1 &f = w.form();
+        w.FillPage1(QStringLiteral("u"), QStringLiteral("p"), server.Host(), server.Port());
+        f.RobotsTxtExisted = true;
+        QVERIFY(w.ListAndWaitForPage4());
+        QCOMPARE(f.CheckList.Count(), 0);
+        QVERIFY(!f.RobotsTxtExisted);
+        QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
+        QVERIFY(!server.Commands().contains("NLST"));
+    }
+
+    void refusedLoginLeavesPage2()
+    {
+        ScriptedFtpServer server({
+            OnConnect().Reply("220 Hello"),
+            On("USER u").Reply("331 Password please"),
+            On("PASS wrong").Reply("530 Login incorrect."),
+        });
+        WindowFixture w;
+        TForm1 &f = w.form();
+        w.FillPage1(QStringLiteral("u"), QStringLiteral("wrong"), server.Host(), server.Port());
+        WindowFixture::Click(f.Button2);
+        QCOMPARE(w.errors(), QStringList{QStringLiteral("Login incorrect.")});
+        QCOMPARE(w.VisiblePages(), QStringLiteral("2"));
+        QCOMPARE(LogTexts(f), QStringList{QStringLiteral("FTP Kapcsolódás...")});
+        QCOMPARE(f.CheckList.Count(), 0);
+        QVERIFY(!f.Timer1->isActive());
+        QVERIFY(!f.IdFTP1.Connected());
+        QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
+    }
+
+    void failedNameListingLeavesListAndFlagUnchanged()
+    {
+        ScriptedFtpServer server(Login("u", "p") + QList<Step>{
+            OnDataPort().Reply("200 PORT ok"),
+            On("LIST").Reply("150 Here").SendData("-rw-r--r-- 1 u g 5 Mar 05 09:07 robots.txt\r\n").Reply("226 Done"),
+            OnDataPort().Reply("200 PORT ok"),
+            On("NLST").Reply("550 No name listing here"),
+        });
+        WindowFixture w;
+        TForm1 &f = w.form();
+        w.FillPage1(QStringLiteral("u"), QStringLiteral("p"), server.Host(), server.Port());
+        WindowFixture::Click(f.Button2);
+        QCOMPARE(w.errors(), QStringList{QStringLiteral("No name listing here.")});
+        QCOMPARE(w.VisiblePages(), QStringLiteral("2"));
+        QCOMPARE(f.CheckList.Count(), 0);
+        QVERIFY(!f.RobotsTxtExisted);
+        QCOMPARE(LogTexts(f).constLast(), QStringLiteral("Fájlok és könyvtárak listázása..."));
+        QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
+    }
+
+    void selectAll()
+    {
+        PyFtpd ftpd;
+        QVERIFY2(ftpd.Started(), qPrintable(ftpd.StartError()));
+        MakeSite(ftpd.RootPath(), {"a", "b", "c"}, {});
+        WindowFixture w;
+        TForm1 &f = w.form();
+        w.FillPage1(ftpd.User(), ftpd.Password(), ftpd.Host(), ftpd.Port());
+        QVERIFY(w.ListAndWaitForPage4());
+        QCOMPARE(f.CheckList.Count(), 3);
+        WindowFixture::Click(f.CheckBox4);
+        QCOMPARE(f.CheckList.CheckedNames().size(), 3);
+        ToggleRow(f, 1);  // cleared by hand; Select all stays ticked
+        QCOMPARE(f.CheckList.CheckedNames().size(), 2);
+        QVERIFY(f.CheckBox4->isChecked());
+        WindowFixture::Click(f.CheckBox4);  // clearing clears every tick
+        QCOMPARE(f.CheckList.CheckedNames(), QByteArrayList());
+        ToggleRow(f, 0);
+        ToggleRow(f, 2);
+        WindowFixture::Click(f.CheckBox4);
+        QCOMPARE(f.CheckList.CheckedNames().size(), 3);
+        // Back clears the list and Select all.
+        WindowFixture::Click(f.Button7);
+        QVERIFY(!f.CheckBox4->isChecked());
+        QCOMPARE(f.CheckList.Count(), 0);
+        WindowFixture::Click(f.CheckBox4);  // over an empty list: nothing to do
+        QCOMPARE(f.CheckList.Count(), 0);
+    }
+
+    void closingTheWindowEndsTheConnectionWithoutQuit()
+    {
+        ScriptedFtpServer server(Login("u", "p") + QList<Step>{
+            OnDataPort().Reply("200 PORT ok"),
+            On("LIST").Reply("150 Here").SendData("").Reply("226 Done"),
+        });
+        WindowFixture w;
+        TForm1 &f = w.form();
+        w.FillPage1(QStringLiteral("u"), QStringLiteral("p"), server.Host(), server.Port());
+        QVERIFY(w.ListAndWaitForPage4());
+        QVERIFY(f.close());
+        QVERIFY(!f.IdFTP1.Connected());
+        QVERIFY(server.WaitForClientClose());
+        QVERIFY(!server.Commands().contains("QUIT"));
+        QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
+    }
+};
+PEMBROOK_TEST(ListingFlowTest)
+#include "ListingFlowTest.moc"
