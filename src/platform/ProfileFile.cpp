@@ -51,7 +51,10 @@ void Classify(Line &line, const QByteArray &text)
 std::vector<Line> SplitLines(const QByteArray &bytes)
 {
     std::vector<Line> lines;
-    qsizetype begin = 0;
+    // Editors on Windows may start a UTF-8 file with a byte-order mark; it
+    // stays in the file but is no part of the first line's text.
+    constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+    qsizetype begin = bytes.startsWith(kByteOrderMark) ? qsizetype(sizeof kByteOrderMark - 1) : 0;
     while (begin < bytes.size()) {
         Line line;
         line.begin = begin;

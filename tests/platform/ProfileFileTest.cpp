@@ -99,6 +99,8 @@ private slots:
             << "value";
         QTest::addRow("Windows-1250 bytes, CR LF")
             << QByteArray("[Step1]\r\n[A]\r\nKey=Tov\xE1" "bb >>\r\n") << QStringLiteral("Tovább >>");
+        QTest::addRow("UTF-8 byte-order mark") << QByteArray("\xEF\xBB\xBF[A]\r\nKey=value\r\n")
+                                               << "value";
         QTest::addRow("UTF-8") << QByteArray("[A]\r\nKey=Tov\xC3\xA1" "bb \xC5\x91\r\n")
                                << QStringLiteral("Tovább ő");
     }
@@ -195,6 +197,9 @@ private slots:
         QTest::addRow("junk, comments, LF and Windows-1250 bytes kept")
             << QByteArray("; note\n[A]\njunk\nx=Tov\xE1" "bb\n\xE1rv\xED=z\n") << "A" << "y" << "1"
             << QByteArray("; note\n[A]\njunk\nx=Tov\xE1" "bb\n\xE1rv\xED=z\ny=1\r\n");
+        QTest::addRow("byte-order mark kept")
+            << QByteArray("\xEF\xBB\xBF[A]\r\nx=1\r\n") << "A" << "x" << "2"
+            << QByteArray("\xEF\xBB\xBF[A]\r\nx=2\r\n");
         QTest::addRow("replaced line keeps its LF")
             << QByteArray("[A]\nx=1\ny=2\n") << "A" << "x" << "3" << QByteArray("[A]\nx=3\ny=2\n");
         QTest::addRow("values written as UTF-8")
