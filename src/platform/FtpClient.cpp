@@ -73,6 +73,13 @@ QHostAddress ResolveHost(const QString &host)
     throw ENetworkError(QStringLiteral("The %1 was lost: %2").arg(what, socket.errorString()));
 }
 
+// A line break would split a command in two on the server's side.
+void CheckSendable(const QByteArray &text)
+{
+    if (text.contains('\r') || text.contains('\n'))
+        throw PembrookError(QStringLiteral("A name that holds a line break cannot be sent to the FTP server"));
+}
+
 bool Accepts(Codes codes, int code) { return std::find(codes.begin(), codes.end(), code) != codes.end(); }
 
 }  // namespace
@@ -152,9 +159,7 @@ auto FtpClient::Impl::Guarded(Operation operation) -> decltype(operation())
 
 void FtpClient::Impl::Send(const QByteArray &line)
 {
-    // A line break would split the command in two on the server's side.
-    if (line.contains('\r') || line.contains('\n'))
-        throw PembrookError(QStringLiteral("A name that holds a line break cannot be sent to the FTP server"));
+    CheckSendable(line);
     const QByteArray bytes = line + "\r\n";
     if (control->write(bytes) != bytes.size())
         ThrowLost(*control, QStringLiteral("connection"));
@@ -385,6 +390,7 @@ void FtpClient::Delete(const QByteArray &name)
 
 void FtpClient::Rename(const QByteArray &from, const QByteArray &to)
 {
+    CheckSendable(to);  // before RNFR, so that a refused name costs no command
     d->Guarded([&] {
         d->Command("RNFR " + from, {350});
         d->Command("RNTO " + to, {250});
@@ -400,6 +406,7 @@ void FtpClient::Put(const QString &localPath, const QByteArray &remoteName)
     if (!file.open(QIODevice::ReadOnly))
         throw EFileError(QStringLiteral("Cannot open file \"%1\". %2")
                              .arg(QDir::toNativeSeparators(fullPath), file.errorString()));
+    CheckSendable(remoteName);
     d->Guarded([&] { d->Transfer("STOR " + remoteName, {125, 150}, &file); });
 }
 

@@ -83,6 +83,28 @@ Step On(const QByteArray &commandLine) { return Step(Step::Trigger::Exact, comma
 Step OnPrefix(const QByteArray &prefix) { return Step(Step::Trigger::Prefix, prefix); }
 Step OnDataPort() { return Step(Step::Trigger::DataPort, {}); }
 
+QList<Step> Conversation(const QByteArrayList &pairs)
+{
+    QList<Step> steps;
+    for (qsizetype at = 0; at + 1 < pairs.size(); at += 2) {
+        Step step = pairs.at(at).isEmpty() ? OnConnect() : On(pairs.at(at));
+        if (!pairs.at(at + 1).isEmpty())
+            step.Reply(pairs.at(at + 1));
+        steps.append(step);
+    }
+    return steps;
+}
+
+QByteArrayList CommandsOf(const QByteArrayList &pairs)
+{
+    QByteArrayList commands;
+    for (qsizetype at = 0; at < pairs.size(); at += 2) {
+        if (!pairs.at(at).isEmpty())
+            commands.append(pairs.at(at));
+    }
+    return commands;
+}
+
 QList<Step> Login(const QByteArray &user, const QByteArray &password)
 {
     return {

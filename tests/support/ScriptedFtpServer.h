@@ -94,6 +94,12 @@ Step On(const QByteArray &commandLine);
 Step OnPrefix(const QByteArray &prefix);
 // "PORT …" or "EPRT …", whatever address and port they carry.
 Step OnDataPort();
+// A script from pairs of lines, each a command (empty for a new connection)
+// and the reply to it (empty for none), e.g.
+// {"", "220 Hello", "USER anna", "230 Welcome"}.
+QList<Step> Conversation(const QByteArrayList &pairs);
+// The commands of such pairs, in order, leaving out the connections.
+QByteArrayList CommandsOf(const QByteArrayList &pairs);
 // Greeting 220, USER → 331, PASS → 230, TYPE I → 200, SYST → 215.
 QList<Step> Login(const QByteArray &user, const QByteArray &password);
 // The command lines of Login(user, password), in order.

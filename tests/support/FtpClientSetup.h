@@ -1,0 +1,14 @@
+#pragma once
+// Points an FTP client at a test server, with waits that end a test soon
+// when something it waits for never comes.
+
+#include "platform/FtpClient.h"
+
+#include <chrono>
+
+// Every wait the same length; the default suits tests that expect no wait
+// to run out, short ones suit tests of the waits themselves.
+FtpClient::Limits TestLimits(std::chrono::milliseconds each = std::chrono::milliseconds(5000));
+
+void SetUpClient(FtpClient &client, const QString &host, quint16 port, const QString &user,
+                 const QString &password, const FtpClient::Limits &limits = TestLimits());
