@@ -25,7 +25,7 @@ constexpr char16_t kWindows1250High[128] = {
 bool IsValidUtf8(const QByteArray &bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)decoder.decode(bytes);
+    const QString decoded = decoder.decode(bytes);  // decoding happens on conversion
     return !decoder.hasError();
 }
 

@@ -45,9 +45,11 @@ void SaveLines(const QString &path, const QByteArrayList &lines)
 {
     const QString fullPath = FullPath(path);
     const QByteArray content = Content(lines);
+    // Unbuffered, so that a short write (a full disk) is seen and the old
+    // file stays whole.
     QSaveFile file(fullPath);
     const bool written =
-        file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
+        file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(content) == content.size() && file.commit();
     if (!written) {
         const QString reason = file.errorString();
         file.cancelWriting();
