@@ -4,6 +4,7 @@
 
 #include "platform/Errors.h"
 #include "platform/FtpClient.h"
+#include "support/Caught.h"
 #include "support/FtpClientSetup.h"
 #include "support/ScriptedFtpServer.h"
 #include "support/TestRegistry.h"
@@ -12,7 +13,6 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
-#include <optional>
 
 using namespace FtpScript;
 using std::chrono::milliseconds;
@@ -24,17 +24,7 @@ const QByteArray Password = "secret";
 
 void SetUp(FtpClient &client, const ScriptedFtpServer &server, const FtpClient::Limits &limits = TestLimits())
 {
-    SetUpClient(client, server.Host(), server.Port(), QString::fromUtf8(User), QString::fromUtf8(Password), limits);
-}
-
-template <typename Error, typename Operation> std::optional<Error> Caught(Operation operation)
-{
-    try {
-        operation();
-    } catch (const Error &error) {
-        return error;
-    }
-    return std::nullopt;
+    SetUpClient(client, server, QString::fromUtf8(User), QString::fromUtf8(Password), limits);
 }
 
 QByteArray Repeated(char c, qsizetype count) { return QByteArray(count, c); }

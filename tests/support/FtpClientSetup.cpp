@@ -1,5 +1,8 @@
 #include "support/FtpClientSetup.h"
 
+#include "support/PyFtpd.h"
+#include "support/ScriptedFtpServer.h"
+
 FtpClient::Limits TestLimits(std::chrono::milliseconds each)
 {
     return {each, each, each, each};
@@ -13,4 +16,15 @@ void SetUpClient(FtpClient &client, const QString &host, quint16 port, const QSt
     client.Username = user;
     client.Password = password;
     client.SetLimits(limits);
+}
+
+void SetUpClient(FtpClient &client, const ScriptedFtpServer &server, const QString &user,
+                 const QString &password, const FtpClient::Limits &limits)
+{
+    SetUpClient(client, server.Host(), server.Port(), user, password, limits);
+}
+
+void SetUpClient(FtpClient &client, const PyFtpd &server, const FtpClient::Limits &limits)
+{
+    SetUpClient(client, server.Host(), server.Port(), server.User(), server.Password(), limits);
 }
