@@ -264,6 +264,18 @@ private slots:
         QCOMPARE(f.Edit5->text(), QStringLiteral("Googlebot"));
     }
 
+    void pageChangeLeavesTheFocusToTheNextTab()
+    {
+        WindowFixture w;
+        TForm1 &f = w.form();
+        w.FillPage1(QStringLiteral("web"), QStringLiteral("pw"), QStringLiteral("localhost"), 21);
+        QCOMPARE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(&f, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.Button2));
+        QTest::keyClick(f.Button2, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.CheckBox1));
+    }
+
     void uploadOptionEnablesOverwrite()
     {
         WindowFixture w;

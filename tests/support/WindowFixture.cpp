@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include "platform/KeyHookLineEdit.h"
+#include <QApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QFrame>
 #include <QLineEdit>
@@ -44,8 +46,17 @@ void WindowFixture::TypeInto(QLineEdit *field, const QString &text)
     field->selectAll();
     if (text.isEmpty())
         QTest::keyClick(field, Qt::Key_Delete);
-    else
-        QTest::keyClicks(field, text);
+    for (const QChar typed : text) {
+        if (typed.unicode() < 128) {
+            QTest::keyClick(field, typed.toLatin1());
+        } else {
+            // QTest types ASCII only; other letters come as their own text.
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(typed));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(typed));
+            QApplication::sendEvent(field, &press);
+            QApplication::sendEvent(field, &release);
+        }
+    }
 }
 
 void WindowFixture::Click(QAbstractButton *button, Qt::MouseButton mouseButton)

@@ -1,0 +1,114 @@
+// settings.ini through the real window: what a first start writes, what
+// page 1's Next stores, and what the next start restores.
+
+#include "platform/KeyHookLineEdit.h"
+#include "support/TestRegistry.h"
+#include "support/WindowFixture.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+// Every file under `dir`, with its bytes.
+QList<std::pair<QString, QByteArray>> FilesUnder(const QString &dir)
+{
+    QList<std::pair<QString, QByteArray>> files;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append({it.next(), ReadFileBytes(it.filePath())});
+    return files;
+}
+}  // namespace
+
+class SettingsWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartWritesOnlyTheLanguage()
+    {
+        WindowFixture w;
+        QCOMPARE(w->Edit1->text(), QString());
+        QCOMPARE(w->Edit3->text(), QString());
+        QCOMPARE(w->Edit4->text(), QStringLiteral("21"));
+        QVERIFY(!w->Button1->isEnabled());
+        const QByteArray settings = ReadFileBytes(w.dir().FilePath(QStringLiteral("settings.ini")));
+        QCOMPARE(settings.trimmed(), QByteArray("[Settings]\r\nLanguage=Magyar"));
+    }
+
+    void connectionDataComeBackAtTheNextStart_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("port");
+        QTest::newRow("plain") << "web" << "ftp.example.org" << "21";
+        QTest::newRow("leading zeros") << "web" << "localhost" << "0002121";
+        QTest::newRow("54 characters") << QString(54, QLatin1Char('u')) << "h" << "1";
+        QTest::newRow("200 characters, accents")
+            << QString(196, QLatin1Char('x')) + QStringLiteral("ő ű") << QStringLiteral("szerver.hu") << "990";
+    }
+    void connectionDataComeBackAtTheNextStart()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, host);
+        QFETCH(QString, port);
+        const QString password = QStringLiteral("Pa55-w0rd-7319");
+        WorkingDirectory dir;
+        {
+            // The window works in the directory that is current when it starts.
+            ErrorRecorder errors;
+            TForm1 form;
+            form.show();
+            WindowFixture::TypeInto(form.Edit1, user);
+            WindowFixture::TypeInto(form.Edit2, password);
+            WindowFixture::TypeInto(form.Edit3, host);
+            WindowFixture::TypeInto(form.Edit4, port);
+            WindowFixture::Click(form.Button1);
+            QCOMPARE(errors.shown, QStringList());
+        }
+        ErrorRecorder errors;
+        TForm1 again;
+        again.show();
+        QCOMPARE(again.Edit1->text(), user);
+        QCOMPARE(again.Edit3->text(), host);
+        QCOMPARE(again.Edit4->text(), port);
+        QCOMPARE(again.Edit2->text(), QString());
+        QVERIFY(!again.Button1->isEnabled());
+        // The password is in no file, in no form.
+        for (const auto &[path, bytes] : FilesUnder(dir.Path())) {
+            QVERIFY2(!bytes.contains(password.toUtf8()), qPrintable(path));
+            QVERIFY2(!bytes.contains(password.toUtf8().toBase64()), qPrintable(path));
+        }
+        const QByteArray settings = ReadFileBytes(dir.FilePath(QStringLiteral("settings.ini")));
+        QVERIFY(settings.indexOf("Username=") < settings.indexOf("Host="));
+        QVERIFY(settings.indexOf("Host=") < settings.indexOf("Port="));
+        QCOMPARE(settings.count("\r\n") , settings.count('\n'));  // one line each, CR LF
+    }
+
+    void presentButEmptyPortStaysEmpty()
+    {
+        WindowFixture w([](const WorkingDirectory &dir) {
+            WriteFileBytes(dir.FilePath(QStringLiteral("settings.ini")),
+                           "[FTPConnect]\r\nUsername=d2Vi\r\nHost=\r\nPort=\r\n");
+        });
+        QCOMPARE(w->Edit1->text(), QStringLiteral("web"));
+        QCOMPARE(w->Edit3->text(), QString());
+        QCOMPARE(w->Edit4->text(), QString());
+    }
+
+    void unwritableSettingsShowTheErrorAfterThePageChange()
+    {
+        WindowFixture w([](const WorkingDirectory &dir) {
+            QDir(dir.Path()).mkdir(QStringLiteral("settings.ini"));
+        });
+        const QString error = QStringLiteral("Unable to write to %1.")
+                                  .arg(w.dir().FilePath(QStringLiteral("settings.ini")));
+        QCOMPARE(w.errors(), QStringList{error});  // the language, at start-up
+        w.FillPage1(QStringLiteral("web"), QStringLiteral("pw"), QStringLiteral("localhost"), 21);
+        QCOMPARE(w.errors(), (QStringList{error, error}));
+        QCOMPARE(w.VisiblePages(), QStringLiteral("2"));
+        QCOMPARE(w->IdFTP1.Host, QStringLiteral("localhost"));
+    }
+};
+PEMBROOK_TEST(SettingsWindowTest)
+#include "SettingsWindowTest.moc"
