@@ -268,6 +268,49 @@ private slots:
         QCOMPARE(f.CheckList.Count(), 0);
     }
 
+    void newListingResetsTheWizardToPage1()
+    {
+        PyFtpd ftpd;
+        QVERIFY2(ftpd.Started(), qPrintable(ftpd.StartError()));
+        MakeSite(ftpd.RootPath(), {"a.html"}, {"d"});
+        WindowFixture w;
+        TForm1 &f = w.form();
+        w.FillPage1(ftpd.User(), ftpd.Password(), ftpd.Host(), ftpd.Port());
+        WindowFixture::Click(f.CheckBox2);  // upload
+        WindowFixture::Click(f.CheckBox5);  // move the old one aside
+        WindowFixture::Click(f.CheckBox3);  // save the log
+        WindowFixture::Click(f.RadioButton3);
+        WindowFixture::TypeInto(f.Edit5, QStringLiteral("Googlebot"));
+        QVERIFY(w.ListAndWaitForPage4());
+        WindowFixture::Click(f.CheckBox4);
+        WindowFixture::Click(f.Button4);
+        QCOMPARE(w.errors(), QStringList());
+        QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
+        QVERIFY(!f.IdFTP1.Connected());
+        QVERIFY(!f.robotstxt.isEmpty());
+
+        WindowFixture::Click(f.Button6);
+        QCOMPARE(w.VisiblePages(), QStringLiteral("1"));
+        QCOMPARE(f.CheckList.Count(), 0);
+        QCOMPARE(f.Log.Lines(), QStringList());
+        QVERIFY(f.robotstxt.isEmpty());
+        QVERIFY(f.CheckBox1->isChecked());
+        QVERIFY(!f.CheckBox2->isChecked());
+        QVERIFY(f.CheckBox5->isChecked());
+        QVERIFY(!f.CheckBox5->isEnabled());
+        QVERIFY(!f.CheckBox3->isChecked());
+        QVERIFY(!f.CheckBox4->isChecked());
+        QVERIFY(f.RadioButton1->isChecked());
+        QCOMPARE(f.Edit5->text(), QString());
+        // Page 1 keeps its fields, the password too.
+        QCOMPARE(f.Edit2->text(), ftpd.Password());
+        QVERIFY(f.Button1->isEnabled());
+        // The next run connects again.
+        WindowFixture::Click(f.Button1);
+        QVERIFY(w.ListAndWaitForPage4());
+        QCOMPARE(LogTexts(f).constFirst(), QStringLiteral("FTP Kapcsolódás..."));
+    }
+
     void closingTheWindowEndsTheConnectionWithoutQuit()
     {
         ScriptedFtpServer server(Login("u", "p") + QList<Step>{
