@@ -4,6 +4,7 @@
 #include "platform/FtpDataPort.h"
 #include "platform/FtpReply.h"
 #include "platform/ListingLines.h"
+#include "platform/SocketWaits.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -13,11 +14,13 @@
 #include <QTcpSocket>
 #include <algorithm>
 #include <initializer_list>
-#include <limits>
+
+using SocketWaits::DurationText;
+using SocketWaits::Remaining;
+using SocketWaits::ThrowLost;
 
 namespace {
 
-using std::chrono::milliseconds;
 using Codes = std::initializer_list<int>;
 
 // How often a wait for the data connection also looks at the control
@@ -32,19 +35,6 @@ struct ConnectionValues {
     QString password;
     bool operator==(const ConnectionValues &) const = default;
 };
-
-QString DurationText(milliseconds duration)
-{
-    const qint64 ms = duration.count();
-    if (ms % 1000 != 0)
-        return QStringLiteral("%1 milliseconds").arg(ms);
-    return ms == 1000 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(ms / 1000);
-}
-
-int Remaining(const QDeadlineTimer &deadline)
-{
-    return int(std::min<qint64>(deadline.remainingTime(), std::numeric_limits<int>::max()));
-}
 
 // PORT carries only an IPv4 address, so a name is resolved to one where it
 // has one.
@@ -64,13 +54,6 @@ QHostAddress ResolveHost(const QString &host)
             return address;
     }
     return addresses.first();
-}
-
-[[noreturn]] void ThrowLost(const QAbstractSocket &socket, const QString &what)
-{
-    if (socket.error() == QAbstractSocket::RemoteHostClosedError)
-        throw ENetworkError(QStringLiteral("The server closed the %1").arg(what));
-    throw ENetworkError(QStringLiteral("The %1 was lost: %2").arg(what, socket.errorString()));
 }
 
 // A line break would split a command in two on the server's side.
@@ -105,8 +88,7 @@ struct FtpClient::Impl {
 
     QByteArray Transfer(const QByteArray &command, Codes preliminary, QFile *upload);
     std::unique_ptr<QTcpSocket> AcceptDataConnection(QTcpServer &listener);
-    QByteArray ReceiveAll(QTcpSocket &data);
-    void SendAll(QTcpSocket &data, QFile &file);
+    void SendFile(QTcpSocket &data, QFile &file);
 };
 
 void FtpClient::Impl::Close()
@@ -160,18 +142,7 @@ auto FtpClient::Impl::Guarded(Operation operation) -> decltype(operation())
 void FtpClient::Impl::Send(const QByteArray &line)
 {
     CheckSendable(line);
-    const QByteArray bytes = line + "\r\n";
-    if (control->write(bytes) != bytes.size())
-        ThrowLost(*control, QStringLiteral("connection"));
-    const QDeadlineTimer deadline(limits.reply);
-    while (control->bytesToWrite() > 0) {
-        if (control->waitForBytesWritten(Remaining(deadline)))
-            continue;
-        if (control->state() != QAbstractSocket::ConnectedState)
-            ThrowLost(*control, QStringLiteral("connection"));
-        if (deadline.hasExpired())
-            throw ENetworkError(QStringLiteral("The server took no command within %1").arg(DurationText(limits.reply)));
-    }
+    SocketWaits::WriteAll(*control, line + "\r\n", limits.reply, QStringLiteral("connection"));
 }
 
 FtpReply FtpClient::Impl::ReadReply()
@@ -257,39 +228,8 @@ std::unique_ptr<QTcpSocket> FtpClient::Impl::AcceptDataConnection(QTcpServer &li
                             .arg(DurationText(limits.dataConnection)));
 }
 
-QByteArray FtpClient::Impl::ReceiveAll(QTcpSocket &data)
+void FtpClient::Impl::SendFile(QTcpSocket &data, QFile &file)
 {
-    QByteArray received;
-    QDeadlineTimer silence(limits.dataSilence);
-    for (;;) {
-        received += data.readAll();
-        if (data.state() != QAbstractSocket::ConnectedState)
-            return received;
-        if (data.waitForReadyRead(Remaining(silence))) {
-            silence.setRemainingTime(limits.dataSilence);
-            continue;
-        }
-        if (data.state() == QAbstractSocket::ConnectedState && silence.hasExpired())
-            throw ENetworkError(QStringLiteral("The server sent no data for %1").arg(DurationText(limits.dataSilence)));
-    }
-}
-
-void FtpClient::Impl::SendAll(QTcpSocket &data, QFile &file)
-{
-    QDeadlineTimer silence(limits.dataSilence);
-    const auto flush = [&] {
-        while (data.bytesToWrite() > 0) {
-            if (data.waitForBytesWritten(Remaining(silence))) {
-                silence.setRemainingTime(limits.dataSilence);
-                continue;
-            }
-            if (data.state() != QAbstractSocket::ConnectedState)
-                ThrowLost(data, QStringLiteral("data connection"));
-            if (silence.hasExpired())
-                throw ENetworkError(
-                    QStringLiteral("The server took no data for %1").arg(DurationText(limits.dataSilence)));
-        }
-    };
     for (;;) {
         const QByteArray chunk = file.read(FileChunkSize);
         if (file.error() != QFileDevice::NoError)
@@ -297,13 +237,11 @@ void FtpClient::Impl::SendAll(QTcpSocket &data, QFile &file)
                                  .arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
         if (chunk.isEmpty())
             break;
-        if (data.write(chunk) != chunk.size())
-            ThrowLost(data, QStringLiteral("data connection"));
-        flush();
+        SocketWaits::WriteAll(data, chunk, limits.dataSilence, QStringLiteral("data connection"));
     }
     data.disconnectFromHost();
     if (data.state() != QAbstractSocket::UnconnectedState)
-        data.waitForDisconnected(Remaining(silence));
+        data.waitForDisconnected(int(limits.dataSilence.count()));
 }
 
 // One transfer in active mode: we listen where the control connection ends on
@@ -323,14 +261,14 @@ QByteArray FtpClient::Impl::Transfer(const QByteArray &command, Codes preliminar
         listener.close();
         if (upload) {
             try {
-                SendAll(*data, *upload);
+                SendFile(*data, *upload);
             } catch (...) {
                 // The server still waits for data and will answer later.
                 Close();
                 throw;
             }
         } else {
-            received = ReceiveAll(*data);
+            received = SocketWaits::ReadUntilClosed(*data, limits.dataSilence);
         }
         data->abort();
     }

@@ -81,6 +81,7 @@ private slots:
     void store();
     void storeRefused_data();
     void storeRefused();
+    void uploadStopsBeingTaken();
     void putOfFileThatCannotBeOpened_data();
     void putOfFileThatCannotBeOpened();
     void dataPortCommand_data();
@@ -413,6 +414,30 @@ void FtpTransferTest::storeRefused()
     QCOMPARE(error->Text(), text);
     QVERIFY(client.Connected());
     client.Delete("robots.txt");
+    QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
+}
+
+void FtpTransferTest::uploadStopsBeingTaken()
+{
+    // The server opens the data connection and never reads: once the socket
+    // buffers are full the client's writes make no progress. The file is
+    // larger than any buffer on the way.
+    QTemporaryDir local;
+    const QString path = local.filePath(QStringLiteral("robots.txt"));
+    WriteFileBytes(path, QByteArray(64 * 1024 * 1024, 'x'));
+    ScriptedFtpServer server(ReadyForTransfer() + QList{On("STOR robots.txt").Reply("150 Ok to send data").OpenData()});
+    FtpClient client;
+    FtpClient::Limits limits = TestLimits();
+    limits.dataSilence = milliseconds(300);
+    SetUp(client, server, limits);
+    client.Connect();
+
+    const auto error = Caught<ENetworkError>([&] { client.Put(path, "robots.txt"); });
+
+    QVERIFY(error);
+    QCOMPARE(error->Text(), "The server took nothing over the data connection for 300 milliseconds");
+    QVERIFY(!client.Connected());
+    QVERIFY(server.WaitForClientClose());
     QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
 }
 
