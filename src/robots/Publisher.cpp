@@ -12,6 +12,9 @@
 
 #include <QDir>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 // <year>-<month>-<day>_<user name>_<run number>_<suffix> in the working
 // directory. A user name cannot lead the file into another directory.
@@ -22,7 +25,13 @@ QString DatedFilePath(const QString &userName, int runNumber, const char *suffix
                          + QLatin1Char('-') + CurrentDay() + QLatin1Char('_') + userName
                          + QLatin1Char('_') + PadZeros(runNumber, 5) + QLatin1Char('_')
                          + QLatin1String(suffix);
-    const QString path = QDir::current().filePath(name);
+    // A working directory that was removed has no path, and a bare name
+    // would then be taken from the root directory.
+    const QString workingDirectory = QDir::currentPath();
+    if (workingDirectory.isEmpty())
+        throw EFileError(QStringLiteral("Cannot create file \"%1\". %2")
+                             .arg(name, QString::fromLocal8Bit(std::strerror(ENOENT))));
+    const QString path = QDir(workingDirectory).filePath(name);
     if (name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
         throw EFileError(QStringLiteral("Cannot create file \"%1\". Invalid file name").arg(path));
     return path;
