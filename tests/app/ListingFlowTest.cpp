@@ -33,15 +33,6 @@ QByteArrayList Sorted(QByteArrayList list)
     return list;
 }
 
-// The messages of the log lines, without their timestamps.
-QStringList LogTexts(TForm1 &form)
-{
-    QStringList messages;
-    for (const QString &line : form.Log.Lines())
-        messages << line.section(QStringLiteral(" - "), 1);
-    return messages;
-}
-
 void MakeSite(const QString &root, const QList<QByteArray> &files, const QList<QByteArray> &dirs)
 {
     for (const QByteArray &file : files)
@@ -54,14 +45,6 @@ void ChooseMode(TForm1 &form, int mode)
 {
     QRadioButton *buttons[] = {form.RadioButton1, form.RadioButton2, form.RadioButton3};
     WindowFixture::Click(buttons[mode]);
-}
-
-// Ticks or clears one row as a user does: make it current, press Space.
-void ToggleRow(TForm1 &form, int row)
-{
-    form.CheckListBox1->setFocus();
-    form.CheckListBox1->setCurrentIndex(form.CheckList.index(row));
-    QTest::keyClick(form.CheckListBox1, Qt::Key_Space);
 }
 }  // namespace
 
@@ -103,7 +86,7 @@ private slots:
         QVERIFY(f.RobotsTxtExisted);
         QCOMPARE(f.CheckList.FindCaseInsensitive("robots.txt"), -1);
         QCOMPARE(f.CheckList.CheckedNames(), QByteArrayList());
-        QCOMPARE(LogTexts(f), (QStringList{"FTP Kapcsolódás...", "Lista lekérése...",
+        QCOMPARE(w.LogMessages(), (QStringList{"FTP Kapcsolódás...", "Lista lekérése...",
                                               "Lista összeállítása...", "Fájlok és könyvtárak listázása..."}));
         // Names are shown decoded.
         if (mode != 2) {
@@ -134,7 +117,7 @@ private slots:
         QVERIFY(w.ListAndWaitForPage4());
         QCOMPARE(CheckListNames(f), QByteArrayList{"d"});
         QVERIFY(!f.RobotsTxtExisted);
-        QCOMPARE(LogTexts(f).mid(4), (QStringList{"Lista lekérése...", "Lista összeállítása...",
+        QCOMPARE(w.LogMessages().mid(4), (QStringList{"Lista lekérése...", "Lista összeállítása...",
                                                      "Fájlok és könyvtárak listázása..."}));
     }
 
@@ -157,7 +140,7 @@ private slots:
         WindowFixture::Click(f.Button1);
         QVERIFY(!f.IdFTP1.Connected());
         QVERIFY(w.ListAndWaitForPage4());
-        QCOMPARE(LogTexts(f).count(QStringLiteral("FTP Kapcsolódás...")), 2);
+        QCOMPARE(w.LogMessages().count(QStringLiteral("FTP Kapcsolódás...")), 2);
         QCOMPARE(w.errors(), QStringList());
     }
 
@@ -212,7 +195,7 @@ private slots:
         WindowFixture::Click(f.Button2);
         QCOMPARE(w.errors(), QStringList{QStringLiteral("Login incorrect.")});
         QCOMPARE(w.VisiblePages(), QStringLiteral("2"));
-        QCOMPARE(LogTexts(f), QStringList{QStringLiteral("FTP Kapcsolódás...")});
+        QCOMPARE(w.LogMessages(), QStringList{QStringLiteral("FTP Kapcsolódás...")});
         QCOMPARE(f.CheckList.Count(), 0);
         QVERIFY(!f.Timer1->isActive());
         QVERIFY(!f.IdFTP1.Connected());
@@ -235,7 +218,7 @@ private slots:
         QCOMPARE(w.VisiblePages(), QStringLiteral("2"));
         QCOMPARE(f.CheckList.Count(), 0);
         QVERIFY(!f.RobotsTxtExisted);
-        QCOMPARE(LogTexts(f).constLast(), QStringLiteral("Fájlok és könyvtárak listázása..."));
+        QCOMPARE(w.LogMessages().constLast(), QStringLiteral("Fájlok és könyvtárak listázása..."));
         QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
     }
 
@@ -251,13 +234,13 @@ private slots:
         QCOMPARE(f.CheckList.Count(), 3);
         WindowFixture::Click(f.CheckBox4);
         QCOMPARE(f.CheckList.CheckedNames().size(), 3);
-        ToggleRow(f, 1);  // cleared by hand; Select all stays ticked
+        w.ToggleRow(1);  // cleared by hand; Select all stays ticked
         QCOMPARE(f.CheckList.CheckedNames().size(), 2);
         QVERIFY(f.CheckBox4->isChecked());
         WindowFixture::Click(f.CheckBox4);  // clearing clears every tick
         QCOMPARE(f.CheckList.CheckedNames(), QByteArrayList());
-        ToggleRow(f, 0);
-        ToggleRow(f, 2);
+        w.ToggleRow(0);
+        w.ToggleRow(2);
         WindowFixture::Click(f.CheckBox4);
         QCOMPARE(f.CheckList.CheckedNames().size(), 3);
         // Back clears the list and Select all.
@@ -308,7 +291,7 @@ private slots:
         // The next run connects again.
         WindowFixture::Click(f.Button1);
         QVERIFY(w.ListAndWaitForPage4());
-        QCOMPARE(LogTexts(f).constFirst(), QStringLiteral("FTP Kapcsolódás..."));
+        QCOMPARE(w.LogMessages().constFirst(), QStringLiteral("FTP Kapcsolódás..."));
     }
 
     void closingTheWindowEndsTheConnectionWithoutQuit()

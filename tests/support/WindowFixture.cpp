@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QFrame>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -78,6 +79,21 @@ bool WindowFixture::ListAndWaitForPage4()
 {
     Click(form_->Button2);
     return QTest::qWaitFor([this] { return VisiblePages() == QLatin1String("4"); }, 5000);
+}
+
+void WindowFixture::ToggleRow(int row)
+{
+    form_->CheckListBox1->setFocus();
+    form_->CheckListBox1->setCurrentIndex(form_->CheckList.index(row));
+    QTest::keyClick(form_->CheckListBox1, Qt::Key_Space);
+}
+
+QStringList WindowFixture::LogMessages() const
+{
+    QStringList messages;
+    for (const QString &line : form_->Log.Lines())
+        messages << line.section(QStringLiteral(" - "), 1);
+    return messages;
 }
 
 QStringList WindowFixture::TextsThatDoNotFit() const

@@ -37,6 +37,12 @@ public:
     // Presses Next on page 2 and waits (bounded) until page 4 shows.
     bool ListAndWaitForPage4();
 
+    // Ticks or clears one row of page 4 as a user does: make it current,
+    // press Space.
+    void ToggleRow(int row);
+    // The messages of the log lines, without their timestamps.
+    QStringList LogMessages() const;
+
 private:
     WorkingDirectory dir_;
     ErrorRecorder errors_;

@@ -1,0 +1,749 @@
+// Next on page 4 through the real window: robots.txt built from the ticked
+// rows, saved as the dated or the temporary file, uploaded after the old one
+// is deleted or set aside, the connection ended, the log saved; and what
+// stays after each kind of failure.
+
+#include "platform/KeyHookLineEdit.h"
+#include "robots/RandomNumbers.h"
+#include "support/FtpClientSetup.h"
+#include "support/PyFtpd.h"
+#include "support/ScriptedFtpServer.h"
+#include "support/TestRegistry.h"
+#include "support/WindowFixture.h"
+
+#include <QCheckBox>
+#include <QDirIterator>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using namespace FtpScript;
+
+namespace {
+
+const QString User = QStringLiteral("anna");
+const QString Password = QStringLiteral("secret");
+const QDateTime ListingTime(QDate(2024, 3, 5), QTime(9, 7, 3));
+constexpr unsigned Seed = 4171;
+
+namespace Message {
+const QString Connect = QStringLiteral("FTP Kapcsolódás...");
+const QString Disconnect = QStringLiteral("FTP kapcsolat bontása...");
+const QString Reconnect = QStringLiteral("Az FTP kapcsolat megszakadt. Újrakapcsolódás...");
+const QString QueryUserAgent = QStringLiteral("User-agent lekérése...");
+const QString AddUserAgent = QStringLiteral("User-agent hozzáadása...");
+const QString BuildRobotsTxt = QStringLiteral("robots.txt összeállítása...");
+const QString SaveRobotsTxt = QStringLiteral("robots.txt mentése...");
+const QString Delete = QStringLiteral("Előző robots.txt törlése...");
+const QString Rename = QStringLiteral("Előző robots.txt átnevezése...");
+const QString Upload = QStringLiteral("Új robots.txt feltöltése...");
+const QString SaveLog = QStringLiteral("Napló mentése...");
+// A listing that connects first, as page 2's Next writes it.
+const QStringList Listing = {Connect, QStringLiteral("Lista lekérése..."),
+                             QStringLiteral("Lista összeállítása..."),
+                             QStringLiteral("Fájlok és könyvtárak listázása...")};
+// Every press of Next on page 4 up to the local save.
+const QStringList UpToSave = {QueryUserAgent, AddUserAgent, BuildRobotsTxt, SaveRobotsTxt};
+}  // namespace Message
+
+// The options of page 2 that Next on page 4 reads.
+struct PageTwo {
+    bool keepDatedFile = true;  // CheckBox1
+    bool upload = false;        // CheckBox2
+    bool overwrite = true;      // CheckBox5
+    bool saveLog = false;       // CheckBox3
+    QString userAgent;          // Edit5
+};
+
+void ChoosePageTwo(TForm1 &f, const PageTwo &options)
+{
+    const auto setTo = [](QCheckBox *box, bool ticked) {
+        if (box->isChecked() != ticked)
+            WindowFixture::Click(box);
+    };
+    // CheckBox5 takes clicks only while upload is ticked, and keeps its tick
+    // when upload is cleared again.
+    if (f.CheckBox5->isChecked() != options.overwrite) {
+        setTo(f.CheckBox2, true);
+        setTo(f.CheckBox5, options.overwrite);
+    }
+    setTo(f.CheckBox2, options.upload);
+    setTo(f.CheckBox1, options.keepDatedFile);
+    setTo(f.CheckBox3, options.saveLog);
+    if (!options.userAgent.isEmpty())
+        WindowFixture::TypeInto(f.Edit5, options.userAgent);
+}
+
+bool ShowsPageTwo(const TForm1 &f, const PageTwo &options)
+{
+    return f.CheckBox1->isChecked() == options.keepDatedFile
+           && f.CheckBox2->isChecked() == options.upload
+           && f.CheckBox5->isChecked() == options.overwrite
+           && f.CheckBox3->isChecked() == options.saveLog && f.Edit5->text() == options.userAgent;
+}
+
+struct Account {
+    QString user, password, host;
+    quint16 port;
+};
+
+// Page 1 and page 2 filled as a user does, the window's generator seeded,
+// then Next on page 2; true once page 4 shows.
+bool OpenPage4(WindowFixture &w, const Account &account, const PageTwo &options)
+{
+    TForm1 &f = w.form();
+    w.FillPage1(account.user, account.password, account.host, account.port);
+    f.IdFTP1.SetLimits(TestLimits());  // a wait that runs out ends the test soon
+    f.Random.Seed(Seed);
+    ChoosePageTwo(f, options);
+    return ShowsPageTwo(f, options) && w.ListAndWaitForPage4();
+}
+
+// The names the window's generator gives after Seed(Seed), drawn in the same
+// order from a second generator.
+class Draws {
+public:
+    Draws() { mirror_.Seed(Seed); }
+    QString TempFileName() { return QStringLiteral("~TMP") + Padded(9999, 4) + QStringLiteral(".tmp"); }
+    QString RunNumber() { return Padded(999, 5); }
+    QByteArray BackupName() { return "robots[" + Padded(99999, 5).toLatin1() + "].txt"; }
+
+private:
+    QString Padded(int bound, int width)
+    {
+        return QStringLiteral("%1").arg(mirror_.Below(bound), width, 10, QLatin1Char('0'));
+    }
+    RandomNumbers mirror_;
+};
+
+// What one press of Next on page 4 draws first, in this order.
+struct Attempt {
+    explicit Attempt(Draws &draws) : tempFileName(draws.TempFileName()), runNumber(draws.RunNumber()) {}
+    QString tempFileName;
+    QString runNumber;
+    QString DatedName(const QString &suffix, const QString &user = User) const
+    {
+        return ListingTime.date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('_') + user
+               + QLatin1Char('_') + runNumber + QLatin1Char('_') + suffix;
+    }
+};
+
+QByteArray DetailedLine(const QByteArray &name)
+{
+    return "-rw-r--r-- 1 u g 5 Mar 05 09:07 " + name + "\r\n";
+}
+
+// Page 2's Next in its default mode: LIST giving `detailed`, then NLST giving
+// `nameOnly` as the check list's rows.
+QList<Step> Listing(const QByteArrayList &detailed, const QByteArrayList &nameOnly)
+{
+    QByteArray detailedData, nameOnlyData;
+    for (const QByteArray &name : detailed)
+        detailedData += DetailedLine(name);
+    for (const QByteArray &name : nameOnly)
+        nameOnlyData += name + "\r\n";
+    return {OnDataPort().Reply("200 PORT ok"),
+            On("LIST").Reply("150 Here it comes").SendData(detailedData).Reply("226 Done"),
+            OnDataPort().Reply("200 PORT ok"),
+            On("NLST").Reply("150 Here it comes").SendData(nameOnlyData).Reply("226 Done")};
+}
+QList<Step> Listing(const QByteArrayList &names) { return Listing(names, names); }
+
+// PORT, then STOR robots.txt taking the file, then `finalReplies`.
+QList<Step> Store(const QByteArray &finalReplies = "226 Transfer complete")
+{
+    return {OnDataPort().Reply("200 PORT ok"),
+            On("STOR robots.txt").Reply("150 Ok to send data").ReceiveData().Reply(finalReplies)};
+}
+
+const QList<Step> Quit = {On("QUIT")};
+
+// What the client sends for login and the listing, PORT without its address.
+const QByteArrayList ListingCommands =
+    LoginCommands(User.toUtf8(), Password.toUtf8()) + QByteArrayList{"PORT", "LIST", "PORT", "NLST"};
+
+// The commands the server received, each PORT without its address.
+QByteArrayList ReceivedCommands(const ScriptedFtpServer &server)
+{
+    QByteArrayList commands = server.Commands();
+    for (QByteArray &command : commands)
+        if (command.startsWith("PORT "))
+            command = "PORT";
+    return commands;
+}
+
+Account AccountOf(const ScriptedFtpServer &server, const QString &user = User)
+{
+    return {user, Password, server.Host(), server.Port()};
+}
+
+Account AccountOf(const PyFtpd &ftpd) { return {ftpd.User(), ftpd.Password(), ftpd.Host(), ftpd.Port()}; }
+
+// A scripted server whose script starts with the login, a window and the
+// clock at ListingTime.
+struct ScriptedRun {
+    explicit ScriptedRun(const QList<Step> &afterLogin, const QString &user = User)
+        : server(Login(user.toUtf8(), Password.toUtf8()) + afterLogin), user(user)
+    {
+    }
+    bool OpenPage4(const PageTwo &options) { return ::OpenPage4(w, AccountOf(server, user), options); }
+    void PressNext() { WindowFixture::Click(w->Button4); }
+    QString Problems() const { return server.Problems(); }
+
+    ScriptedFtpServer server;
+    QString user;
+    WindowFixture w;
+    FixedClock clock{ListingTime};
+};
+
+// Every entry below `root` as "path => bytes", sorted; a directory as
+// "path/".
+QByteArrayList Tree(const QString &root, const QStringList &leaveOut = {})
+{
+    QByteArrayList entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(root).relativeFilePath(path);
+        if (leaveOut.contains(relative))
+            continue;
+        entries << (it.fileInfo().isDir() ? relative.toUtf8() + '/'
+                                          : relative.toUtf8() + " => " + ReadFileBytes(path));
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+QByteArray Entry(const QString &name, const QByteArray &bytes) { return name.toUtf8() + " => " + bytes; }
+
+// The working directory's files apart from settings.ini, which page 1 writes.
+QByteArrayList LocalFiles(WindowFixture &w) { return Tree(w.dir().Path(), {QStringLiteral("settings.ini")}); }
+
+int RowOf(TForm1 &f, const QByteArray &name)
+{
+    for (int row = 0; row < f.CheckList.Count(); ++row)
+        if (f.CheckList.Name(row) == name)
+            return row;
+    return -1;
+}
+
+// Points the temporary directory (TMPDIR) at a fresh directory while it lives.
+class TempDirOverride {
+public:
+    TempDirOverride() : hadPrevious_(qEnvironmentVariableIsSet("TMPDIR")), previous_(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(Path()));
+    }
+    ~TempDirOverride()
+    {
+        if (hadPrevious_)
+            qputenv("TMPDIR", previous_);
+        else
+            qunsetenv("TMPDIR");
+    }
+    QString Path() const { return QDir(dir_.path()).canonicalPath(); }
+    QString FilePath(const QString &name) const { return Path() + QLatin1Char('/') + name; }
+
+private:
+    QTemporaryDir dir_;
+    bool hadPrevious_;
+    QByteArray previous_;
+};
+
+const QByteArray OldRobotsTxt = "User-agent: *\r\nDisallow: /old/\r\n";
+
+}  // namespace
+
+class PublishFlowTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Every branch of saving and publishing against a real server.
+    void againstARealServer_data()
+    {
+        QTest::addColumn<bool>("keepDatedFile");
+        QTest::addColumn<bool>("upload");
+        QTest::addColumn<bool>("overwrite");
+        QTest::addColumn<bool>("existed");
+        for (const bool keepDatedFile : {true, false})
+            for (const bool upload : {true, false})
+                for (const bool overwrite : {true, false})
+                    for (const bool existed : {true, false})
+                        QTest::addRow("%s, %s, %s, %s", keepDatedFile ? "dated file" : "temporary file",
+                                      upload ? "upload" : "no upload", overwrite ? "delete old" : "keep old",
+                                      existed ? "robots.txt there" : "no robots.txt")
+                            << keepDatedFile << upload << overwrite << existed;
+    }
+    void againstARealServer()
+    {
+        QFETCH(bool, keepDatedFile);
+        QFETCH(bool, upload);
+        QFETCH(bool, overwrite);
+        QFETCH(bool, existed);
+        PyFtpd ftpd;
+        QVERIFY2(ftpd.Started(), qPrintable(ftpd.StartError()));
+        const QString root = ftpd.RootPath();
+        WriteFileBytes(root + QStringLiteral("/index.html"), "<html>home</html>");
+        WriteFileBytes(root + QStringLiteral("/private.html"), "secret");
+        QVERIFY(QDir(root).mkdir(QStringLiteral("cgi-bin")));
+        WriteFileBytes(root + QStringLiteral("/cgi-bin/run.cgi"), "#!/bin/sh\n");
+        if (existed)
+            WriteFileBytes(root + QStringLiteral("/robots.txt"), OldRobotsTxt);
+        const QByteArrayList before = Tree(root);
+
+        WindowFixture w;
+        TForm1 &f = w.form();
+        FixedClock clock(ListingTime);
+        TempDirOverride temp;
+        QVERIFY(OpenPage4(w, AccountOf(ftpd), {keepDatedFile, upload, overwrite}));
+        QCOMPARE(f.RobotsTxtExisted, existed);
+        const int privateRow = RowOf(f, "private.html");
+        const int cgiRow = RowOf(f, "cgi-bin");
+        QVERIFY(privateRow >= 0 && cgiRow >= 0);
+        w.ToggleRow(privateRow);
+        w.ToggleRow(cgiRow);
+        // Disallow lines follow the list's order, which is the server's.
+        const QByteArray robots = QByteArray("User-agent: *\r\n")
+                                  + (privateRow < cgiRow ? "Disallow: /private.html\r\nDisallow: /cgi-bin\r\n"
+                                                         : "Disallow: /cgi-bin\r\nDisallow: /private.html\r\n");
+        Draws draws;
+        const Attempt attempt(draws);
+
+        WindowFixture::Click(f.Button4);
+        QCOMPARE(w.errors(), QStringList());
+        QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
+        QVERIFY(!f.IdFTP1.Connected());
+
+        QStringList messages = Message::Listing + Message::UpToSave;
+        QByteArrayList server = before;
+        if (upload) {
+            if (existed) {
+                messages << (overwrite ? Message::Delete : Message::Rename);
+                server.removeOne(Entry(QStringLiteral("robots.txt"), OldRobotsTxt));
+                if (!overwrite)
+                    server << Entry(QString::fromLatin1(draws.BackupName()), OldRobotsTxt);
+            }
+            messages << Message::Upload;
+            server << Entry(QStringLiteral("robots.txt"), robots);
+            std::sort(server.begin(), server.end());
+        }
+        messages << Message::Disconnect;
+        QCOMPARE(w.LogMessages(), messages);
+        QTRY_COMPARE_WITH_TIMEOUT(Tree(root), server, 3000);
+
+        const QByteArrayList dated = {Entry(attempt.DatedName(QStringLiteral("robots.txt"), ftpd.User()), robots)};
+        const QByteArrayList temporary = {Entry(attempt.tempFileName, robots)};
+        QCOMPARE(LocalFiles(w), keepDatedFile ? dated : QByteArrayList());
+        QCOMPARE(Tree(temp.Path()), keepDatedFile ? QByteArrayList() : temporary);
+    }
+
+    void localFilesHoldExactBytes()
+    {
+        ScriptedRun run(Listing({"index.html", "private"}) + Quit);
+        QVERIFY(run.OpenPage4({.saveLog = true, .userAgent = QStringLiteral("Googlebot")}));
+        run.w.ToggleRow(1);
+        run.clock.Set(ListingTime.addSecs(1));
+        Draws draws;
+        const Attempt attempt(draws);
+        run.PressNext();
+        QCOMPARE(run.w.errors(), QStringList());
+        QCOMPARE(run.w.VisiblePages(), QStringLiteral("5"));
+
+        const QByteArray robots = "User-agent: Googlebot\r\nDisallow: /private\r\n";
+        // UTF-8, no byte-order mark, CR LF after every line; the log ends
+        // with the line announcing its own save.
+        const QByteArray log = "2024-03-05-09-07-03 - FTP Kapcsolódás...\r\n"
+                               "2024-03-05-09-07-03 - Lista lekérése...\r\n"
+                               "2024-03-05-09-07-03 - Lista összeállítása...\r\n"
+                               "2024-03-05-09-07-03 - Fájlok és könyvtárak listázása...\r\n"
+                               "2024-03-05-09-07-04 - User-agent lekérése...\r\n"
+                               "2024-03-05-09-07-04 - User-agent hozzáadása...\r\n"
+                               "2024-03-05-09-07-04 - robots.txt összeállítása...\r\n"
+                               "2024-03-05-09-07-04 - robots.txt mentése...\r\n"
+                               "2024-03-05-09-07-04 - FTP kapcsolat bontása...\r\n"
+                               "2024-03-05-09-07-04 - Napló mentése...\r\n";
+        QCOMPARE(LocalFiles(run.w), (QByteArrayList{Entry(attempt.DatedName(QStringLiteral("log.txt")), log),
+                                                    Entry(attempt.DatedName(QStringLiteral("robots.txt")), robots)}));
+        QCOMPARE(run.w->Log.Lines().join(QStringLiteral("\r\n")).toUtf8() + "\r\n", log);  // page 5 shows it all
+
+        QVERIFY(run.server.WaitForClientClose());
+        QCOMPARE(ReceivedCommands(run.server), ListingCommands + QByteArrayList{"QUIT"});
+        QVERIFY2(run.Problems().isEmpty(), qPrintable(run.Problems()));
+    }
+
+    void robotsTxtLines_data()
+    {
+        QTest::addColumn<QString>("userAgent");
+        QTest::addColumn<QByteArrayList>("names");
+        QTest::addColumn<QList<int>>("tickedRows");  // in the order ticked
+        QTest::addColumn<QByteArray>("robots");
+        QTest::newRow("nothing ticked") << QString() << QByteArrayList{"a.html", "b"} << QList<int>{}
+                                        << QByteArray("User-agent: *\r\n");
+        QTest::newRow("agent of blanks") << QStringLiteral("  ") << QByteArrayList{"a.html"} << QList<int>{}
+                                         << QByteArray("User-agent:   \r\n");
+        QTest::newRow("agent as typed") << QStringLiteral(" Googlebot-Image ") << QByteArrayList{"a.html"}
+                                        << QList<int>{0}
+                                        << QByteArray("User-agent:  Googlebot-Image \r\nDisallow: /a.html\r\n");
+        QTest::newRow("characters that would end the path, comment or match")
+            << QString() << QByteArrayList{"my page.html", "a#b", "100%", "*.php", "cost$", "tab\tname", "del\x7f"}
+            << QList<int>{0, 1, 2, 3, 4, 5, 6}
+            << QByteArray("User-agent: *\r\n"
+                          "Disallow: /my%20page.html\r\n"
+                          "Disallow: /a%23b\r\n"
+                          "Disallow: /100%25\r\n"
+                          "Disallow: /%2A.php\r\n"
+                          "Disallow: /cost%24\r\n"
+                          "Disallow: /tab%09name\r\n"
+                          "Disallow: /del%7F\r\n");
+        QTest::newRow("other bytes as they are")
+            << QString() << QByteArrayList{"caf\xC3\xA9.html", "q?x=1&y", "a-b_c.~!'()+,;=@[]"}
+            << QList<int>{0, 1, 2}
+            << QByteArray("User-agent: *\r\n"
+                          "Disallow: /caf\xC3\xA9.html\r\n"
+                          "Disallow: /q?x=1&y\r\n"
+                          "Disallow: /a-b_c.~!'()+,;=@[]\r\n");
+        QTest::newRow("a leading slash is not doubled")
+            << QString() << QByteArrayList{"/cgi-bin", "//two"} << QList<int>{0, 1}
+            << QByteArray("User-agent: *\r\nDisallow: /cgi-bin\r\nDisallow: //two\r\n");
+        QTest::newRow("list order and duplicates kept")
+            << QString() << QByteArrayList{"b", "a", "b", "c"} << QList<int>{2, 0, 1}
+            << QByteArray("User-agent: *\r\nDisallow: /b\r\nDisallow: /a\r\nDisallow: /b\r\n");
+    }
+    void robotsTxtLines()
+    {
+        QFETCH(QString, userAgent);
+        QFETCH(QByteArrayList, names);
+        QFETCH(QList<int>, tickedRows);
+        QFETCH(QByteArray, robots);
+        ScriptedRun run(Listing({"index.html"}, names) + Quit);
+        QVERIFY(run.OpenPage4({.userAgent = userAgent}));
+        QCOMPARE(run.w->CheckList.Count(), names.size());
+        for (const int row : tickedRows)
+            run.w.ToggleRow(row);
+        QCOMPARE(run.w->CheckList.CheckedNames().size(), tickedRows.size());
+        Draws draws;
+        const Attempt attempt(draws);
+        run.PressNext();
+        QCOMPARE(run.w.errors(), QStringList());
+        QCOMPARE(LocalFiles(run.w), QByteArrayList{Entry(attempt.DatedName(QStringLiteral("robots.txt")), robots)});
+        QVERIFY2(run.Problems().isEmpty(), qPrintable(run.Problems()));
+    }
+
+    // The commands of a successful upload, in order, and the bytes stored.
+    void uploadCommands_data()
+    {
+        QTest::addColumn<bool>("keepDatedFile");
+        QTest::addColumn<bool>("overwrite");
+        QTest::addColumn<bool>("existed");
+        QTest::addColumn<QByteArrayList>("commands");  // after the listing
+        Draws draws;
+        const Attempt before(draws);  // a backup number is drawn third
+        const QByteArray backup = draws.BackupName();
+        const QByteArrayList store = {"PORT", "STOR robots.txt", "QUIT"};
+        const QByteArrayList rename = {"RNFR robots.txt", "RNTO " + backup};
+        QTest::newRow("dated file, old deleted") << true << true << true << QByteArrayList{"DELE robots.txt"} + store;
+        QTest::newRow("dated file, old set aside") << true << false << true << rename + store;
+        QTest::newRow("temporary file, old deleted") << false << true << true << QByteArrayList{"DELE robots.txt"} + store;
+        QTest::newRow("temporary file, old set aside") << false << false << true << rename + store;
+        QTest::newRow("no old robots.txt") << true << false << false << store;
+    }
+    void uploadCommands()
+    {
+        QFETCH(bool, keepDatedFile);
+        QFETCH(bool, overwrite);
+        QFETCH(bool, existed);
+        QFETCH(QByteArrayList, commands);
+        QList<Step> tail;
+        for (const QByteArray &command : commands) {
+            if (command.startsWith("DELE"))
+                tail << On(command).Reply("250 Deleted");
+            else if (command.startsWith("RNFR"))
+                tail << On(command).Reply("350 Ready for the new name");
+            else if (command.startsWith("RNTO"))
+                tail << On(command).Reply("250 Renamed");
+        }
+        const QByteArrayList names = existed ? QByteArrayList{"robots.txt", "a.html"} : QByteArrayList{"a.html"};
+        ScriptedRun run(Listing(names) + tail + Store() + Quit);
+        QVERIFY(run.OpenPage4({.keepDatedFile = keepDatedFile, .upload = true, .overwrite = overwrite}));
+        run.w.ToggleRow(0);
+        run.PressNext();
+        QCOMPARE(run.w.errors(), QStringList());
+        QCOMPARE(run.w.VisiblePages(), QStringLiteral("5"));
+        QVERIFY(!run.w->IdFTP1.Connected());
+        QVERIFY(run.server.WaitForClientClose());
+        QCOMPARE(ReceivedCommands(run.server), ListingCommands + commands);
+        QCOMPARE(run.server.Uploads(), QByteArrayList{"User-agent: *\r\nDisallow: /a.html\r\n"});
+        QVERIFY2(run.Problems().isEmpty(), qPrintable(run.Problems()));
+    }
+
+    // Final replies of the store that end it well, a 426 or 450 among them
+    // when another reply confirms the transfer.
+    void storeEndsWell_data()
+    {
+        QTest::addColumn<QByteArray>("finalReplies");
+        QTest::newRow("226") << QByteArray("226 Transfer complete");
+        QTest::newRow("250") << QByteArray("250 File stored");
+        QTest::newRow("225") << QByteArray("225 Data connection open");
+        QTest::newRow("426 then 226") << QByteArray("426 Connection closed; transfer aborted\n226 Closing data connection");
+        QTest::newRow("450 then 225") << QByteArray("450 Transfer interrupted\n225 Data connection open");
+    }
+    void storeEndsWell()
+    {
+        QFETCH(QByteArray, finalReplies);
+        ScriptedRun run(Listing({"a.html"}) + Store(finalReplies) + Quit);
+        QVERIFY(run.OpenPage4({.upload = true}));
+        run.PressNext();
+        QCOMPARE(run.w.errors(), QStringList());
+        QCOMPARE(run.w.VisiblePages(), QStringLiteral("5"));
+        QCOMPARE(run.w.LogMessages().constLast(), Message::Disconnect);
+        QVERIFY(run.server.WaitForClientClose());
+        QCOMPARE(ReceivedCommands(run.server), (ListingCommands + QByteArrayList{"PORT", "STOR robots.txt", "QUIT"}));
+        QCOMPARE(run.server.Uploads(), QByteArrayList{"User-agent: *\r\n"});
+        QVERIFY2(run.Problems().isEmpty(), qPrintable(run.Problems()));
+    }
+
+    // A refused step ends the work: its text is shown, page 4 stays, nothing
+    // further is sent, the local file stays.
+    void refusedStep_data()
+    {
+        QTest::addColumn<bool>("overwrite");
+        QTest::addColumn<QList<Step>>("tail");
+        QTest::addColumn<QByteArrayList>("commands");  // after the listing
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("lastMessage");
+        Draws draws;
+        const Attempt before(draws);  // a backup number is drawn third
+        const QByteArray rnto = "RNTO " + draws.BackupName();
+        const Step deleted = On("DELE robots.txt").Reply("250 Deleted");
+        QTest::newRow("DELE") << true << QList<Step>{On("DELE robots.txt").Reply("550 Permission denied")}
+                              << QByteArrayList{"DELE robots.txt"} << QStringLiteral("Permission denied.")
+                              << Message::Delete;
+        QTest::newRow("RNFR") << false << QList<Step>{On("RNFR robots.txt").Reply("550 robots.txt: No such file")}
+                              << QByteArrayList{"RNFR robots.txt"} << QStringLiteral("robots.txt: No such file.")
+                              << Message::Rename;
+        QTest::newRow("RNTO") << false
+                              << QList<Step>{On("RNFR robots.txt").Reply("350 Ready for the new name"),
+                                             On(rnto).Reply("553 Name not allowed")}
+                              << QByteArrayList{"RNFR robots.txt", rnto} << QStringLiteral("Name not allowed.")
+                              << Message::Rename;
+        QTest::newRow("PORT") << true << QList<Step>{deleted, OnDataPort().Reply("501 No data port here")}
+                              << QByteArrayList{"DELE robots.txt", "PORT"} << QStringLiteral("No data port here.")
+                              << Message::Upload;
+        QTest::newRow("STOR") << true
+                              << QList<Step>{deleted, OnDataPort().Reply("200 PORT ok"),
+                                             On("STOR robots.txt").Reply("553 Could not create file")}
+                              << QByteArrayList{"DELE robots.txt", "PORT", "STOR robots.txt"}
+                              << QStringLiteral("Could not create file.") << Message::Upload;
+        QTest::newRow("final reply") << true << QList<Step>{deleted} + Store("451 Local error in processing")
+                                     << QByteArrayList{"DELE robots.txt", "PORT", "STOR robots.txt"}
+                                     << QStringLiteral("Local error in processing.") << Message::Upload;
+        QTest::newRow("426 then 451") << true << QList<Step>{deleted} + Store("426 Aborted\n451 Gave up")
+                                      << QByteArrayList{"DELE robots.txt", "PORT", "STOR robots.txt"}
+                                      << QStringLiteral("Gave up.") << Message::Upload;
+    }
+    void refusedStep()
+    {
+        QFETCH(bool, overwrite);
+        QFETCH(QList<Step>, tail);
+        QFETCH(QByteArrayList, commands);
+        QFETCH(QString, error);
+        QFETCH(QString, lastMessage);
+        ScriptedRun run(Listing({"robots.txt", "a.html"}) + tail);
+        QVERIFY(run.OpenPage4({.upload = true, .overwrite = overwrite}));
+        run.w.ToggleRow(0);
+        Draws draws;
+        const Attempt attempt(draws);
+        run.PressNext();
+        QCOMPARE(run.w.errors(), QStringList{error});
+        QCOMPARE(run.w.VisiblePages(), QStringLiteral("4"));
+        QCOMPARE(run.w.LogMessages().constLast(), lastMessage);
+        QVERIFY(run.w->IdFTP1.Connected());  // a refusal leaves the connection open
+        QVERIFY2(run.Problems().isEmpty(), qPrintable(run.Problems()));
+        QCOMPARE(ReceivedCommands(run.server), ListingCommands + commands);
+        QCOMPARE(LocalFiles(run.w), QByteArrayList{Entry(attempt.DatedName(QStringLiteral("robots.txt")),
+                                                         "User-agent: *\r\nDisallow: /a.html\r\n")});
+    }
+
+    void retryAfterARefusedUploadWritesEachLineOnce()
+    {
+        ScriptedRun run(Listing({"a.html"})
+                        + QList<Step>{OnDataPort().Reply("200 PORT ok"),
+                                      On("STOR robots.txt").Reply("452 Insufficient storage space")}
+                        + Store() + Quit);
+        QVERIFY(run.OpenPage4({.upload = true}));
+        run.w.ToggleRow(0);
+        Draws draws;
+        const Attempt first(draws);
+        const Attempt second(draws);
+        run.PressNext();
+        QCOMPARE(run.w.errors(), QStringList{QStringLiteral("Insufficient storage space.")});
+        QCOMPARE(run.w.VisiblePages(), QStringLiteral("4"));
+        run.PressNext();
+        QCOMPARE(run.w.errors().size(), 1);
+        QCOMPARE(run.w.VisiblePages(), QStringLiteral("5"));
+
+        const QByteArray robots = "User-agent: *\r\nDisallow: /a.html\r\n";
+        QCOMPARE(run.server.Uploads(), QByteArrayList{robots});
+        QCOMPARE(run.w->robotstxt, (QByteArrayList{"User-agent: *", "Disallow: /a.html"}));
+        QByteArrayList local = {Entry(first.DatedName(QStringLiteral("robots.txt")), robots)};
+        if (second.runNumber != first.runNumber)
+            local << Entry(second.DatedName(QStringLiteral("robots.txt")), robots);
+        std::sort(local.begin(), local.end());
+        QCOMPARE(LocalFiles(run.w), local);
+        // The connection stayed open, so the second press does not reconnect.
+        QCOMPARE(run.w.LogMessages(), (Message::Listing + Message::UpToSave + QStringList{Message::Upload}
+                                       + Message::UpToSave + QStringList{Message::Upload, Message::Disconnect}));
+        QVERIFY(run.server.WaitForClientClose());
+        QCOMPARE(ReceivedCommands(run.server),
+                 (ListingCommands + QByteArrayList{"PORT", "STOR robots.txt", "PORT", "STOR robots.txt", "QUIT"}));
+        QVERIFY2(run.Problems().isEmpty(), qPrintable(run.Problems()));
+    }
+
+    // The server drops the connection after the listing. The client learns
+    // it only when the upload fails; the next press reconnects and logs in
+    // again.
+    void droppedConnectionIsReconnectedOnTheNextPress()
+    {
+        QList<Step> listing = Listing({"a.html"});
+        listing.last().CloseControl();
+        ScriptedRun run(listing + Login(User.toUtf8(), Password.toUtf8()) + Store() + Quit);
+        QVERIFY(run.OpenPage4({.upload = true}));
+        run.w.ToggleRow(0);
+        QVERIFY(run.w->IdFTP1.Connected());
+
+        run.PressNext();
+        QCOMPARE(run.w.errors().size(), 1);
+        static const QRegularExpression lost(QStringLiteral("^The (server closed the|connection was lost)"));
+        QVERIFY2(lost.match(run.w.errors().constFirst()).hasMatch(), qPrintable(run.w.errors().constFirst()));
+        QCOMPARE(run.w.VisiblePages(), QStringLiteral("4"));
+        QVERIFY(!run.w->IdFTP1.Connected());
+
+        run.PressNext();
+        QCOMPARE(run.w.errors().size(), 1);
+        QCOMPARE(run.w.VisiblePages(), QStringLiteral("5"));
+        QCOMPARE(run.w.LogMessages(), (Message::Listing + Message::UpToSave
+                                       + QStringList{Message::Upload, Message::Reconnect} + Message::UpToSave
+                                       + QStringList{Message::Upload, Message::Disconnect}));
+        QCOMPARE(run.server.Uploads(), QByteArrayList{"User-agent: *\r\nDisallow: /a.html\r\n"});
+        QVERIFY(run.server.WaitForClientClose());
+        QCOMPARE(ReceivedCommands(run.server), (ListingCommands + LoginCommands(User.toUtf8(), Password.toUtf8())
+                                                + QByteArrayList{"PORT", "STOR robots.txt", "QUIT"}));
+        QVERIFY2(run.Problems().isEmpty(), qPrintable(run.Problems()));
+    }
+
+    // An earlier backup in the listing is never overwritten: the number is
+    // drawn again while its name is listed.
+    void backupNameAvoidsListedNames()
+    {
+        Draws draws;
+        const Attempt before(draws);  // a backup number is drawn third
+        const QByteArray firstDraw = draws.BackupName();
+        const QByteArray secondDraw = draws.BackupName();
+        const QByteArray thirdDraw = draws.BackupName();
+        QVERIFY(firstDraw != secondDraw && secondDraw != thirdDraw && firstDraw != thirdDraw);
+        ScriptedRun run(Listing({"robots.txt", firstDraw, "index.html", secondDraw})
+                        + QList<Step>{On("RNFR robots.txt").Reply("350 Ready for the new name"),
+                                      On("RNTO " + thirdDraw).Reply("250 Renamed")}
+                        + Store() + Quit);
+        QVERIFY(run.OpenPage4({.upload = true, .overwrite = false}));
+        run.PressNext();
+        QCOMPARE(run.w.errors(), QStringList());
+        QCOMPARE(run.w.VisiblePages(), QStringLiteral("5"));
+        QVERIFY(run.server.WaitForClientClose());
+        QCOMPARE(ReceivedCommands(run.server), (ListingCommands + QByteArrayList{"RNFR robots.txt", "RNTO " + thirdDraw,
+                                                                                 "PORT", "STOR robots.txt", "QUIT"}));
+        QVERIFY2(run.Problems().isEmpty(), qPrintable(run.Problems()));
+    }
+
+    // The dated file cannot be created: the error names it, nothing is
+    // written anywhere else, and nothing is uploaded.
+    void datedFileCannotBeCreated_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("removeWorkingDirectory");
+        QTest::newRow("working directory removed") << User << true;
+        QTest::newRow("user name holding a slash") << QStringLiteral("we/b") << false;
+    }
+    void datedFileCannotBeCreated()
+    {
+        QFETCH(QString, user);
+        QFETCH(bool, removeWorkingDirectory);
+        ScriptedRun run(Listing({"a.html"}), user);
+        QVERIFY(run.OpenPage4({.upload = true}));
+        if (removeWorkingDirectory)
+            QVERIFY(QDir(run.w.dir().Path()).removeRecursively());
+        Draws draws;
+        const QString name = Attempt(draws).DatedName(QStringLiteral("robots.txt"), user);
+        run.PressNext();
+
+        QCOMPARE(run.w.errors().size(), 1);
+        static const QRegularExpression createError(QStringLiteral("^Cannot create file \"(.+)\"\\. .+\\.$"));
+        const QRegularExpressionMatch match = createError.match(run.w.errors().constFirst());
+        QVERIFY2(match.hasMatch() && match.captured(1).endsWith(name), qPrintable(run.w.errors().constFirst()));
+        QCOMPARE(run.w.VisiblePages(), QStringLiteral("4"));
+        QCOMPARE(run.w.LogMessages().constLast(), Message::SaveRobotsTxt);
+        QCOMPARE(run.w->robotstxt, QByteArrayList{"User-agent: *"});
+        QVERIFY(!QFileInfo::exists(QDir::rootPath() + name));
+        if (removeWorkingDirectory)
+            QVERIFY(!QFileInfo::exists(run.w.dir().Path()));
+        else
+            QCOMPARE(LocalFiles(run.w), QByteArrayList());
+        QVERIFY(run.w->IdFTP1.Connected());
+        QVERIFY2(run.Problems().isEmpty(), qPrintable(run.Problems()));
+        QCOMPARE(ReceivedCommands(run.server),
+                 (LoginCommands(user.toUtf8(), Password.toUtf8()) + QByteArrayList{"PORT", "LIST", "PORT", "NLST"}));
+    }
+
+    // The temporary file is ours alone: created owner-only, and whatever
+    // stands at its path is replaced, never followed or written through.
+    void temporaryFile_data()
+    {
+        QTest::addColumn<QString>("planted");
+        QTest::newRow("nothing") << QStringLiteral("nothing");
+        QTest::newRow("link to a file elsewhere") << QStringLiteral("link");
+        QTest::newRow("link to a missing file") << QStringLiteral("dangling link");
+        QTest::newRow("an earlier readable file") << QStringLiteral("file");
+    }
+    void temporaryFile()
+    {
+        QFETCH(QString, planted);
+        QTemporaryDir elsewhere;  // outside the temporary directory in use
+        ScriptedRun run(Listing({"a.html"}) + Store() + Quit);
+        TempDirOverride temp;
+        const QString target = elsewhere.filePath(QStringLiteral("precious.txt"));
+        if (planted != QStringLiteral("dangling link"))
+            WriteFileBytes(target, "precious");
+        Draws draws;
+        const QString path = temp.FilePath(Attempt(draws).tempFileName);
+        if (planted.contains(QStringLiteral("link")))
+            QVERIFY(QFile::link(target, path));
+        if (planted == QStringLiteral("file")) {
+            WriteFileBytes(path, "an earlier run's robots.txt\r\n");
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                                    | QFile::ReadOther));
+        }
+
+        QVERIFY(run.OpenPage4({.keepDatedFile = false, .upload = true}));
+        run.w.ToggleRow(0);
+        run.PressNext();
+        QCOMPARE(run.w.errors(), QStringList());
+        QCOMPARE(run.w.VisiblePages(), QStringLiteral("5"));
+
+        const QByteArray robots = "User-agent: *\r\nDisallow: /a.html\r\n";
+        struct stat status {};
+        QCOMPARE(::lstat(QFile::encodeName(path).constData(), &status), 0);
+        QVERIFY(S_ISREG(status.st_mode));
+        QCOMPARE(status.st_mode & 07777, mode_t(0600));
+        QCOMPARE(ReadFileBytes(path), robots);
+        QCOMPARE(Tree(elsewhere.path()), planted == QStringLiteral("dangling link")
+                                             ? QByteArrayList()
+                                             : QByteArrayList{Entry(QStringLiteral("precious.txt"), "precious")});
+        QCOMPARE(run.server.Uploads(), QByteArrayList{robots});
+        QCOMPARE(LocalFiles(run.w), QByteArrayList());
+        QVERIFY2(run.Problems().isEmpty(), qPrintable(run.Problems()));
+    }
+};
+PEMBROOK_TEST(PublishFlowTest)
+#include "PublishFlowTest.moc"
