@@ -1,0 +1,166 @@
+// Benchmark of listing, selecting and publishing on large directories, and of
+// start-up and peak memory, against curl and a minimal Qt program measured in
+// the same run. Prints a table; exits with 1 when a target is missed, with 2
+// when a step fails.
+//
+//   pembrook_bench [--sizes 1000,10000,100000] [--repetitions 5] [--no-targets]
+//
+// --no-targets reports the targets but does not fail on them: a smoke test on
+// a small directory and a busy machine says nothing about them.
+
+#include "BenchError.h"
+#include "Measurements.h"
+#include "PeakMemory.h"
+#include "Report.h"
+#include "robots/ListingFetch.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <cstdio>
+#include <map>
+
+namespace {
+// What the program has to meet on a two-core machine.
+constexpr int LargeSize = 100000;
+constexpr int MediumSize = 10000;
+constexpr double ListingToCurl = 1.15;
+constexpr double ListingGrowth = 12;  // the large size against the medium one
+constexpr double SelectAllMs = 30;
+constexpr double PublishingToCurl = 1.3;
+constexpr double ParsingMs = 50;
+constexpr double StartupToMinimal = 1.5;
+constexpr double PeakMegabytes = 100;
+
+struct Options {
+    QList<int> sizes;
+    int repetitions = 5;
+    bool enforceTargets = true;
+};
+
+Options ParseOptions(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Benchmark of listing, selecting and publishing"));
+    parser.addHelpOption();
+    const QCommandLineOption sizes(QStringLiteral("sizes"), QStringLiteral("Directory sizes, comma-separated."),
+                                   QStringLiteral("list"), QStringLiteral("1000,10000,100000"));
+    const QCommandLineOption repetitions(QStringLiteral("repetitions"), QStringLiteral("Repetitions of each step."),
+                                         QStringLiteral("count"), QStringLiteral("5"));
+    const QCommandLineOption noTargets(QStringLiteral("no-targets"), QStringLiteral("Do not fail on missed targets."));
+    parser.addOptions({sizes, repetitions, noTargets});
+    parser.process(arguments);
+
+    Options options;
+    for (const QString &size : parser.value(sizes).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        options.sizes << size.toInt();
+    options.repetitions = parser.value(repetitions).toInt();
+    options.enforceTargets = !parser.isSet(noTargets);
+    if (options.sizes.contains(0) || options.repetitions < 1)
+        throw BenchError(QStringLiteral("--sizes takes positive numbers, --repetitions a count of at least 1"));
+    return options;
+}
+
+Target AtMost(double value, double limit, const QString &text) { return Target{text, value <= limit}; }
+
+std::optional<Target> OnlyForLargeSize(int entries, Target target)
+{
+    return entries == LargeSize ? std::optional<Target>(target) : std::nullopt;
+}
+
+void AddListingRows(Report &report, const std::map<int, SizeMeasurements> &bySize)
+{
+    const std::array<QString, 3> modeNames = {QStringLiteral("files and directories"), QStringLiteral("files only"),
+                                              QStringLiteral("directories only")};
+    for (const auto &[entries, results] : bySize) {
+        const double list = results.curlList.Median(), nameList = results.curlNameList.Median();
+        for (size_t mode = 0; mode < modeNames.size(); ++mode) {
+            const double program = results.listing[mode].Median();
+            // Files and directories take both listings, the other modes LIST alone.
+            const bool both = mode == size_t(ListingMode::FilesAndDirs);
+            const double curl = both ? list + nameList : list;
+            ReportRow row{QStringLiteral("listing, ") + modeNames[mode], entries, Milliseconds(program),
+                          (both ? QStringLiteral("curl LIST+NLST ") : QStringLiteral("curl LIST ")) + Milliseconds(curl),
+                          program / curl, std::nullopt};
+            if (both)
+                row.target = OnlyForLargeSize(entries, AtMost(program / curl, ListingToCurl,
+                                                              QStringLiteral("<= %1 x curl").arg(ListingToCurl)));
+            report.Add(row);
+            if (entries == LargeSize && bySize.count(MediumSize)) {
+                const double medium = bySize.at(MediumSize).listing[mode].Median();
+                report.Add({QStringLiteral("listing growth, ") + modeNames[mode], entries, Milliseconds(program),
+                            QStringLiteral("N = %1: ").arg(MediumSize) + Milliseconds(medium), program / medium,
+                            AtMost(program / medium, ListingGrowth, QStringLiteral("<= %1 x").arg(ListingGrowth))});
+            }
+        }
+    }
+}
+
+void AddPageRows(Report &report, const std::map<int, SizeMeasurements> &bySize)
+{
+    for (const auto &[entries, results] : bySize) {
+        const QString selectTarget = QStringLiteral("<= %1 ms").arg(SelectAllMs);
+        report.Add({QStringLiteral("Select all"), entries, Milliseconds(results.selectAll.Median()), {}, {},
+                    OnlyForLargeSize(entries, AtMost(results.selectAll.Median(), SelectAllMs, selectTarget))});
+        report.Add({QStringLiteral("clear all"), entries, Milliseconds(results.clearAll.Median()), {}, {},
+                    OnlyForLargeSize(entries, AtMost(results.clearAll.Median(), SelectAllMs, selectTarget))});
+        const double publishing = results.publish.Median() / results.curlStore.Median();
+        report.Add({QStringLiteral("publishing, all ticked"), entries, Milliseconds(results.publish.Median()),
+                    QStringLiteral("curl STOR ") + Milliseconds(results.curlStore.Median()), publishing,
+                    OnlyForLargeSize(entries, AtMost(publishing, PublishingToCurl,
+                                                     QStringLiteral("<= %1 x curl").arg(PublishingToCurl)))});
+        report.Add({QStringLiteral("parsing LIST lines"), entries, Milliseconds(results.parse.Median()), {}, {},
+                    OnlyForLargeSize(entries, AtMost(results.parse.Median(), ParsingMs,
+                                                     QStringLiteral("<= %1 ms").arg(ParsingMs)))});
+        report.Add({QStringLiteral("peak memory"), entries, QString::number(results.peakMegabytes, 'f', 1) + QStringLiteral(" MB"),
+                    {}, {},
+                    OnlyForLargeSize(entries, AtMost(results.peakMegabytes, PeakMegabytes,
+                                                     QStringLiteral("<= %1 MB").arg(PeakMegabytes)))});
+    }
+}
+
+void AddStartupRow(Report &report, const StartupMeasurements &startup)
+{
+    const double ratio = startup.pembrook.Median() / startup.minimalWindow.Median();
+    report.Add({QStringLiteral("start-up to first paint"), 0, Milliseconds(startup.pembrook.Median()),
+                QStringLiteral("empty QMainWindow ") + Milliseconds(startup.minimalWindow.Median()), ratio,
+                AtMost(ratio, StartupToMinimal, QStringLiteral("<= %1 x").arg(StartupToMinimal))});
+}
+
+int Run(const QStringList &arguments)
+{
+    if (arguments.size() > 1 && arguments[1] == QStringLiteral("--") + PeakMemoryProbeOption)
+        return RunPeakMemoryProbe(arguments.mid(2));
+    const Options options = ParseOptions(arguments);
+
+    std::map<int, SizeMeasurements> bySize;
+    for (const int entries : options.sizes)
+        bySize[entries] = MeasureSize(entries, options.repetitions);
+    std::fprintf(stderr, "  start-up\n");
+    const StartupMeasurements startup = MeasureStartup(2 * options.repetitions);
+
+    Report report;
+    AddListingRows(report, bySize);
+    AddPageRows(report, bySize);
+    AddStartupRow(report, startup);
+    std::printf("\nMedians of %d runs each (start-up: %d).\n\n%s\n", options.repetitions, 2 * options.repetitions,
+                qPrintable(report.Table()));
+    if (report.MissedTargets() > 0) {
+        std::printf("%d of %d targets missed%s.\n", report.MissedTargets(), report.CheckedTargets(),
+                    options.enforceTargets ? "" : " (not enforced)");
+        return options.enforceTargets ? 1 : 0;
+    }
+    std::printf("%d targets checked, all met.\n", report.CheckedTargets());
+    return 0;
+}
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    try {
+        return Run(application.arguments());
+    } catch (const BenchError &error) {
+        std::fprintf(stderr, "benchmark failed: %s\n", error.what());
+        return 2;
+    }
+}

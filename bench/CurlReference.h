@@ -1,0 +1,28 @@
+#pragma once
+// The reference for the network steps: curl doing the same transfers in
+// active mode against the same server, each a fresh process that connects,
+// logs in, transfers and quits.
+
+#include <QString>
+#include <QTemporaryDir>
+
+class PyFtpd;
+
+class CurlReference {
+public:
+    explicit CurlReference(const PyFtpd &server);
+
+    // Each returns the wall-clock milliseconds from start to exit.
+    double List();      // LIST of the login directory
+    double NameList();  // NLST of the login directory
+    double Store(const QString &localPath, const QString &remoteName);  // STOR
+
+    // What the last List() received.
+    QByteArray LastListing() const;
+
+private:
+    double Run(const QStringList &arguments);
+
+    const PyFtpd &server_;
+    QTemporaryDir output_;
+};

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the benchmark in its own build directory and runs it in full:
+#   bash bench/run.sh [--sizes 1000,10000,100000] [--repetitions 5] [--no-targets]
+# Exits non-zero when a target is missed.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/tools/install-deps.sh"
+build="$root/build-bench"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j2 --target pembrook_bench
+QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" exec "$build/bench/pembrook_bench" "$@"
