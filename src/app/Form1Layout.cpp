@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleFactory>
 #include <QTimer>
 
 namespace {
@@ -101,7 +102,12 @@ void TForm1::CreateControls()
     Label2 = label(Panel1, "Label2", 8, 96, 225, 13);
     Edit2 = edit(Panel1, "Edit2", 8, 112, 145, 21);
     Edit2->setEchoMode(QLineEdit::Password);
-    Edit2->setStyle(new AsteriskPasswordStyle(Edit2->style()));
+    // The proxy works over its own copy of the application's style (a proxy
+    // owns its base style) and goes with the field: setStyle takes no
+    // ownership.
+    auto *passwordStyle = new AsteriskPasswordStyle(QStyleFactory::create(Edit2->style()->name()));
+    passwordStyle->setParent(Edit2);
+    Edit2->setStyle(passwordStyle);
     Label3 = label(Panel1, "Label3", 8, 144, 225, 13);
     Edit3 = edit(Panel1, "Edit3", 8, 160, 145, 21);
     Label4 = label(Panel1, "Label4", 8, 192, 225, 13);
