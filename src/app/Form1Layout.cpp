@@ -146,6 +146,7 @@ void TForm1::CreateControls()
     CheckListBox1->setModel(&CheckList);
     CheckListBox1->setUniformItemSizes(true);
     CheckListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    CheckListBox1->setTextElideMode(Qt::ElideNone);
     Button7 = button(Panel4, "Button7", 64, 240, 81, 25);
     Button4 = button(Panel4, "Button4", 152, 240, 81, 25);
 
@@ -155,6 +156,7 @@ void TForm1::CreateControls()
     naplo->setModel(&Log.Model());
     naplo->setUniformItemSizes(true);
     naplo->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    naplo->setTextElideMode(Qt::ElideNone);  // whole lines, with a scroll bar
     Button6 = button(Panel5, "Button6", 64, 240, 81, 25);
     Button5 = button(Panel5, "Button5", 152, 240, 81, 25);
 
