@@ -73,6 +73,7 @@ void PublishRobotsTxt(FtpClient &client, ActivityLog &log, const CheckListModel 
     // Each attempt starts from an empty buffer, so a retry after a failure
     // does not write the lines twice.
     robotstxt.clear();
+    robotstxt.reserve(checkList.Count() + 1);
     log.AddLogEntry(LogSlot::QueryUserAgent);
     const QByteArray userAgentLine = UserAgentLine(options.userAgent);
     log.AddLogEntry(LogSlot::AddUserAgent);
