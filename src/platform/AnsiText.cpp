@@ -45,6 +45,13 @@ QString DecodeWindows1250(const QByteArray &bytes)
 
 QString Decode(const QByteArray &bytes)
 {
+    // Most texts are plain ASCII, which both code pages read alike: one quick
+    // pass instead of a trial decoding and a second one.
+    unsigned char highBits = 0;
+    for (const char byte : bytes)
+        highBits |= static_cast<unsigned char>(byte);
+    if (highBits < 0x80)
+        return QString::fromLatin1(bytes);
     return IsValidUtf8(bytes) ? QString::fromUtf8(bytes) : DecodeWindows1250(bytes);
 }
 

@@ -2,11 +2,6 @@
 
 #include "platform/AnsiText.h"
 
-CheckListModel::Item CheckListModel::MakeItem(const QByteArray &name)
-{
-    return Item{name, AnsiText::Decode(name), false};
-}
-
 void CheckListModel::Append(const QByteArrayList &names)
 {
     if (names.isEmpty())
@@ -14,7 +9,7 @@ void CheckListModel::Append(const QByteArrayList &names)
     beginInsertRows({}, Count(), Count() + static_cast<int>(names.size()) - 1);
     items_.reserve(items_.size() + names.size());
     for (const QByteArray &name : names)
-        items_.push_back(MakeItem(name));
+        items_.push_back(Item{name, false});
     endInsertRows();
 }
 
@@ -24,7 +19,7 @@ void CheckListModel::ReplaceAll(const QByteArrayList &names)
     items_.clear();
     items_.reserve(names.size());
     for (const QByteArray &name : names)
-        items_.push_back(MakeItem(name));
+        items_.push_back(Item{name, false});
     endResetModel();
 }
 
@@ -34,6 +29,8 @@ void CheckListModel::Clear()
     items_.clear();
     endResetModel();
 }
+
+QString CheckListModel::Text(int row) const { return AnsiText::Decode(items_[row].name); }
 
 int CheckListModel::FindCaseInsensitive(const QByteArray &name) const
 {
@@ -87,7 +84,7 @@ QVariant CheckListModel::data(const QModelIndex &index, int role) const
         return {};
     const Item &item = items_[index.row()];
     switch (role) {
-    case Qt::DisplayRole: return item.text;
+    case Qt::DisplayRole: return AnsiText::Decode(item.name);
     case Qt::CheckStateRole: return item.checked ? Qt::Checked : Qt::Unchecked;
     default: return {};
     }

@@ -1,8 +1,9 @@
 #pragma once
 // The entries of the check list on page 4: each keeps the server's bytes of
-// its name (which go into robots.txt unchanged), a text for display and a
-// tick. Rows stay in the order added. Bulk changes send one signal each, so
-// lists of a hundred thousand entries stay quick.
+// its name (which go into robots.txt unchanged) and a tick; the text for
+// display is decoded from the name when asked for, so that a long list holds
+// no second copy of every name. Rows stay in the order added. Bulk changes
+// send one signal each, so lists of a hundred thousand entries stay quick.
 
 #include <QAbstractListModel>
 #include <QByteArrayList>
@@ -23,7 +24,7 @@ public:
     void Remove(int row);
 
     const QByteArray &Name(int row) const { return items_[row].name; }
-    QString Text(int row) const { return items_[row].text; }
+    QString Text(int row) const;
     bool Checked(int row) const { return items_[row].checked; }
     void SetChecked(int row, bool checked);
     void SetAllChecked(bool checked);
@@ -37,9 +38,7 @@ public:
 private:
     struct Item {
         QByteArray name;
-        QString text;
         bool checked = false;
     };
-    static Item MakeItem(const QByteArray &name);
     std::vector<Item> items_;
 };
