@@ -149,15 +149,17 @@ FtpReply FtpClient::Impl::ReadReply()
 {
     if (earlyReply)
         return *std::exchange(earlyReply, std::nullopt);
+    // The whole reply must come within the limit: a server that keeps
+    // sending lines of a reply that never ends is cut off all the same.
     const QDeadlineTimer deadline(limits.reply);
     for (;;) {
         if (std::optional<FtpReply> reply = reader.Next())
             return *reply;
+        if (deadline.hasExpired())
+            throw ENetworkError(QStringLiteral("The server did not reply within %1").arg(DurationText(limits.reply)));
         if (control->bytesAvailable() == 0 && !control->waitForReadyRead(Remaining(deadline))) {
             if (control->state() != QAbstractSocket::ConnectedState)
                 ThrowLost(*control, QStringLiteral("connection"));
-            if (deadline.hasExpired())
-                throw ENetworkError(QStringLiteral("The server did not reply within %1").arg(DurationText(limits.reply)));
             continue;
         }
         reader.Append(control->readAll());
@@ -268,7 +270,7 @@ QByteArray FtpClient::Impl::Transfer(const QByteArray &command, Codes preliminar
                 throw;
             }
         } else {
-            received = SocketWaits::ReadUntilClosed(*data, limits.dataSilence);
+            received = SocketWaits::ReadUntilClosed(*data, limits.dataSilence, limits.listingBytes);
         }
         data->abort();
     }

@@ -27,12 +27,14 @@ public:
     QString Username;
     QString Password;
 
-    // How long each wait may last before it fails.
+    // How long each wait may last before it fails, and how large a listing
+    // may grow: a server that sends without end must not fill the memory.
     struct Limits {
         std::chrono::milliseconds connect{30000};
         std::chrono::milliseconds reply{60000};
         std::chrono::milliseconds dataConnection{30000};  // the server connecting back
         std::chrono::milliseconds dataSilence{60000};     // data that stops arriving
+        qsizetype listingBytes = 64 * 1024 * 1024;
     };
     void SetLimits(const Limits &limits);
 

@@ -59,6 +59,7 @@ void FtpReplyReader::Clear()
     buffer_.clear();
     start_ = 0;
     partial_ = {};
+    partialSize_ = 0;
 }
 
 void FtpReplyReader::CheckLength(qsizetype length)
@@ -89,7 +90,15 @@ std::optional<QByteArray> FtpReplyReader::TakeLine()
 
 std::optional<FtpReply> FtpReplyReader::Next()
 {
-    while (std::optional<QByteArray> line = TakeLine()) {
+    for (;;) {
+        const qsizetype lineStart = start_;
+        std::optional<QByteArray> line = TakeLine();
+        if (!line)
+            return std::nullopt;
+        partialSize_ += start_ - lineStart;
+        if (partialSize_ > MaxReplySize)
+            throw ENetworkError(QStringLiteral("The server sent a reply longer than %1 bytes")
+                                    .arg(MaxReplySize));
         if (partial_.lines.isEmpty()) {
             const std::optional<int> code = CodeOf(*line);
             if (!code || !CarriesCode(*line, *code))
@@ -104,7 +113,7 @@ std::optional<FtpReply> FtpReplyReader::Next()
             if (!EndsReply(*line, partial_.code))
                 continue;
         }
+        partialSize_ = 0;
         return std::exchange(partial_, FtpReply{});
     }
-    return std::nullopt;
 }

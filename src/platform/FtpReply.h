@@ -23,12 +23,16 @@ public:
     // Longest reply line, without its line end, that is read; a longer one is
     // an error rather than being split.
     static constexpr qsizetype MaxLineLength = 16384;
+    // Most bytes, line ends included, that one reply may take; a reply of
+    // many lines that never ends is an error rather than filling the memory.
+    static constexpr qsizetype MaxReplySize = 1024 * 1024;
 
     void Append(const QByteArray &bytes);
 
     // The next complete reply, or nothing while more bytes are needed.
     // Throws ENetworkError when the bytes cannot be read as replies: a line
-    // that is too long, or a first line that does not start with a code.
+    // or a reply that is too long, or a first line that does not start with
+    // a code.
     std::optional<FtpReply> Next();
 
     void Clear();
@@ -40,4 +44,5 @@ private:
     QByteArray buffer_;
     qsizetype start_ = 0;      // where the unread bytes of buffer_ begin
     FtpReply partial_;         // the lines so far of a reply of many lines
+    qsizetype partialSize_ = 0;  // their bytes, line ends included
 };

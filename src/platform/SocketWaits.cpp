@@ -47,12 +47,14 @@ void WriteAll(QAbstractSocket &socket, const QByteArray &bytes, std::chrono::mil
     }
 }
 
-QByteArray ReadUntilClosed(QAbstractSocket &socket, std::chrono::milliseconds silence)
+QByteArray ReadUntilClosed(QAbstractSocket &socket, std::chrono::milliseconds silence, qsizetype maxBytes)
 {
     QByteArray received;
     QDeadlineTimer deadline(silence);
     for (;;) {
-        received += socket.readAll();
+        received += socket.read(maxBytes - received.size() + 1);
+        if (received.size() > maxBytes)
+            throw ENetworkError(QStringLiteral("The server sent more than %1 bytes of data").arg(maxBytes));
         if (socket.state() != QAbstractSocket::ConnectedState)
             return received;
         if (socket.waitForReadyRead(Remaining(deadline))) {

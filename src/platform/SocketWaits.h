@@ -27,7 +27,7 @@ void WriteAll(QAbstractSocket &socket, const QByteArray &bytes, std::chrono::mil
               const QString &what);
 
 // Reads until the peer closes the connection; fails when nothing arrives for
-// `silence`.
-QByteArray ReadUntilClosed(QAbstractSocket &socket, std::chrono::milliseconds silence);
+// `silence` or when more than `maxBytes` arrive.
+QByteArray ReadUntilClosed(QAbstractSocket &socket, std::chrono::milliseconds silence, qsizetype maxBytes);
 
 }  // namespace SocketWaits
