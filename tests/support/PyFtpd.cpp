@@ -10,7 +10,9 @@ const QString Python = QStringLiteral("/usr/bin/python3");
 constexpr int StartLimitMs = 15000;
 }  // namespace
 
-PyFtpd::PyFtpd()
+PyFtpd::PyFtpd() : PyFtpd(QStringLiteral("s3cret pass")) {}
+
+PyFtpd::PyFtpd(QString password) : password_(std::move(password))
 {
     const QString logPath = logDir_.filePath(QStringLiteral("ftpd.log"));
     process_.setStandardErrorFile(logPath);

@@ -17,6 +17,7 @@
 class PyFtpd {
 public:
     PyFtpd();  // starts the server; waits at most a few seconds for it
+    explicit PyFtpd(QString password);  // the same, with the user's password given
     ~PyFtpd();
     PyFtpd(const PyFtpd &) = delete;
     PyFtpd &operator=(const PyFtpd &) = delete;
@@ -27,11 +28,12 @@ public:
     QString Host() const { return QStringLiteral("127.0.0.1"); }
     quint16 Port() const { return port_; }
     QString User() const { return QStringLiteral("webmaster"); }
-    QString Password() const { return QStringLiteral("s3cret pass"); }
+    QString Password() const { return password_; }
     // The directory the user lands in after logging in.
     QString RootPath() const { return root_.path(); }
 
 private:
+    QString password_;
     QTemporaryDir root_;
     QTemporaryDir logDir_;  // the server's standard error, read when it fails
     QProcess process_;
