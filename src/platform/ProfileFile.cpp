@@ -165,6 +165,23 @@ QByteArray WithEntry(QByteArray bytes, const QString &section, const QString &ke
     return bytes + "[" + OneLine(section.trimmed()) + "]" + kLineEnd + entryLine;
 }
 
+// The lines of the file; none when it cannot be read.
+std::vector<Line> ReadLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return SplitLines(file.readAll());
+}
+
+std::optional<QString> ValueIn(const std::vector<Line> &lines, const QString &section, const QString &key)
+{
+    const Place place = Find(lines, section, key);
+    if (!place.entry)
+        return std::nullopt;
+    return CutToMaxLength(AnsiText::Decode(Unquoted(place.entry->value)));
+}
+
 // A file whose write permission is off for everyone is read-only, also to a
 // privileged user who could replace it: it is left as it is.
 bool IsReadOnlyFile(const QString &path)
@@ -181,20 +198,23 @@ ProfileFile::ProfileFile(QString path) : path_(std::move(path)) {}
 
 std::optional<QString> ProfileFile::ReadValue(const QString &section, const QString &key) const
 {
-    QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const std::vector<Line> lines = SplitLines(file.readAll());
-    const Place place = Find(lines, section, key);
-    if (!place.entry)
-        return std::nullopt;
-    return CutToMaxLength(AnsiText::Decode(Unquoted(place.entry->value)));
+    return ValueIn(ReadLines(path_), section, key);
 }
 
 QString ProfileFile::ReadString(const QString &section, const QString &key,
                                 const QString &defaultValue) const
 {
     return ReadValue(section, key).value_or(CutToMaxLength(defaultValue));
+}
+
+QStringList ProfileFile::ReadStrings(const QList<Request> &requests) const
+{
+    const std::vector<Line> lines = ReadLines(path_);
+    QStringList values;
+    values.reserve(requests.size());
+    for (const Request &request : requests)
+        values.append(ValueIn(lines, request.section, request.key).value_or(CutToMaxLength(request.defaultValue)));
+    return values;
 }
 
 void ProfileFile::WriteString(const QString &section, const QString &key, const QString &value)

@@ -4,7 +4,9 @@
 // each time; every write reaches the disk at once and atomically, leaving all
 // other sections and keys as they were.
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class ProfileFile {
@@ -23,6 +25,16 @@ public:
 
     // As ReadString, but tells a missing key (nothing) from an empty value.
     std::optional<QString> ReadValue(const QString &section, const QString &key) const;
+
+    // Many ReadString calls answered from one reading of the file, in the
+    // order asked: a language file's texts are read at start-up without
+    // opening the file once for each.
+    struct Request {
+        QString section;
+        QString key;
+        QString defaultValue;
+    };
+    QStringList ReadStrings(const QList<Request> &requests) const;
 
     // A line break in the value ends it: one line holds one value.
     // Throws EFileError "Unable to write to <path>" on failure.

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <algorithm>
 
 QStringList FindLanguageNames(const std::function<void()> &afterEachEntry)
 {
@@ -27,14 +28,16 @@ QString LanguageFilePath(const QString &name)
 
 LanguageTexts ReadLanguageTexts(const QString &name)
 {
-    const ProfileFile languageFile(LanguageFilePath(name));
-    LanguageTexts texts;
+    QList<ProfileFile::Request> requests;
+    requests.reserve(LanguageRowCount);
     for (int i = 0; i < LanguageRowCount; ++i) {
         const LanguageRow &row = LanguageTable[i];
-        texts[i] = languageFile.ReadString(QString::fromLatin1(row.section),
-                                           QString::fromLatin1(row.key),
-                                           QString::fromUtf8(row.BuiltIn()));
+        requests.append({QString::fromLatin1(row.section), QString::fromLatin1(row.key),
+                         QString::fromUtf8(row.BuiltIn())});
     }
+    const QStringList read = ProfileFile(LanguageFilePath(name)).ReadStrings(requests);
+    LanguageTexts texts;
+    std::copy(read.begin(), read.end(), texts.begin());
     return texts;
 }
 
