@@ -118,12 +118,22 @@ void AddPageRows(Report &report, const std::map<int, SizeMeasurements> &bySize)
     }
 }
 
-void AddStartupRow(Report &report, const StartupMeasurements &startup)
+// The target holds for the first platform measured: a real display when
+// there is one. The offscreen platform shows a window without connecting to
+// a display and without setting up fonts, which an empty window never needs
+// and any window with text does; its row is for information.
+void AddStartupRows(Report &report, const std::vector<StartupMeasurements> &startups)
 {
-    const double ratio = startup.pembrook.Median() / startup.minimalWindow.Median();
-    report.Add({QStringLiteral("start-up to first paint"), 0, Milliseconds(startup.pembrook.Median()),
-                QStringLiteral("empty QMainWindow ") + Milliseconds(startup.minimalWindow.Median()), ratio,
-                AtMost(ratio, StartupToMinimal, QStringLiteral("<= %1 x").arg(StartupToMinimal))});
+    for (const StartupMeasurements &startup : startups) {
+        const double ratio = startup.pembrook.Median() / startup.minimalWindow.Median();
+        ReportRow row{QStringLiteral("start-up to first paint, ") + startup.platform, 0,
+                      Milliseconds(startup.pembrook.Median()),
+                      QStringLiteral("empty QMainWindow ") + Milliseconds(startup.minimalWindow.Median()), ratio,
+                      std::nullopt};
+        if (&startup == &startups.front())
+            row.target = AtMost(ratio, StartupToMinimal, QStringLiteral("<= %1 x").arg(StartupToMinimal));
+        report.Add(row);
+    }
 }
 
 int Run(const QStringList &arguments)
@@ -136,12 +146,12 @@ int Run(const QStringList &arguments)
     for (const int entries : options.sizes)
         bySize[entries] = MeasureSize(entries, options.repetitions);
     std::fprintf(stderr, "  start-up\n");
-    const StartupMeasurements startup = MeasureStartup(2 * options.repetitions);
+    const std::vector<StartupMeasurements> startups = MeasureStartup(2 * options.repetitions);
 
     Report report;
     AddListingRows(report, bySize);
     AddPageRows(report, bySize);
-    AddStartupRow(report, startup);
+    AddStartupRows(report, startups);
     std::printf("\nMedians of %d runs each (start-up: %d).\n\n%s\n", options.repetitions, 2 * options.repetitions,
                 qPrintable(report.Table()));
     if (report.MissedTargets() > 0) {

@@ -2,6 +2,7 @@
 
 #include "BenchError.h"
 #include "CurlReference.h"
+#include "DisplayServer.h"
 #include "ParseTiming.h"
 #include "PeakMemory.h"
 #include "SiteFixture.h"
@@ -109,7 +110,26 @@ SizeMeasurements MeasureSize(int entries, int repetitions)
     return results;
 }
 
-StartupMeasurements MeasureStartup(int repetitions)
+namespace {
+StartupMeasurements MeasureStartupOn(const QString &platform, const QProcessEnvironment &environment,
+                                     const QString &workingDirectory, int repetitions)
+{
+    const QString pembrook = QStringLiteral(PEMBROOK_STARTUP_PROBE);
+    const QString minimal = QStringLiteral(MINIMAL_WINDOW_STARTUP_PROBE);
+    // The first start of each loads the libraries from disk; it is not counted.
+    TimeStartup(minimal, workingDirectory, environment);
+    TimeStartup(pembrook, workingDirectory, environment);
+    StartupMeasurements results;
+    results.platform = platform;
+    for (int round = 0; round < repetitions; ++round) {
+        results.minimalWindow.Add(TimeStartup(minimal, workingDirectory, environment));
+        results.pembrook.Add(TimeStartup(pembrook, workingDirectory, environment));
+    }
+    return results;
+}
+}  // namespace
+
+std::vector<StartupMeasurements> MeasureStartup(int repetitions)
 {
     // The program starts where its Language folder and settings.ini are.
     QTemporaryDir workingDirectory;
@@ -118,15 +138,12 @@ StartupMeasurements MeasureStartup(int repetitions)
     for (const QString &file : languages.entryList(QDir::Files))
         QFile::copy(languages.filePath(file), workingDirectory.filePath(QStringLiteral("Language/") + file));
 
-    const QString pembrook = QStringLiteral(PEMBROOK_STARTUP_PROBE);
-    const QString minimal = QStringLiteral(MINIMAL_WINDOW_STARTUP_PROBE);
-    // The first start of each loads the libraries from disk; it is not counted.
-    TimeStartup(minimal, workingDirectory.path());
-    TimeStartup(pembrook, workingDirectory.path());
-    StartupMeasurements results;
-    for (int round = 0; round < repetitions; ++round) {
-        results.minimalWindow.Add(TimeStartup(minimal, workingDirectory.path()));
-        results.pembrook.Add(TimeStartup(pembrook, workingDirectory.path()));
-    }
+    std::vector<StartupMeasurements> results;
+    if (const DisplayServer display; display.Running())
+        results.push_back(MeasureStartupOn(QStringLiteral("X display (Xvfb)"), display.Environment(),
+                                           workingDirectory.path(), repetitions));
+    const QProcessEnvironment own = QProcessEnvironment::systemEnvironment();
+    results.push_back(MeasureStartupOn(own.value(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("default platform")),
+                                       own, workingDirectory.path(), repetitions));
     return results;
 }

@@ -4,7 +4,9 @@
 
 #include "Timing.h"
 
+#include <QString>
 #include <array>
+#include <vector>
 
 class PyFtpd;
 
@@ -19,9 +21,12 @@ struct SizeMeasurements {
 };
 
 struct StartupMeasurements {
+    QString platform;  // where the windows were shown
     Samples pembrook, minimalWindow;
 };
 
 // Serves a fresh directory of `entries` entries and measures everything on it.
 SizeMeasurements MeasureSize(int entries, int repetitions);
-StartupMeasurements MeasureStartup(int repetitions);
+// On a private X display when Xvfb is installed, and on the platform this
+// process uses (offscreen in the benchmark).
+std::vector<StartupMeasurements> MeasureStartup(int repetitions);

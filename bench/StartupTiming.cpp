@@ -10,10 +10,12 @@ namespace {
 constexpr int StartupLimitMs = 20000;
 }
 
-double TimeStartup(const QString &executable, const QString &workingDirectory)
+double TimeStartup(const QString &executable, const QString &workingDirectory,
+                   const QProcessEnvironment &environment)
 {
     QProcess probe;
     probe.setWorkingDirectory(workingDirectory);
+    probe.setProcessEnvironment(environment);
     probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const QDeadlineTimer deadline(StartupLimitMs);
     const BenchClock::time_point start = BenchClock::now();
