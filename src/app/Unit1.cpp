@@ -263,10 +263,17 @@ void TForm1::ScanLanguageFiles()
 {
     const QStringList names = FindLanguageNames([] { QCoreApplication::processEvents(); });
     // One size for the whole run: every text of every language found fits.
-    double scale = geometry_.RequiredScale(CaptionsOf(BuiltInLanguageTexts()));
+    // Measuring texts is the slow part of the start; a set of texts measured
+    // already (the built-in language's own file) is not measured again.
+    QList<QHash<QString, QString>> measured = {CaptionsOf(BuiltInLanguageTexts())};
+    double scale = geometry_.RequiredScale(measured.constFirst());
     for (const QString &name : names) {
         AddMenuItem(name);
-        scale = std::max(scale, geometry_.RequiredScale(CaptionsOf(ReadLanguageTexts(name))));
+        QHash<QString, QString> captions = CaptionsOf(ReadLanguageTexts(name));
+        if (measured.contains(captions))
+            continue;
+        scale = std::max(scale, geometry_.RequiredScale(captions));
+        measured.append(std::move(captions));
     }
     ApplyLayoutScale(scale);
 }
