@@ -136,6 +136,16 @@ QByteArray OneLine(const QString &text)
     return bytes;
 }
 
+// What ends the text [0, end) of `bytes` with a whole line break: nothing
+// behind LF, LF behind a CR alone (the file was cut or comes from an old Mac),
+// else CR LF.
+QByteArray LineBreakMissingAt(const QByteArray &bytes, qsizetype end)
+{
+    if (end == 0 || bytes.at(end - 1) == '\n')
+        return {};
+    return bytes.at(end - 1) == '\r' ? "\n" : kLineEnd;
+}
+
 bool EndsWithBlankLine(const QByteArray &bytes)
 {
     return bytes.endsWith("\n\r\n") || bytes.endsWith("\n\n") || bytes == kLineEnd;
@@ -155,11 +165,9 @@ QByteArray WithEntry(QByteArray bytes, const QString &section, const QString &ke
     const QByteArray entryLine = OneLine(key.trimmed()) + assignment + kLineEnd;
     if (place.sectionTail) {
         const Line &tail = *place.sectionTail;
-        const QByteArray breakFirst = tail.end == tail.contentEnd ? kLineEnd : "";
-        return bytes.insert(tail.end, breakFirst + entryLine);
+        return bytes.insert(tail.end, LineBreakMissingAt(bytes, tail.end) + entryLine);
     }
-    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
-        bytes.append(kLineEnd);
+    bytes.append(LineBreakMissingAt(bytes, bytes.size()));
     if (!bytes.isEmpty() && !EndsWithBlankLine(bytes))
         bytes.append(kLineEnd);
     return bytes + "[" + OneLine(section.trimmed()) + "]" + kLineEnd + entryLine;

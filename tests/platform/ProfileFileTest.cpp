@@ -191,6 +191,11 @@ private slots:
             << QByteArray("[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
         QTest::addRow("new key after a last line without break")
             << QByteArray("[A]\r\nx=1") << "A" << "y" << "2" << QByteArray("[A]\r\nx=1\r\ny=2\r\n");
+        QTest::addRow("new key after a last line ended by CR alone")
+            << QByteArray("[A]\r\nx=1\r") << "A" << "y" << "2" << QByteArray("[A]\r\nx=1\r\ny=2\r\n");
+        QTest::addRow("new section after a last line ended by CR alone")
+            << QByteArray("[A]\r\nx=1\r") << "B" << "y" << "2"
+            << QByteArray("[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
         QTest::addRow("key before any section is not the section's")
             << QByteArray("x=1\r\n[A]\r\n") << "A" << "x" << "2"
             << QByteArray("x=1\r\n[A]\r\nx=2\r\n");
