@@ -1,8 +1,20 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test; then runs
+# the whole suite again built with AddressSanitizer and UndefinedBehaviorSanitizer,
+# and fuzzes every parser of outside input for a bounded time. A failing test,
+# a sanitizer report or a fuzzer finding fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j2
-QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --timeout 600
+QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --timeout 600 -j2
+
+# Built by clang, so that the same build also gives the libFuzzer targets;
+# -O1 keeps the instrumented build and its run short.
+cmake -S . -B build-sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+      -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DPEMBROOK_SANITIZE=ON -DPEMBROOK_FUZZ=ON >/dev/null
+cmake --build build-sanitize -j2
+source tools/sanitizer-options.sh
+QT_QPA_PLATFORM=offscreen ctest --test-dir build-sanitize --output-on-failure --timeout 600 -j2
+tools/fuzz.sh

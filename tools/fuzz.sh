@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Fuzzes every parser of outside input for a bounded time, starting from the
+# seed corpus in tests/fuzz/corpus/<target>/. A crash, a sanitizer report, a
+# leak or an input that takes too long fails the run; the input that did it is
+# kept and named, to be added to the corpus as a regression once fixed.
+#
+#   tools/fuzz.sh                                  every target, 15 s each
+#   FUZZ_SECONDS=600 tools/fuzz.sh FtpReplyFuzz    one target, longer
+#
+# Needs a build configured with clang and both options, e.g.
+#   cmake -S . -B build-sanitize -DCMAKE_CXX_COMPILER=clang++ \
+#         -DPEMBROOK_SANITIZE=ON -DPEMBROOK_FUZZ=ON && cmake --build build-sanitize -j2
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source tools/sanitizer-options.sh
+
+build=${FUZZ_BUILD_DIR:-build-sanitize}
+seconds=${FUZZ_SECONDS:-15}
+targets=("$@")
+if ((${#targets[@]} == 0)); then
+  targets=(ListingParserFuzz FtpReplyFuzz ListingLinesFuzz Base64Fuzz ProfileFileFuzz LanguageFileFuzz)
+fi
+
+# New inputs go to a scratch directory; the corpus in the repository is only read.
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/pembrook-fuzz.XXXXXX")
+failed=()
+for target in "${targets[@]}"; do
+  work="$scratch/$target"
+  mkdir -p "$work/found" "$work/artifacts"
+  # -timeout: seconds one input may take before it counts as a hang.
+  if "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+       -artifact_prefix="$work/artifacts/" "$work/found" "$PWD/tests/fuzz/corpus/$target" \
+       >"$work/log" 2>&1; then
+    echo "$target: clean, $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$work/log" | grep -o '[0-9]*$') runs in ${seconds} s"
+  else
+    tail -n 60 "$work/log"
+    echo "$target: FAILED; the input is in $work/artifacts/" >&2
+    failed+=("$target")
+  fi
+done
+
+if ((${#failed[@]})); then
+  echo "Fuzzing failed: ${failed[*]} (logs and inputs kept in $scratch)" >&2
+  exit 1
+fi
+rm -rf "$scratch"
