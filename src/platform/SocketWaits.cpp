@@ -52,7 +52,9 @@ QByteArray ReadUntilClosed(QAbstractSocket &socket, std::chrono::milliseconds si
     QByteArray received;
     QDeadlineTimer deadline(silence);
     for (;;) {
-        received += socket.read(maxBytes - received.size() + 1);
+        // What has arrived, up to one byte past the limit: asking for more
+        // than is there would make Qt allocate the whole limit for each read.
+        received += socket.read(std::min<qint64>(socket.bytesAvailable(), maxBytes - received.size() + 1));
         if (received.size() > maxBytes)
             throw ENetworkError(QStringLiteral("The server sent more than %1 bytes of data").arg(maxBytes));
         if (socket.state() != QAbstractSocket::ConnectedState)
