@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -18,11 +19,14 @@ QByteArray Content(const QByteArrayList &lines)
     qsizetype size = 0;
     for (const QByteArray &line : lines)
         size += line.size() + 2;
-    QByteArray content;
-    content.reserve(size);
+    // Copied through a pointer: robots.txt for a hundred thousand entries
+    // is a few megabytes, and appending line by line costs several times more.
+    QByteArray content(size, Qt::Uninitialized);
+    char *out = content.data();
     for (const QByteArray &line : lines) {
-        content += line;
-        content += "\r\n";
+        out = std::copy(line.begin(), line.end(), out);
+        *out++ = '\r';
+        *out++ = '\n';
     }
     return content;
 }
