@@ -6,6 +6,8 @@
 #include "robots/ListingParser.h"
 #include "robots/RobotsTxtName.h"
 
+#include <utility>
+
 namespace {
 QByteArrayList NamesOfKind(const QList<ListingEntry> &entries, EntryKind kind)
 {
@@ -25,10 +27,12 @@ ListingOutcome FetchListing(FtpClient &client, ActivityLog &log, ListingMode mod
         client.Connect();
     }
     log.AddLogEntry(LogSlot::QueryList);
-    const QByteArrayList lines = client.List();
+    QByteArrayList lines = client.List();
     log.AddLogEntry(LogSlot::BuildList);
     log.AddLogEntry(LogSlot::ListFilesAndDirs);
-    const QList<ListingEntry> entries = ParseListing(lines);
+    // The lines go as soon as they are parsed: for a large directory they
+    // would otherwise stay in memory beside the name listing.
+    const QList<ListingEntry> entries = ParseListing(std::exchange(lines, {}));
 
     ListingOutcome outcome;
     outcome.listedNames.reserve(entries.size());
