@@ -86,10 +86,18 @@ void AddListingRows(Report &report, const std::map<int, SizeMeasurements> &bySiz
                                                               QStringLiteral("<= %1 x curl").arg(ListingToCurl)));
             report.Add(row);
             if (entries == LargeSize && bySize.count(MediumSize)) {
-                const double medium = bySize.at(MediumSize).listing[mode].Median();
+                // The server's own growth, seen by curl, is the floor for the program's.
+                const SizeMeasurements &medium = bySize.at(MediumSize);
+                const double mediumProgram = medium.listing[mode].Median();
+                const double mediumCurl = both ? medium.curlList.Median() + medium.curlNameList.Median()
+                                               : medium.curlList.Median();
                 report.Add({QStringLiteral("listing growth, ") + modeNames[mode], entries, Milliseconds(program),
-                            QStringLiteral("N = %1: ").arg(MediumSize) + Milliseconds(medium), program / medium,
-                            AtMost(program / medium, ListingGrowth, QStringLiteral("<= %1 x").arg(ListingGrowth))});
+                            QStringLiteral("%1 entries %2; curl grew %3 x")
+                                .arg(MediumSize)
+                                .arg(Milliseconds(mediumProgram))
+                                .arg(curl / mediumCurl, 0, 'f', 2),
+                            program / mediumProgram,
+                            AtMost(program / mediumProgram, ListingGrowth, QStringLiteral("<= %1 x").arg(ListingGrowth))});
             }
         }
     }
