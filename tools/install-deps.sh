@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages that building, running and testing need;
 # does nothing when they are all there already.
 set -euo pipefail
-packages=(cmake g++ make pkg-config qt6-base-dev libsimpleini-dev
+packages=(cmake g++ make pkg-config qt6-base-dev
           python3-pyftpdlib xvfb xauth x11-utils curl clang libclang-rt-14-dev)
 missing=()
 for package in "${packages[@]}"; do
