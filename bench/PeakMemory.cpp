@@ -5,9 +5,9 @@
 #include "support/PyFtpd.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 constexpr int ProbeLimitMs = 300000;
@@ -39,8 +39,17 @@ int RunPeakMemoryProbe(const QStringList &arguments)
     window.ClickSelectAll(true);
     window.Publish();
 
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak-kb %ld\n", usage.ru_maxrss);
-    return 0;
+    // VmHWM, the peak resident set of this process image. getrusage's
+    // ru_maxrss would not do: Linux carries the parent's size over into a
+    // child's maximum across fork and exec.
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        throw BenchError(QStringLiteral("Cannot read /proc/self/status"));
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            std::printf("peak-kb %s\n", line.mid(6).trimmed().split(' ').constFirst().constData());
+            return 0;
+        }
+    }
+    throw BenchError(QStringLiteral("/proc/self/status gives no VmHWM"));
 }
