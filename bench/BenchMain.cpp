@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -55,7 +56,8 @@ Options ParseOptions(const QStringList &arguments)
         options.sizes << size.toInt();
     options.repetitions = parser.value(repetitions).toInt();
     options.enforceTargets = !parser.isSet(noTargets);
-    if (options.sizes.contains(0) || options.repetitions < 1)
+    const bool sizesValid = std::all_of(options.sizes.begin(), options.sizes.end(), [](int size) { return size > 0; });
+    if (!sizesValid || options.repetitions < 1)
         throw BenchError(QStringLiteral("--sizes takes positive numbers, --repetitions a count of at least 1"));
     return options;
 }
