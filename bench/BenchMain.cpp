@@ -176,6 +176,10 @@ int Run(const QStringList &arguments)
 
 int main(int argc, char *argv[])
 {
+    // The window is driven offscreen unless a platform is chosen: the
+    // measurements need no display, and the start-up probes get their own.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     try {
         return Run(application.arguments());
