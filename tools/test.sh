@@ -11,9 +11,10 @@ cmake --build build -j2
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --timeout 600 -j2
 
 # Built by clang, so that the same build also gives the libFuzzer targets;
-# -O1 keeps the instrumented build and its run short.
+# -O1 and line tables (enough for the reports' file:line) keep the
+# instrumented build and its run short.
 cmake -S . -B build-sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-      -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DPEMBROOK_SANITIZE=ON -DPEMBROOK_FUZZ=ON >/dev/null
+      -DCMAKE_CXX_FLAGS_DEBUG="-gline-tables-only -O1" -DPEMBROOK_SANITIZE=ON -DPEMBROOK_FUZZ=ON >/dev/null
 cmake --build build-sanitize -j2
 source tools/sanitizer-options.sh
 QT_QPA_PLATFORM=offscreen ctest --test-dir build-sanitize --output-on-failure --timeout 600 -j2

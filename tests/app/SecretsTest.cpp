@@ -8,12 +8,9 @@
 #include "support/TestRegistry.h"
 #include "support/WindowFixture.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDirIterator>
-#include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 
