@@ -153,8 +153,8 @@ int Run(const QStringList &arguments)
     const Options options = ParseOptions(arguments);
 
     std::map<int, SizeMeasurements> bySize;
-    for (const int entries : options.sizes)
-        bySize[entries] = MeasureSize(entries, options.repetitions);
+    for (SizeMeasurements &results : MeasureSizes(options.sizes, options.repetitions))
+        bySize[results.entries] = std::move(results);
     std::fprintf(stderr, "  start-up\n");
     const std::vector<StartupMeasurements> startups = MeasureStartup(2 * options.repetitions);
 

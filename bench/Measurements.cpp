@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <memory>
 
 namespace {
 constexpr std::array Modes = {ListingMode::FilesAndDirs, ListingMode::OnlyFiles, ListingMode::OnlyDirs};
@@ -26,54 +27,68 @@ void Progress(const char *step, int entries)
     std::fprintf(stderr, "  N = %d: %s\n", entries, step);
 }
 
-int ExpectedEntries(const SiteFixture &site, ListingMode mode)
+QString StartedRoot(const PyFtpd &server)
 {
-    switch (mode) {
-    case ListingMode::FilesAndDirs: return site.Entries();
-    case ListingMode::OnlyFiles: return site.Files();
-    case ListingMode::OnlyDirs: return site.Directories();
-    }
-    return 0;
+    if (!server.Started())
+        throw BenchError(server.StartError());
+    return server.RootPath();
 }
 
-// Each round takes curl's listings and the program's in every mode, so that
-// a slower moment of the machine hits both alike.
-void MeasureListing(SizeMeasurements &results, const SiteFixture &site, CurlReference &curl,
-                    WindowBench &window, int repetitions)
-{
-    for (int round = 0; round < repetitions; ++round) {
-        results.curlList.Add(curl.List());
-        results.curlNameList.Add(curl.NameList());
-        for (size_t at = 0; at < Modes.size(); ++at) {
-            window.Choose(Modes[at], false);
-            results.listing[at].Add(window.List(ExpectedEntries(site, Modes[at])));
-            if (Modes[at] == ListingMode::FilesAndDirs) {
-                results.selectAll.Add(window.ClickSelectAll(true));
-                results.clearAll.Add(window.ClickSelectAll(false));
-            }
-            window.Back();
+// A directory of one size, served, with curl pointed at it.
+struct Site {
+    explicit Site(int entries) : fixture(StartedRoot(server), entries), curl(server) {}
+    int ExpectedEntries(ListingMode mode) const
+    {
+        switch (mode) {
+        case ListingMode::FilesAndDirs: return fixture.Entries();
+        case ListingMode::OnlyFiles: return fixture.Files();
+        case ListingMode::OnlyDirs: return fixture.Directories();
         }
+        return 0;
+    }
+
+    PyFtpd server;
+    SiteFixture fixture;
+    CurlReference curl;
+};
+
+// One round on one site: curl's listings and the program's in every mode,
+// back to back, so that a slower moment of the machine hits both alike.
+void MeasureListingRound(SizeMeasurements &results, Site &site, WindowBench &window)
+{
+    window.SwitchTo(site.server);
+    results.curlList.Add(site.curl.List());
+    results.curlNameList.Add(site.curl.NameList());
+    for (size_t at = 0; at < Modes.size(); ++at) {
+        window.Choose(Modes[at], false);
+        results.listing[at].Add(window.List(site.ExpectedEntries(Modes[at])));
+        if (Modes[at] == ListingMode::FilesAndDirs) {
+            results.selectAll.Add(window.ClickSelectAll(true));
+            results.clearAll.Add(window.ClickSelectAll(false));
+        }
+        window.Back();
     }
 }
 
 // The program publishes every entry ticked; curl then stores the same file.
-void MeasurePublishing(SizeMeasurements &results, const PyFtpd &server, const SiteFixture &site,
-                       CurlReference &curl, WindowBench &window, int repetitions)
+void MeasurePublishing(SizeMeasurements &results, Site &site, WindowBench &window, int repetitions)
 {
     QTemporaryDir local;
-    const QString uploaded = server.RootPath() + QStringLiteral("/robots.txt");
+    const QString uploaded = site.server.RootPath() + QStringLiteral("/robots.txt");
     const QString copy = local.filePath(QStringLiteral("robots.txt"));
+    window.SwitchTo(site.server);
     for (int round = 0; round < repetitions; ++round) {
         window.Choose(ListingMode::FilesAndDirs, true);
-        window.List(site.Entries());
+        window.List(site.fixture.Entries());
         window.ClickSelectAll(true);
         results.publish.Add(window.Publish());
 
         LineFile::SaveLines(copy, window.Form().robotstxt);
-        if (window.Form().robotstxt.size() != site.Entries() + 1 || ReadFileBytes(uploaded) != ReadFileBytes(copy))
+        if (window.Form().robotstxt.size() != site.fixture.Entries() + 1
+            || ReadFileBytes(uploaded) != ReadFileBytes(copy))
             throw BenchError(QStringLiteral("The uploaded robots.txt is not the one built"));
         QFile::remove(uploaded);
-        results.curlStore.Add(curl.Store(copy, QStringLiteral("robots.txt")));
+        results.curlStore.Add(site.curl.Store(copy, QStringLiteral("robots.txt")));
         if (ReadFileBytes(uploaded) != ReadFileBytes(copy))
             throw BenchError(QStringLiteral("curl did not store robots.txt"));
         QFile::remove(uploaded);
@@ -82,31 +97,38 @@ void MeasurePublishing(SizeMeasurements &results, const PyFtpd &server, const Si
 }
 }  // namespace
 
-SizeMeasurements MeasureSize(int entries, int repetitions)
+std::vector<SizeMeasurements> MeasureSizes(const QList<int> &sizes, int repetitions)
 {
-    SizeMeasurements results;
-    results.entries = entries;
-    PyFtpd server;
-    if (!server.Started())
-        throw BenchError(server.StartError());
-    Progress("making the directory", entries);
-    const SiteFixture site(server.RootPath(), entries);
-    CurlReference curl(server);
-    {
-        WindowBench window(server);
-        Progress("listing", entries);
-        MeasureListing(results, site, curl, window, repetitions);
-        Progress("publishing", entries);
-        MeasurePublishing(results, server, site, curl, window, repetitions);
+    std::vector<std::unique_ptr<Site>> sites;
+    std::vector<SizeMeasurements> results(sizes.size());
+    for (qsizetype at = 0; at < sizes.size(); ++at) {
+        Progress("making the directory", sizes[at]);
+        sites.push_back(std::make_unique<Site>(sizes[at]));
+        results[at].entries = sizes[at];
     }
-    Progress("parsing", entries);
-    const QByteArrayList lines = SplitListingLines(curl.LastListing());
-    for (int round = 0; round < repetitions; ++round)
-        results.parse.Add(TimeParsing(lines, entries));
-    Progress("peak memory", entries);
-    results.peakMegabytes = PeakMemoryMegabytes(server, entries);
-    QFile::remove(server.RootPath() + QStringLiteral("/robots.txt"));
-    Progress("removing the directory", entries);
+    if (sites.empty())
+        return results;
+
+    {
+        WindowBench window(sites.front()->server);
+        std::fprintf(stderr, "  listing, every size in turn\n");
+        for (int round = 0; round < repetitions; ++round)
+            for (size_t at = 0; at < sites.size(); ++at)
+                MeasureListingRound(results[at], *sites[at], window);
+        for (size_t at = 0; at < sites.size(); ++at) {
+            Progress("publishing", sizes[at]);
+            MeasurePublishing(results[at], *sites[at], window, repetitions);
+        }
+    }
+    for (size_t at = 0; at < sites.size(); ++at) {
+        Progress("parsing", sizes[at]);
+        const QByteArrayList lines = SplitListingLines(sites[at]->curl.LastListing());
+        for (int round = 0; round < repetitions; ++round)
+            results[at].parse.Add(TimeParsing(lines, sizes[at]));
+        Progress("peak memory", sizes[at]);
+        results[at].peakMegabytes = PeakMemoryMegabytes(sites[at]->server, sizes[at]);
+    }
+    std::fprintf(stderr, "  removing the directories\n");
     return results;
 }
 

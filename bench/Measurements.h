@@ -4,6 +4,7 @@
 
 #include "Timing.h"
 
+#include <QList>
 #include <QString>
 #include <array>
 #include <vector>
@@ -25,8 +26,10 @@ struct StartupMeasurements {
     Samples pembrook, minimalWindow;
 };
 
-// Serves a fresh directory of `entries` entries and measures everything on it.
-SizeMeasurements MeasureSize(int entries, int repetitions);
+// Serves a fresh directory for each size and measures everything on it. The
+// listing rounds take every size in turn, so that the growth from one size
+// to the next is measured under the same conditions.
+std::vector<SizeMeasurements> MeasureSizes(const QList<int> &sizes, int repetitions);
 // On a private X display when Xvfb is installed, and on the platform this
 // process uses (offscreen in the benchmark).
 std::vector<StartupMeasurements> MeasureStartup(int repetitions);

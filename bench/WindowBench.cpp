@@ -99,3 +99,11 @@ void WindowBench::StartOver()
     Settle();
     Require(window_.VisiblePages() == QLatin1String("2"), QStringLiteral("Starting over"));
 }
+
+void WindowBench::SwitchTo(const PyFtpd &server)
+{
+    WindowFixture::Click(Form().Button3);
+    window_.FillPage1(server.User(), server.Password(), server.Host(), server.Port());
+    Settle();
+    Require(window_.VisiblePages() == QLatin1String("2"), QStringLiteral("Changing the server"));
+}

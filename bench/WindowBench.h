@@ -30,6 +30,8 @@ public:
     void Back();
     // Page 5 to page 1, then page 1's Next: page 2 in its first state.
     void StartOver();
+    // Page 2 back to page 1, the other server's data typed in, page 1's Next.
+    void SwitchTo(const PyFtpd &server);
 
 private:
     void Require(bool condition, const QString &what);
