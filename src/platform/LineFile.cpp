@@ -36,14 +36,18 @@ QString FullPath(const QString &path)
     return QDir::cleanPath(QDir::current().absoluteFilePath(path));
 }
 
-[[noreturn]] void ThrowCannotCreate(const QString &fullPath, const QString &reason)
+}  // namespace
+
+EFileError CannotCreateError(const QString &fullPath, const QString &reason)
 {
-    throw EFileError(QStringLiteral("Cannot create file \"%1\". %2")
-                         .arg(QDir::toNativeSeparators(fullPath), reason));
+    return EFileError(QStringLiteral("Cannot create file \"%1\". %2")
+                          .arg(QDir::toNativeSeparators(fullPath), reason));
 }
 
-QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-}  // namespace
+EFileError CannotCreateError(const QString &fullPath, int error)
+{
+    return CannotCreateError(fullPath, QString::fromLocal8Bit(std::strerror(error)));
+}
 
 void SaveLines(const QString &path, const QByteArrayList &lines)
 {
@@ -57,7 +61,7 @@ void SaveLines(const QString &path, const QByteArrayList &lines)
     if (!written) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        ThrowCannotCreate(fullPath, reason);
+        throw CannotCreateError(fullPath, reason);
     }
 }
 
@@ -71,11 +75,11 @@ void SaveLinesPrivately(const QString &path, const QByteArrayList &lines)
     // else's stays, and the exclusive create below then fails.
     if (::unlink(nativePath.constData()) != 0 && errno != ENOENT && errno != EPERM
         && errno != EACCES)
-        ThrowCannotCreate(fullPath, SystemReason(errno));
+        throw CannotCreateError(fullPath, errno);
     const int fd = ::open(nativePath.constData(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
-        ThrowCannotCreate(fullPath, SystemReason(errno));
+        throw CannotCreateError(fullPath, errno);
     qsizetype done = 0;
     while (done < content.size()) {
         const ssize_t n = ::write(fd, content.constData() + done, size_t(content.size() - done));
@@ -85,12 +89,12 @@ void SaveLinesPrivately(const QString &path, const QByteArrayList &lines)
             const int error = n < 0 ? errno : EIO;
             ::close(fd);
             ::unlink(nativePath.constData());
-            ThrowCannotCreate(fullPath, SystemReason(error));
+            throw CannotCreateError(fullPath, error);
         }
         done += n;
     }
     if (::close(fd) != 0)
-        ThrowCannotCreate(fullPath, SystemReason(errno));
+        throw CannotCreateError(fullPath, errno);
 }
 
 }  // namespace LineFile

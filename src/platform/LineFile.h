@@ -4,10 +4,16 @@
 // "Cannot create file \"<full path>\". <reason>" when the file cannot be
 // written.
 
+#include "platform/Errors.h"
+
 #include <QByteArrayList>
 #include <QString>
 
 namespace LineFile {
+
+// The error for a file that cannot be created, with the system's reason.
+EFileError CannotCreateError(const QString &fullPath, const QString &reason);
+EFileError CannotCreateError(const QString &fullPath, int error);
 
 // Replaces the file as a whole, so a failure never leaves it half-written.
 void SaveLines(const QString &path, const QByteArrayList &lines);

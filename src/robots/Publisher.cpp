@@ -13,7 +13,6 @@
 #include <QDir>
 
 #include <cerrno>
-#include <cstring>
 
 namespace {
 // <year>-<month>-<day>_<user name>_<run number>_<suffix> in the working
@@ -29,11 +28,10 @@ QString DatedFilePath(const QString &userName, int runNumber, const char *suffix
     // would then be taken from the root directory.
     const QString workingDirectory = QDir::currentPath();
     if (workingDirectory.isEmpty())
-        throw EFileError(QStringLiteral("Cannot create file \"%1\". %2")
-                             .arg(name, QString::fromLocal8Bit(std::strerror(ENOENT))));
+        throw LineFile::CannotCreateError(name, ENOENT);
     const QString path = QDir(workingDirectory).filePath(name);
     if (name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
-        throw EFileError(QStringLiteral("Cannot create file \"%1\". Invalid file name").arg(path));
+        throw LineFile::CannotCreateError(path, QStringLiteral("Invalid file name"));
     return path;
 }
 

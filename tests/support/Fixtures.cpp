@@ -11,12 +11,14 @@ ErrorRecorder::ErrorRecorder()
     ErrorDisplay::SetDisplay([this](const QString &text) { shown.append(text); });
 }
 
-ErrorRecorder::~ErrorRecorder()
+void ReportErrorsOnStandardError()
 {
     ErrorDisplay::SetDisplay([](const QString &text) {
         std::fprintf(stderr, "error display: %s\n", qPrintable(text));
     });
 }
+
+ErrorRecorder::~ErrorRecorder() { ReportErrorsOnStandardError(); }
 
 FixedClock::FixedClock(const QDateTime &now) : now_(now)
 {

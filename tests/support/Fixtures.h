@@ -6,6 +6,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+// The display the tests use where none records: what would be shown goes to
+// standard error, so no test blocks on a message box.
+void ReportErrorsOnStandardError();
+
 // Records what the default error display shows while it lives.
 class ErrorRecorder {
 public:

@@ -1,6 +1,6 @@
 #include "support/TestRegistry.h"
 
-#include "platform/ErrorDisplay.h"
+#include "support/Fixtures.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -19,9 +19,7 @@ int main(int argc, char *argv[])
     application.setAttribute(Qt::AA_Use96Dpi, true);
     // No test may block on a message box: an error shown where a test did not
     // expect one is reported on standard error.
-    ErrorDisplay::SetDisplay([](const QString &text) {
-        std::fprintf(stderr, "error display: %s\n", qPrintable(text));
-    });
+    ReportErrorsOnStandardError();
 
     QStringList arguments = application.arguments();
     QString onlyClass;
