@@ -8,7 +8,7 @@
 #include "SiteFixture.h"
 #include "StartupTiming.h"
 #include "WindowBench.h"
-#include "platform/LineFile.h"
+#include "platform/LineBuffer.h"
 #include "platform/ListingLines.h"
 #include "support/Fixtures.h"
 #include "support/PyFtpd.h"
@@ -83,8 +83,8 @@ void MeasurePublishing(SizeMeasurements &results, Site &site, WindowBench &windo
         window.ClickSelectAll(true);
         results.publish.Add(window.Publish());
 
-        LineFile::SaveLines(copy, window.Form().robotstxt);
-        if (window.Form().robotstxt.size() != site.fixture.Entries() + 1
+        window.Form().robotstxt.SaveToFile(copy);
+        if (window.Form().robotstxt.Count() != site.fixture.Entries() + 1
             || ReadFileBytes(uploaded) != ReadFileBytes(copy))
             throw BenchError(QStringLiteral("The uploaded robots.txt is not the one built"));
         QFile::remove(uploaded);

@@ -242,7 +242,7 @@ void TForm1::Button6Click()
 {
     CheckList.Clear();
     Log.Clear();
-    robotstxt.clear();
+    robotstxt.Clear();
     CheckBox1->setChecked(true);
     CheckBox2->setChecked(false);
     CheckBox5->setChecked(true);

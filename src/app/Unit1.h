@@ -5,6 +5,7 @@
 
 #include "app/DesignGeometry.h"
 #include "platform/FtpClient.h"
+#include "platform/LineBuffer.h"
 #include "robots/ActivityLog.h"
 #include "robots/CheckListModel.h"
 #include "robots/RandomNumbers.h"
@@ -69,7 +70,7 @@ public:
     // State shared by the handlers
     ActivityLog Log;              // the rows of naplo
     CheckListModel CheckList;     // the rows of CheckListBox1
-    QByteArrayList robotstxt;     // the lines of robots.txt being built
+    LineBuffer robotstxt;         // the lines of robots.txt being built
     bool RobotsTxtExisted = false;
     RandomNumbers Random;
     std::unique_ptr<ProfileFile> SettingsFile;

@@ -3,37 +3,54 @@
 #include "platform/Errors.h"
 
 #include <QDir>
-#include <QSaveFile>
+#include <QFile>
+#include <QRandomGenerator>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace LineFile {
 
 namespace {
-QByteArray Content(const QByteArrayList &lines)
-{
-    qsizetype size = 0;
-    for (const QByteArray &line : lines)
-        size += line.size() + 2;
-    // Copied through a pointer: robots.txt for a hundred thousand entries
-    // is a few megabytes, and appending line by line costs several times more.
-    QByteArray content(size, Qt::Uninitialized);
-    char *out = content.data();
-    for (const QByteArray &line : lines) {
-        out = std::copy(line.begin(), line.end(), out);
-        *out++ = '\r';
-        *out++ = '\n';
-    }
-    return content;
-}
-
 QString FullPath(const QString &path)
 {
     return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+}
+
+int WriteAll(int fd, const QByteArray &content)
+{
+    qsizetype done = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::write(fd, content.constData() + done, size_t(content.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        done += n;
+    }
+    return 0;
+}
+
+// Creates the file, which must not exist yet (a link of that name is never
+// followed), and writes the content. `exactMode` sets the permissions as
+// given; otherwise the user's file-creation mask applies. Returns 0 or the
+// error, in which case no file is left behind.
+int WriteNewFile(const QByteArray &nativePath, const QByteArray &content, mode_t mode,
+                 bool exactMode)
+{
+    const int fd =
+        ::open(nativePath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0)
+        return errno;
+    int error = exactMode && ::fchmod(fd, mode) != 0 ? errno : WriteAll(fd, content);
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
+        ::unlink(nativePath.constData());
+    return error;
 }
 
 }  // namespace
@@ -49,52 +66,50 @@ EFileError CannotCreateError(const QString &fullPath, int error)
     return CannotCreateError(fullPath, QString::fromLocal8Bit(std::strerror(error)));
 }
 
-void SaveLines(const QString &path, const QByteArrayList &lines)
-{
-    const QString fullPath = FullPath(path);
-    const QByteArray content = Content(lines);
-    // Unbuffered, so that a short write (a full disk) is seen and the old
-    // file stays whole.
-    QSaveFile file(fullPath);
-    const bool written =
-        file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(content) == content.size() && file.commit();
-    if (!written) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw CannotCreateError(fullPath, reason);
-    }
-}
-
-void SaveLinesPrivately(const QString &path, const QByteArrayList &lines)
+void SaveText(const QString &path, const QByteArray &content)
 {
     const QString fullPath = FullPath(path);
     const QByteArray nativePath = QFile::encodeName(fullPath);
-    const QByteArray content = Content(lines);
+
+    // A file already there keeps its permissions, and one without any write
+    // permission is not replaced (even for root, like a read-only file).
+    struct stat old {};
+    const bool replacing = ::stat(nativePath.constData(), &old) == 0;
+    if (replacing && (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        throw CannotCreateError(fullPath, EACCES);
+
+    // The content goes to a new file beside the old one and takes its name
+    // only when complete, so a failure (a full disk) never leaves the file
+    // half-written. It is not forced to the disk before the upload: that
+    // wait would cost a third of the upload's time for a large robots.txt.
+    QByteArray temporaryPath;
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+        temporaryPath = nativePath + '.'
+                        + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+        error = WriteNewFile(temporaryPath, content, replacing ? (old.st_mode & 07777) : 0666,
+                             replacing);
+    }
+    if (error == 0 && ::rename(temporaryPath.constData(), nativePath.constData()) != 0) {
+        error = errno;
+        ::unlink(temporaryPath.constData());
+    }
+    if (error != 0)
+        throw CannotCreateError(fullPath, error);
+}
+
+void SaveTextPrivately(const QString &path, const QByteArray &content)
+{
+    const QString fullPath = FullPath(path);
+    const QByteArray nativePath = QFile::encodeName(fullPath);
 
     // Our own earlier file (or link) goes; in a sticky directory somebody
     // else's stays, and the exclusive create below then fails.
     if (::unlink(nativePath.constData()) != 0 && errno != ENOENT && errno != EPERM
         && errno != EACCES)
         throw CannotCreateError(fullPath, errno);
-    const int fd = ::open(nativePath.constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        throw CannotCreateError(fullPath, errno);
-    qsizetype done = 0;
-    while (done < content.size()) {
-        const ssize_t n = ::write(fd, content.constData() + done, size_t(content.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int error = n < 0 ? errno : EIO;
-            ::close(fd);
-            ::unlink(nativePath.constData());
-            throw CannotCreateError(fullPath, error);
-        }
-        done += n;
-    }
-    if (::close(fd) != 0)
-        throw CannotCreateError(fullPath, errno);
+    if (const int error = WriteNewFile(nativePath, content, 0600, true))
+        throw CannotCreateError(fullPath, error);
 }
 
 }  // namespace LineFile

@@ -1,12 +1,11 @@
 #pragma once
-// Saving a list of lines as a text file: each line followed by CR LF, the
-// bytes as given, no byte-order mark. Both forms throw EFileError
+// Saving a text file's bytes. Both forms throw EFileError
 // "Cannot create file \"<full path>\". <reason>" when the file cannot be
 // written.
 
 #include "platform/Errors.h"
 
-#include <QByteArrayList>
+#include <QByteArray>
 #include <QString>
 
 namespace LineFile {
@@ -16,11 +15,11 @@ EFileError CannotCreateError(const QString &fullPath, const QString &reason);
 EFileError CannotCreateError(const QString &fullPath, int error);
 
 // Replaces the file as a whole, so a failure never leaves it half-written.
-void SaveLines(const QString &path, const QByteArrayList &lines);
+void SaveText(const QString &path, const QByteArray &content);
 
 // For a directory that other users may write to: the file is created anew,
 // readable by its owner only; a file or link of that name that is ours is
 // replaced, one planted by somebody else is never followed or written through.
-void SaveLinesPrivately(const QString &path, const QByteArrayList &lines);
+void SaveTextPrivately(const QString &path, const QByteArray &content);
 
 }  // namespace LineFile

@@ -1,6 +1,6 @@
 #include "robots/ActivityLog.h"
 
-#include "platform/LineFile.h"
+#include "platform/LineBuffer.h"
 #include "util/MyFunctions.h"
 
 QString LogTimestamp()
@@ -24,8 +24,8 @@ void ActivityLog::AddLogEntry(const QString &message)
 
 void ActivityLog::SaveToFile(const QString &path) const
 {
-    QByteArrayList lines;
+    LineBuffer lines;
     for (const QString &line : model_.stringList())
-        lines.append(line.toUtf8());
-    LineFile::SaveLines(path, lines);
+        lines.AddLine(line.toUtf8());
+    lines.SaveToFile(path);
 }

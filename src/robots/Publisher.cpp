@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/FtpClient.h"
+#include "platform/LineBuffer.h"
 #include "platform/LineFile.h"
 #include "robots/ActivityLog.h"
 #include "robots/CheckListModel.h"
@@ -56,7 +57,7 @@ QByteArray BackupName(RandomNumbers &random, const QByteArrayList &listedNames)
 }  // namespace
 
 void PublishRobotsTxt(FtpClient &client, ActivityLog &log, const CheckListModel &checkList,
-                      const PublishOptions &options, QByteArrayList &robotstxt,
+                      const PublishOptions &options, LineBuffer &robotstxt,
                       RandomNumbers &random)
 {
     if (!client.Connected()) {
@@ -70,25 +71,24 @@ void PublishRobotsTxt(FtpClient &client, ActivityLog &log, const CheckListModel 
 
     // Each attempt starts from an empty buffer, so a retry after a failure
     // does not write the lines twice.
-    robotstxt.clear();
-    robotstxt.reserve(checkList.Count() + 1);
+    robotstxt.Clear();
     log.AddLogEntry(LogSlot::QueryUserAgent);
     const QByteArray userAgentLine = UserAgentLine(options.userAgent);
     log.AddLogEntry(LogSlot::AddUserAgent);
-    robotstxt.append(userAgentLine);
+    robotstxt.AddLine(userAgentLine);
     log.AddLogEntry(LogSlot::BuildRobotsTxt);
     for (int row = 0; row < checkList.Count(); ++row)
         if (checkList.Checked(row))
-            robotstxt.append(DisallowLine(checkList.Name(row)));
+            AddDisallowLine(robotstxt, checkList.Name(row));
 
     log.AddLogEntry(LogSlot::SaveRobotsTxt);
     QString robotsPath;
     if (options.keepDatedFile) {
         robotsPath = DatedFilePath(options.userName, runNumber, "robots.txt");
-        LineFile::SaveLines(robotsPath, robotstxt);
+        robotstxt.SaveToFile(robotsPath);
     } else {
         robotsPath = tempPath;
-        LineFile::SaveLinesPrivately(robotsPath, robotstxt);
+        robotstxt.SaveToFilePrivately(robotsPath);
     }
 
     if (options.upload) {

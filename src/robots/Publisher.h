@@ -8,6 +8,7 @@
 class ActivityLog;
 class CheckListModel;
 class FtpClient;
+class LineBuffer;
 class RandomNumbers;
 
 struct PublishOptions {
@@ -23,5 +24,5 @@ struct PublishOptions {
 
 // Throws on failure; what was done before stays done.
 void PublishRobotsTxt(FtpClient &client, ActivityLog &log, const CheckListModel &checkList,
-                      const PublishOptions &options, QByteArrayList &robotstxt,
+                      const PublishOptions &options, LineBuffer &robotstxt,
                       RandomNumbers &random);

@@ -270,13 +270,13 @@ private slots:
         QCOMPARE(w.errors(), QStringList());
         QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
         QVERIFY(!f.IdFTP1.Connected());
-        QVERIFY(!f.robotstxt.isEmpty());
+        QVERIFY(!f.robotstxt.IsEmpty());
 
         WindowFixture::Click(f.Button6);
         QCOMPARE(w.VisiblePages(), QStringLiteral("1"));
         QCOMPARE(f.CheckList.Count(), 0);
         QCOMPARE(f.Log.Lines(), QStringList());
-        QVERIFY(f.robotstxt.isEmpty());
+        QVERIFY(f.robotstxt.IsEmpty());
         QVERIFY(f.CheckBox1->isChecked());
         QVERIFY(!f.CheckBox2->isChecked());
         QVERIFY(f.CheckBox5->isChecked());

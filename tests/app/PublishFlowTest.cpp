@@ -586,7 +586,7 @@ private slots:
 
         const QByteArray robots = "User-agent: *\r\nDisallow: /a.html\r\n";
         QCOMPARE(run.server.Uploads(), QByteArrayList{robots});
-        QCOMPARE(run.w->robotstxt, (QByteArrayList{"User-agent: *", "Disallow: /a.html"}));
+        QCOMPARE(run.w->robotstxt.Lines(), (QByteArrayList{"User-agent: *", "Disallow: /a.html"}));
         QByteArrayList local = {Entry(first.DatedName(QStringLiteral("robots.txt")), robots)};
         if (second.runNumber != first.runNumber)
             local << Entry(second.DatedName(QStringLiteral("robots.txt")), robots);
@@ -684,7 +684,7 @@ private slots:
         QVERIFY2(match.hasMatch() && match.captured(1).endsWith(name), qPrintable(run.w.errors().constFirst()));
         QCOMPARE(run.w.VisiblePages(), QStringLiteral("4"));
         QCOMPARE(run.w.LogMessages().constLast(), Message::SaveRobotsTxt);
-        QCOMPARE(run.w->robotstxt, QByteArrayList{"User-agent: *"});
+        QCOMPARE(run.w->robotstxt.Lines(), QByteArrayList{"User-agent: *"});
         QVERIFY(!QFileInfo::exists(QDir::rootPath() + name));
         if (removeWorkingDirectory)
             QVERIFY(!QFileInfo::exists(run.w.dir().Path()));

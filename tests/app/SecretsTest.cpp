@@ -130,7 +130,7 @@ private slots:
 
         QMap<QString, QByteArray> shown;
         shown.insert(QStringLiteral("the log"), w->Log.Lines().join(QLatin1Char('\n')).toUtf8());
-        shown.insert(QStringLiteral("robots.txt"), w->robotstxt.join('\n'));
+        shown.insert(QStringLiteral("robots.txt"), w->robotstxt.Text());
         for (const QWidget *widget : w->findChildren<QWidget *>())
             if (widget != w->Edit2)
                 shown.insert(widget->objectName(), widget->property("text").toString().toUtf8()

@@ -5,9 +5,6 @@
 
 #include <QFile>
 #include <QTest>
-#include <csignal>
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
@@ -27,28 +24,6 @@ QString WriteError(ProfileFile &file, const QString &section = QStringLiteral("A
     }
     return QStringLiteral("<no error>");
 }
-
-// Files this process creates may grow to `limit` bytes while it lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // a failed write, not a killed process
-        rlimit lowered = previous_;
-        lowered.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "util/MyFunctions.h"
 
 #include <QFile>
+#include <csignal>
 #include <cstdio>
 
 ErrorRecorder::ErrorRecorder()
@@ -47,4 +48,19 @@ void WriteFileBytes(const QString &path, const QByteArray &bytes)
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(bytes);
+}
+
+FileSizeLimit::FileSizeLimit(rlim_t limit)
+{
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lowered = previous_;
+    lowered.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &lowered);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previousHandler_);
 }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <sys/resource.h>
 
 // The display the tests use where none records: what would be shown goes to
 // standard error, so no test blocks on a message box.
@@ -44,3 +45,15 @@ private:
 
 QByteArray ReadFileBytes(const QString &path);
 void WriteFileBytes(const QString &path, const QByteArray &bytes);
+
+// Files this process creates may grow to `limit` bytes while it lives; a
+// write beyond fails (instead of killing the process), as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit);
+    ~FileSizeLimit();
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+};
