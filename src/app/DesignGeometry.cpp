@@ -20,19 +20,21 @@ void DesignGeometry::Apply(double scale) const
                                  Scaled(item.design.height(), scale));
 }
 
-double DesignGeometry::RequiredScale(const QHash<QString, QString> &textsByObjectName) const
+double DesignGeometry::RequiredScale(const QHash<QString, QString> &textsByObjectName,
+                                     double atLeast) const
 {
-    double scale = 1.0;
+    double scale = std::max(1.0, atLeast);
     for (const Item &item : items_) {
         const auto text = textsByObjectName.constFind(item.widget->objectName());
         if (text != textsByObjectName.constEnd())
-            scale = std::max(scale, RequiredScaleFor(*item.widget, item.design, *text));
+            scale = std::max(scale, RequiredScaleFor(*item.widget, item.design, *text, scale));
     }
     // Round up to whole percents so that small differences give one layout.
     return std::ceil(scale * 100.0 - 1e-9) / 100.0;
 }
 
-double DesignGeometry::RequiredScaleFor(QWidget &widget, const QRect &design, const QString &text)
+double DesignGeometry::RequiredScaleFor(QWidget &widget, const QRect &design, const QString &text,
+                                        double atLeast)
 {
     // Asks the widget itself what the text needs, with the text put in for a
     // moment.
@@ -42,14 +44,28 @@ double DesignGeometry::RequiredScaleFor(QWidget &widget, const QRect &design, co
     if (auto *label = qobject_cast<QLabel *>(&widget)) {
         label->setText(text);
         if (label->wordWrap()) {
-            // A wrapping label keeps its rectangle; find the factor at which
-            // the wrapped text fits its height.
-            scale = 4.0;
-            for (double s = 1.0; s < 4.0; s += 0.01)
-                if (label->heightForWidth(Scaled(design.width(), s)) <= Scaled(design.height(), s)) {
-                    scale = s;
-                    break;
+            // A wrapping label keeps its rectangle; find the factor, in
+            // hundredths up to 4, at which the wrapped text fits its height.
+            // Laying the text out is the slow part of the start, and a wider
+            // label never needs more lines: so the factor already required
+            // is tried first, and otherwise the hundredths are halved.
+            const auto fits = [&](double s) {
+                return label->heightForWidth(Scaled(design.width(), s)) <= Scaled(design.height(), s);
+            };
+            const auto hundredths = [](int step) { return 1.0 + step / 100.0; };
+            if (fits(atLeast)) {
+                scale = atLeast;
+            } else {
+                int first = 0, last = 300;  // the first step that fits is in [first, last]
+                while (first < last) {
+                    const int middle = (first + last) / 2;
+                    if (fits(hundredths(middle)))
+                        last = middle;
+                    else
+                        first = middle + 1;
                 }
+                scale = hundredths(first);
+            }
         } else {
             const QSize hint = label->sizeHint();
             scale = std::max(fitting(hint.width(), design.width()), fitting(hint.height(), design.height()));

@@ -20,9 +20,10 @@ public:
         return widget;
     }
 
-    // The smallest factor (at least 1) at which the given texts, keyed by
-    // object name, fit the controls that carry those names.
-    double RequiredScale(const QHash<QString, QString> &textsByObjectName) const;
+    // The smallest factor (at least 1 and at least `atLeast`) at which the
+    // given texts, keyed by object name, fit the controls that carry those
+    // names.
+    double RequiredScale(const QHash<QString, QString> &textsByObjectName, double atLeast = 1.0) const;
 
     void Apply(double scale) const;
     static int Scaled(int designValue, double scale);
@@ -32,6 +33,7 @@ private:
         QWidget *widget;
         QRect design;
     };
-    static double RequiredScaleFor(QWidget &widget, const QRect &design, const QString &text);
+    static double RequiredScaleFor(QWidget &widget, const QRect &design, const QString &text,
+                                   double atLeast);
     std::vector<Item> items_;
 };

@@ -272,7 +272,7 @@ void TForm1::ScanLanguageFiles()
         QHash<QString, QString> captions = CaptionsOf(ReadLanguageTexts(name));
         if (measured.contains(captions))
             continue;
-        scale = std::max(scale, geometry_.RequiredScale(captions));
+        scale = geometry_.RequiredScale(captions, scale);
         measured.append(std::move(captions));
     }
     ApplyLayoutScale(scale);
