@@ -29,7 +29,7 @@ public:
     bool IsEmpty() const { return count_ == 0; }
     qsizetype Count() const { return count_; }
     const QByteArray &Text() const { return text_; }
-    QByteArrayList Lines() const;
+    QByteArrayList Lines() const;  // as the saved file will read them
 
     // Both throw EFileError "Cannot create file \"<full path>\". <reason>".
     // SaveToFile replaces the file as a whole, so a failure never leaves it

@@ -80,8 +80,8 @@ void SaveText(const QString &path, const QByteArray &content)
 
     // The content goes to a new file beside the old one and takes its name
     // only when complete, so a failure (a full disk) never leaves the file
-    // half-written. It is not forced to the disk before the upload: that
-    // wait would cost a third of the upload's time for a large robots.txt.
+    // half-written. It is not forced to the disk before the upload: for a
+    // large robots.txt that wait would take most of the upload's own time.
     QByteArray temporaryPath;
     int error = EEXIST;
     for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
