@@ -1,6 +1,7 @@
 #include "platform/LineFile.h"
 
 #include "platform/Errors.h"
+#include "platform/ReadOnlyFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,17 +36,16 @@ int WriteAll(int fd, const QByteArray &content)
 }
 
 // Creates the file, which must not exist yet (a link of that name is never
-// followed), and writes the content. `exactMode` sets the permissions as
-// given; otherwise the user's file-creation mask applies. Returns 0 or the
-// error, in which case no file is left behind.
-int WriteNewFile(const QByteArray &nativePath, const QByteArray &content, mode_t mode,
-                 bool exactMode)
+// followed), with the permissions `mode` less the user's file-creation mask,
+// and writes the content. Returns 0 or the error, in which case no file is
+// left behind.
+int WriteNewFile(const QByteArray &nativePath, const QByteArray &content, mode_t mode)
 {
     const int fd =
         ::open(nativePath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0)
         return errno;
-    int error = exactMode && ::fchmod(fd, mode) != 0 ? errno : WriteAll(fd, content);
+    int error = WriteAll(fd, content);
     if (::close(fd) != 0 && error == 0)
         error = errno;
     if (error != 0)
@@ -70,12 +70,7 @@ void SaveText(const QString &path, const QByteArray &content)
 {
     const QString fullPath = FullPath(path);
     const QByteArray nativePath = QFile::encodeName(fullPath);
-
-    // A file already there keeps its permissions, and one without any write
-    // permission is not replaced (even for root, like a read-only file).
-    struct stat old {};
-    const bool replacing = ::stat(nativePath.constData(), &old) == 0;
-    if (replacing && (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    if (IsReadOnlyFile(fullPath))
         throw CannotCreateError(fullPath, EACCES);
 
     // The content goes to a new file beside the old one and takes its name
@@ -87,15 +82,21 @@ void SaveText(const QString &path, const QByteArray &content)
     for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
         temporaryPath = nativePath + '.'
                         + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
-        error = WriteNewFile(temporaryPath, content, replacing ? (old.st_mode & 07777) : 0666,
-                             replacing);
-    }
-    if (error == 0 && ::rename(temporaryPath.constData(), nativePath.constData()) != 0) {
-        error = errno;
-        ::unlink(temporaryPath.constData());
+        error = WriteNewFile(temporaryPath, content, 0666);
     }
     if (error != 0)
         throw CannotCreateError(fullPath, error);
+    // A file that is replaced keeps its permissions.
+    struct stat old {};
+    if (::stat(nativePath.constData(), &old) == 0
+        && ::chmod(temporaryPath.constData(), old.st_mode & 07777) != 0)
+        error = errno;
+    if (error == 0 && ::rename(temporaryPath.constData(), nativePath.constData()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(temporaryPath.constData());
+        throw CannotCreateError(fullPath, error);
+    }
 }
 
 void SaveTextPrivately(const QString &path, const QByteArray &content)
@@ -108,7 +109,7 @@ void SaveTextPrivately(const QString &path, const QByteArray &content)
     if (::unlink(nativePath.constData()) != 0 && errno != ENOENT && errno != EPERM
         && errno != EACCES)
         throw CannotCreateError(fullPath, errno);
-    if (const int error = WriteNewFile(nativePath, content, 0600, true))
+    if (const int error = WriteNewFile(nativePath, content, 0600))
         throw CannotCreateError(fullPath, error);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/AnsiText.h"
 #include "platform/Errors.h"
+#include "platform/ReadOnlyFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -188,16 +189,6 @@ std::optional<QString> ValueIn(const std::vector<Line> &lines, const QString &se
     if (!place.entry)
         return std::nullopt;
     return CutToMaxLength(AnsiText::Decode(Unquoted(place.entry->value)));
-}
-
-// A file whose write permission is off for everyone is read-only, also to a
-// privileged user who could replace it: it is left as it is.
-bool IsReadOnlyFile(const QString &path)
-{
-    const QFileInfo info(path);
-    constexpr auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup
-                              | QFileDevice::WriteOther;
-    return info.isFile() && !(info.permissions() & anyWrite);
 }
 
 }  // namespace

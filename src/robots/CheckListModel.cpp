@@ -2,14 +2,19 @@
 
 #include "platform/AnsiText.h"
 
+void CheckListModel::AddItems(const QByteArrayList &names)
+{
+    items_.reserve(items_.size() + names.size());
+    for (const QByteArray &name : names)
+        items_.push_back(Item{name, false});
+}
+
 void CheckListModel::Append(const QByteArrayList &names)
 {
     if (names.isEmpty())
         return;
     beginInsertRows({}, Count(), Count() + static_cast<int>(names.size()) - 1);
-    items_.reserve(items_.size() + names.size());
-    for (const QByteArray &name : names)
-        items_.push_back(Item{name, false});
+    AddItems(names);
     endInsertRows();
 }
 
@@ -17,9 +22,7 @@ void CheckListModel::ReplaceAll(const QByteArrayList &names)
 {
     beginResetModel();
     items_.clear();
-    items_.reserve(names.size());
-    for (const QByteArray &name : names)
-        items_.push_back(Item{name, false});
+    AddItems(names);
     endResetModel();
 }
 
@@ -82,10 +85,9 @@ QVariant CheckListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= Count())
         return {};
-    const Item &item = items_[index.row()];
     switch (role) {
-    case Qt::DisplayRole: return AnsiText::Decode(item.name);
-    case Qt::CheckStateRole: return item.checked ? Qt::Checked : Qt::Unchecked;
+    case Qt::DisplayRole: return Text(index.row());
+    case Qt::CheckStateRole: return Checked(index.row()) ? Qt::Checked : Qt::Unchecked;
     default: return {};
     }
 }

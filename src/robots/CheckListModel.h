@@ -40,5 +40,6 @@ private:
         QByteArray name;
         bool checked = false;
     };
+    void AddItems(const QByteArrayList &names);  // unticked, without signals
     std::vector<Item> items_;
 };

@@ -99,16 +99,19 @@ QByteArrayView RestAfterSeparator(QByteArrayView line, Column column)
 
 // ---- Unix style -------------------------------------------------------------
 
-// A size, also a device's "major, minor" ("3" after "1,", or "1,3").
-bool IsUnixSize(QByteArrayView text)
+// Digits that may be grouped by the given separators, starting with a digit.
+bool IsGroupedNumber(QByteArrayView text, QByteArrayView separators)
 {
     if (text.isEmpty() || !IsDigit(text.front()))
         return false;
     for (char c : text)
-        if (!IsDigit(c) && c != ',')
+        if (!IsDigit(c) && !separators.contains(c))
             return false;
     return true;
 }
+
+// A size, also a device's "major, minor" ("3" after "1,", or "1,3").
+bool IsUnixSize(QByteArrayView text) { return IsGroupedNumber(text, ","); }
 
 bool IsEnglishMonth(QByteArrayView text)
 {
@@ -224,15 +227,7 @@ bool IsDosTime(QByteArrayView text)
     return IsClockTime(text);
 }
 
-bool IsDosSize(QByteArrayView text)
-{
-    if (text.isEmpty() || !IsDigit(text.front()))
-        return false;
-    for (char c : text)
-        if (!IsDigit(c) && c != ',' && c != '.')
-            return false;
-    return true;
-}
+bool IsDosSize(QByteArrayView text) { return IsGroupedNumber(text, ",."); }
 
 // Reads date and time; on success `position` stands after the time.
 bool ReadDosDateAndTime(QByteArrayView line, qsizetype &position)

@@ -1,26 +1,26 @@
 #include "robots/LogSlots.h"
 
-const std::array<LogSlotInfo, LogSlotCount> LogSlotTable = {{
-    {"ConnectFTP", "FTP Kapcsolódás..."},
-    {"DisconnectFTP", "FTP kapcsolat bontása..."},
-    {"ReconnectFTP", "Az FTP kapcsolat megszakadt. Újrakapcsolódás..."},
-    {"QueryList", "Lista lekérése..."},
-    {"BuildList", "Lista összeállítása..."},
-    {"ListFilesAndDirs", "Fájlok és könyvtárak listázása..."},
-    {"QueryUserAgent", "User-agent lekérése..."},
-    {"AddUserAgent", "User-agent hozzáadása..."},
-    {"BuildRobotsTxt", "robots.txt összeállítása..."},
-    {"SaveRobotsTxt", "robots.txt mentése..."},
-    {"LastRobotsTxtDelete", "Előző robots.txt törlése..."},
-    {"LastRobotsTxtRename", "Előző robots.txt átnevezése..."},
-    {"NewRobotsTxtUpload", "Új robots.txt feltöltése..."},
-    {"SaveLog", "Napló mentése..."},
-}};
+const std::array<const char *, LogSlotCount> LogSlotBuiltInTexts = {
+    "FTP Kapcsolódás...",
+    "FTP kapcsolat bontása...",
+    "Az FTP kapcsolat megszakadt. Újrakapcsolódás...",
+    "Lista lekérése...",
+    "Lista összeállítása...",
+    "Fájlok és könyvtárak listázása...",
+    "User-agent lekérése...",
+    "User-agent hozzáadása...",
+    "robots.txt összeállítása...",
+    "robots.txt mentése...",
+    "Előző robots.txt törlése...",
+    "Előző robots.txt átnevezése...",
+    "Új robots.txt feltöltése...",
+    "Napló mentése...",
+};
 
 LogMessages BuiltInLogMessages()
 {
     LogMessages messages;
     for (int i = 0; i < LogSlotCount; ++i)
-        messages[i] = QString::fromUtf8(LogSlotTable[i].builtInText);
+        messages[i] = QString::fromUtf8(LogSlotBuiltInTexts[i]);
     return messages;
 }

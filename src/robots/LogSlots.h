@@ -23,13 +23,8 @@ enum class LogSlot {
 };
 inline constexpr int LogSlotCount = 14;
 
-struct LogSlotInfo {
-    const char *key;
-    const char *builtInText;  // UTF-8
-};
-
-// In the order of the enumeration, which is the order of the language file.
-extern const std::array<LogSlotInfo, LogSlotCount> LogSlotTable;
+// The built-in texts (UTF-8), in the order of the enumeration.
+extern const std::array<const char *, LogSlotCount> LogSlotBuiltInTexts;
 
 using LogMessages = std::array<QString, LogSlotCount>;
 LogMessages BuiltInLogMessages();

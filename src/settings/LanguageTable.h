@@ -20,7 +20,7 @@ struct LanguageRow {
 
     const char *BuiltIn() const
     {
-        return logSlot ? LogSlotTable[static_cast<int>(*logSlot)].builtInText : builtInText;
+        return logSlot ? LogSlotBuiltInTexts[static_cast<int>(*logSlot)] : builtInText;
     }
 
     // The text as the control shows it.

@@ -43,7 +43,7 @@ QStringList Logged(const QList<LogSlot> &lines)
 {
     QStringList texts;
     for (const LogSlot slot : lines)
-        texts << QString::fromUtf8(LogSlotTable[static_cast<int>(slot)].builtInText);
+        texts << QString::fromUtf8(LogSlotBuiltInTexts[static_cast<int>(slot)]);
     return texts;
 }
 
