@@ -4,8 +4,6 @@
 # Exits non-zero when a target is missed.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/tools/install-deps.sh"
 build="$root/build-bench"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j2 --target pembrook_bench
+"$root/tools/build.sh" "$build" pembrook_bench
 exec "$build/bench/pembrook_bench" "$@"

@@ -13,9 +13,7 @@ user=demo
 password=demo
 language=English
 
-"$root/tools/install-deps.sh"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j2 --target pembrook
+"$root/tools/build.sh" "$build" pembrook
 
 rm -rf "$run"
 mkdir -p "$run"

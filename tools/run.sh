@@ -4,8 +4,6 @@
 # repository root unless PEMBROOK_WORKDIR names another.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/tools/install-deps.sh"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build" -j2 --target pembrook
+"$root/tools/build.sh" "$root/build" pembrook
 cd "${PEMBROOK_WORKDIR:-$root}"
 exec "$root/build/src/pembrook" "$@"

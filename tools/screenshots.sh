@@ -7,9 +7,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${PEMBROOK_BUILD_DIR:-$root/build}"
 
-"$root/tools/install-deps.sh"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j2 --target pembrook_screenshots
+"$root/tools/build.sh" "$build" pembrook_screenshots
 
 # The window reads the Language folder and writes settings.ini in its working
 # directory: give it a throwaway one.

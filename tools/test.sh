@@ -5,9 +5,7 @@
 # a sanitizer report or a fuzzer finding fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j2
+tools/build.sh build
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --timeout 600 -j2
 
 # Built by clang, so that the same build also gives the libFuzzer targets;
