@@ -206,6 +206,14 @@ constexpr bool kSanitized =
     false;
 #endif
 
+// One test row per fault, by its index in the list.
+void AddFaultRows(const QList<Fault> &faults)
+{
+    QTest::addColumn<int>("fault");
+    for (int i = 0; i < faults.size(); ++i)
+        QTest::newRow(faults[i].name) << i;
+}
+
 }  // namespace
 
 class FaultTest : public QObject {
@@ -214,10 +222,7 @@ class FaultTest : public QObject {
 private slots:
     void listingFaults_data()
     {
-        QTest::addColumn<int>("fault");
-        const QList<Fault> faults = ListingFaults();
-        for (int i = 0; i < faults.size(); ++i)
-            QTest::newRow(faults[i].name) << i;
+        AddFaultRows(ListingFaults());
     }
     void listingFaults()
     {
@@ -249,10 +254,7 @@ private slots:
 
     void uploadFaults_data()
     {
-        QTest::addColumn<int>("fault");
-        const QList<Fault> faults = UploadFaults();
-        for (int i = 0; i < faults.size(); ++i)
-            QTest::newRow(faults[i].name) << i;
+        AddFaultRows(UploadFaults());
     }
     void uploadFaults()
     {
