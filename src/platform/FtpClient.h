@@ -31,10 +31,14 @@ public:
     // may grow: a server that sends without end must not fill the memory.
     struct Limits {
         std::chrono::milliseconds connect{30000};
-        std::chrono::milliseconds reply{60000};
+        std::chrono::milliseconds reply{60000};           // for the whole reply
         std::chrono::milliseconds dataConnection{30000};  // the server connecting back
         std::chrono::milliseconds dataSilence{60000};     // data that stops arriving
         qsizetype listingBytes = 64 * 1024 * 1024;
+        // A transfer that moves some bytes but fewer than these in one
+        // stretch fails as too slow: data that trickle in must end too.
+        qint64 transferFloorBytes = 1024;
+        std::chrono::milliseconds transferFloorWindow{60000};
     };
     void SetLimits(const Limits &limits);
 

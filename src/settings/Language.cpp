@@ -10,8 +10,10 @@
 QStringList FindLanguageNames(const std::function<void()> &afterEachEntry)
 {
     QStringList names;
+    // Regular files only (links to them included): a FIFO or a device of
+    // that name is no language file, and reading one could block or never end.
     QDirIterator entries(QStringLiteral("Language"), {QStringLiteral("*.ini")},
-                         QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+                         QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     while (entries.hasNext()) {
         entries.next();
         names.append(MyFunctions::ReplaceAll(entries.fileName(), QStringLiteral(".ini"), QString()));
