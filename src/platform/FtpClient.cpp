@@ -206,13 +206,13 @@ FtpReply FtpClient::Impl::ReadReply()
     }
 }
 
-// A reply that the step does not accept. A positive one answers some other
-// command: the server is out of step, and its text, a success, is not the
-// failure.
+// A reply that the step does not accept. The text of a completion reply
+// tells of a success, which is not what went wrong.
 void FtpClient::Impl::Refuse(const FtpReply &reply)
 {
-    if (reply.code < 400)
-        throw ENetworkError(QStringLiteral("The server sent a reply that does not fit the command: %1").arg(WithCode(reply)));
+    if (IsCompletion(reply))
+        throw EFtpReplyError(reply.code,
+                             QStringLiteral("The server sent an unexpected reply: %1").arg(WithCode(reply)));
     if (reply.code == 421)  // the server is closing the connection
         Close();
     throw EFtpReplyError(reply.code, reply.Text());

@@ -4,8 +4,9 @@
 // listing, delete, rename, store from a local file, quit and disconnect.
 // Every call blocks until it is done and works without a running event loop.
 // Failures throw: EFtpReplyError for a reply code the step does not accept
-// (the text is the reply's text without the codes), ENetworkError for a
-// connection that fails, is lost, or a wait that runs out.
+// (the text is the reply's text without the codes, or says what a completion
+// reply in the wrong place was), ENetworkError for a connection that fails,
+// is lost, a wait that runs out, or a server too slow to be waited for.
 
 #include <QByteArray>
 #include <QByteArrayList>
