@@ -178,7 +178,6 @@ void FtpClient::Impl::DropStrayReplies()
 void FtpClient::Impl::Send(const QByteArray &line)
 {
     CheckSendable(line);
-    DropStrayReplies();
     SocketWaits::WriteAll(*control, line + "\r\n", limits.reply, QStringLiteral("connection"));
 }
 
@@ -229,6 +228,7 @@ FtpReply FtpClient::Impl::Expect(Codes accepted) { return Checked(ReadReply(), a
 
 FtpReply FtpClient::Impl::Command(const QByteArray &line, Codes accepted)
 {
+    DropStrayReplies();
     Send(line);
     return Expect(accepted);
 }
