@@ -3,8 +3,8 @@
 // key names are compared without regard to letter case. Reads go to the file
 // each time; every write reaches the disk at once and atomically, leaving all
 // other sections and keys as they were. A path that is no regular file (a
-// FIFO, a device) or a file over 1 MiB reads as a missing file, and a write
-// to it fails.
+// FIFO, a device) or a file larger than any profile of the program reads as
+// a missing file, and a write to it fails.
 
 #include <QList>
 #include <QString>
