@@ -4,10 +4,12 @@
 #include "Timing.h"
 #include "support/PyFtpd.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 WindowBench::WindowBench(const QString &host, quint16 port, const QString &user, const QString &password)
 {
@@ -94,6 +96,8 @@ void WindowBench::Back()
 
 void WindowBench::StartOver()
 {
+    // A click on page 5 at once would be taken for a double click's second half.
+    QTest::qWait(QApplication::doubleClickInterval());
     WindowFixture::Click(Form().Button6);
     WindowFixture::Click(Form().Button1);
     Settle();

@@ -62,9 +62,18 @@ void TForm1::ConnectHandlers()
     connect(Button7, &QPushButton::clicked, this, guarded([this] { Button7Click(); }));
     connect(CheckBox4, &QCheckBox::toggled, this, guarded([this] { CheckBox4Click(); }));
     connect(Button4, &QPushButton::clicked, this, guarded([this] { Button4Click(); }));
-    connect(Button6, &QPushButton::clicked, this, guarded([this] { Button6Click(); }));
+    // A click that reaches page 5 as soon as it appears is the second half of
+    // a double click on page 4's Next, whose place Close takes: it does
+    // nothing.
+    auto unlessPage5IsNew = [this](auto handler) {
+        return [this, handler] {
+            if (!page5Shown_.isValid() || page5Shown_.elapsed() >= QApplication::doubleClickInterval())
+                ErrorDisplay::Guard(handler);
+        };
+    };
+    connect(Button6, &QPushButton::clicked, this, unlessPage5IsNew([this] { Button6Click(); }));
     connect(CheckBox2, &QCheckBox::toggled, this, guarded([this] { CheckBox2Click(); }));
-    connect(Button5, &QPushButton::clicked, this, guarded([this] { Button5Click(); }));
+    connect(Button5, &QPushButton::clicked, this, unlessPage5IsNew([this] { Button5Click(); }));
     connect(Kilps1, &QAction::triggered, this, guarded([this] { Kilps1Click(); }));
     connect(Honlap1, &QAction::triggered, this, guarded([this] { Honlap1Click(); }));
     connect(LanguageGroup, &QActionGroup::triggered, this, [this](QAction *item) {
@@ -234,6 +243,7 @@ void TForm1::Button4Click()
     PublishRobotsTxt(IdFTP1, Log, CheckList, options, robotstxt, Random);
     HidePage(Panel4);
     Panel5->show();
+    page5Shown_.start();
 }
 
 // --- Page 5 --------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "settings/Language.h"
 
 #include <QByteArrayList>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <memory>
 
@@ -122,4 +123,5 @@ private:
     QByteArrayList lastListing_;  // names of the last detailed listing
     double layoutScale_ = 1.0;
     bool shown_ = false;
+    QElapsedTimer page5Shown_;  // since page 4's Next showed page 5
 };

@@ -29,7 +29,10 @@ public:
 };
 
 // The FTP server answered with a code the step does not accept; the text is
-// the reply's text without the codes.
+// the reply's text without the codes. A completion reply in the wrong place
+// (one that fits no command, a transfer reported done before its data
+// connection was made) is told in a text of its own that quotes the reply,
+// code included, so that its success text never reads as the failure.
 class EFtpReplyError : public PembrookError {
 public:
     EFtpReplyError(int code, QString text) : PembrookError(std::move(text)), code_(code) {}

@@ -56,14 +56,29 @@ QHostAddress ResolveHost(const QString &host)
     return addresses.first();
 }
 
-// A line break would split a command in two on the server's side.
+// A line break would split a command in two on the server's side, and many
+// servers end a command at a zero byte, taking what follows for another.
 void CheckSendable(const QByteArray &text)
 {
-    if (text.contains('\r') || text.contains('\n'))
-        throw PembrookError(QStringLiteral("A name that holds a line break cannot be sent to the FTP server"));
+    if (text.contains('\r') || text.contains('\n') || text.contains('\0'))
+        throw PembrookError(QStringLiteral(
+            "A name or password that holds a line break or a zero byte cannot be sent to the FTP server"));
 }
 
 bool Accepts(Codes codes, int code) { return std::find(codes.begin(), codes.end(), code) != codes.end(); }
+
+bool IsCompletion(const FtpReply &reply) { return reply.code >= 200 && reply.code < 300; }
+
+QString WithCode(const FtpReply &reply) { return QString::number(reply.code) + QLatin1Char(' ') + reply.Text(); }
+
+// A transfer that the server reports done while no data connection was made:
+// its success text is not what went wrong.
+EFtpReplyError EndedBeforeDataConnection(const FtpReply &reply)
+{
+    return EFtpReplyError(
+        reply.code,
+        QStringLiteral("The server ended the transfer before the data connection was made: %1").arg(WithCode(reply)));
+}
 
 }  // namespace
 
@@ -80,8 +95,11 @@ struct FtpClient::Impl {
     void RequireOpen() const;
     template <typename Operation> auto Guarded(Operation operation) -> decltype(operation());
 
+    void DropStrayReplies();
     void Send(const QByteArray &line);
     FtpReply ReadReply();
+    [[noreturn]] void Refuse(const FtpReply &reply);
+    FtpReply Checked(FtpReply reply, Codes accepted);
     FtpReply Expect(Codes accepted);
     FtpReply Command(const QByteArray &line, Codes accepted);
     bool PollControlForReply();
@@ -89,6 +107,7 @@ struct FtpClient::Impl {
     QByteArray Transfer(const QByteArray &command, Codes preliminary, QFile *upload);
     std::unique_ptr<QTcpSocket> AcceptDataConnection(QTcpServer &listener);
     void SendFile(QTcpSocket &data, QFile &file);
+    SocketWaits::RateFloor TransferFloor() const { return {limits.transferFloorBytes, limits.transferFloorWindow}; }
 };
 
 void FtpClient::Impl::Close()
@@ -139,6 +158,23 @@ auto FtpClient::Impl::Guarded(Operation operation) -> decltype(operation())
     }
 }
 
+// A reply that came without a command (a server that answers twice) would be
+// taken for the answer to the next command. Positive ones are dropped; a
+// refusal (a 421 before the server closes) stays as the next answer.
+void FtpClient::Impl::DropStrayReplies()
+{
+    if (earlyReply)
+        return;
+    if (control->bytesAvailable() > 0 || control->waitForReadyRead(0))
+        reader.Append(control->readAll());
+    while (std::optional<FtpReply> reply = reader.Next()) {
+        if (reply->code >= 400) {
+            earlyReply = std::move(reply);
+            return;
+        }
+    }
+}
+
 void FtpClient::Impl::Send(const QByteArray &line)
 {
     CheckSendable(line);
@@ -155,6 +191,9 @@ FtpReply FtpClient::Impl::ReadReply()
     for (;;) {
         if (std::optional<FtpReply> reply = reader.Next())
             return *reply;
+        if (deadline.hasExpired() && reader.HasPartialReply())
+            throw ENetworkError(QStringLiteral("The server is too slow: its reply did not come whole within %1")
+                                    .arg(DurationText(limits.reply)));
         if (deadline.hasExpired())
             throw ENetworkError(QStringLiteral("The server did not reply within %1").arg(DurationText(limits.reply)));
         if (control->bytesAvailable() == 0 && !control->waitForReadyRead(Remaining(deadline))) {
@@ -166,18 +205,30 @@ FtpReply FtpClient::Impl::ReadReply()
     }
 }
 
-FtpReply FtpClient::Impl::Expect(Codes accepted)
+// A reply that the step does not accept. The text of a completion reply
+// tells of a success, which is not what went wrong.
+void FtpClient::Impl::Refuse(const FtpReply &reply)
 {
-    FtpReply reply = ReadReply();
-    if (Accepts(accepted, reply.code))
-        return reply;
+    if (IsCompletion(reply))
+        throw EFtpReplyError(reply.code,
+                             QStringLiteral("The server sent an unexpected reply: %1").arg(WithCode(reply)));
     if (reply.code == 421)  // the server is closing the connection
         Close();
     throw EFtpReplyError(reply.code, reply.Text());
 }
 
+FtpReply FtpClient::Impl::Checked(FtpReply reply, Codes accepted)
+{
+    if (!Accepts(accepted, reply.code))
+        Refuse(reply);
+    return reply;
+}
+
+FtpReply FtpClient::Impl::Expect(Codes accepted) { return Checked(ReadReply(), accepted); }
+
 FtpReply FtpClient::Impl::Command(const QByteArray &line, Codes accepted)
 {
+    DropStrayReplies();
     Send(line);
     return Expect(accepted);
 }
@@ -223,7 +274,9 @@ std::unique_ptr<QTcpSocket> FtpClient::Impl::AcceptDataConnection(QTcpServer &li
             if (std::unique_ptr<QTcpSocket> socket = takeServersConnection())
                 return socket;
             const FtpReply reply = *std::exchange(earlyReply, std::nullopt);
-            throw EFtpReplyError(reply.code, reply.Text());
+            if (IsCompletion(reply))
+                throw EndedBeforeDataConnection(reply);
+            Refuse(reply);
         }
     }
     throw ENetworkError(QStringLiteral("The server did not open the data connection within %1")
@@ -232,6 +285,7 @@ std::unique_ptr<QTcpSocket> FtpClient::Impl::AcceptDataConnection(QTcpServer &li
 
 void FtpClient::Impl::SendFile(QTcpSocket &data, QFile &file)
 {
+    SocketWaits::RateWatch rate(TransferFloor(), QStringLiteral("data connection"));
     for (;;) {
         const QByteArray chunk = file.read(FileChunkSize);
         if (file.error() != QFileDevice::NoError)
@@ -239,7 +293,7 @@ void FtpClient::Impl::SendFile(QTcpSocket &data, QFile &file)
                                  .arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
         if (chunk.isEmpty())
             break;
-        SocketWaits::WriteAll(data, chunk, limits.dataSilence, QStringLiteral("data connection"));
+        SocketWaits::WriteAll(data, chunk, limits.dataSilence, QStringLiteral("data connection"), &rate);
     }
     data.disconnectFromHost();
     if (data.state() != QAbstractSocket::UnconnectedState)
@@ -255,7 +309,11 @@ QByteArray FtpClient::Impl::Transfer(const QByteArray &command, Codes preliminar
     if (!listener.listen(local, 0))
         throw ENetworkError(QStringLiteral("Cannot open a port for the data connection: %1").arg(listener.errorString()));
     Command(DataPortCommand(local, listener.serverPort()), {200});
-    Command(command, preliminary);
+    Send(command);
+    FtpReply opening = ReadReply();
+    if (IsCompletion(opening))
+        throw EndedBeforeDataConnection(opening);
+    Checked(std::move(opening), preliminary);
 
     QByteArray received;
     {
@@ -270,7 +328,7 @@ QByteArray FtpClient::Impl::Transfer(const QByteArray &command, Codes preliminar
                 throw;
             }
         } else {
-            received = SocketWaits::ReadUntilClosed(*data, limits.dataSilence, limits.listingBytes);
+            received = SocketWaits::ReadUntilClosed(*data, limits.dataSilence, TransferFloor(), limits.listingBytes);
         }
         data->abort();
     }
@@ -299,11 +357,14 @@ void FtpClient::Connect()
 {
     d->Close();
     const ConnectionValues values{Host, Port, Username, Password};
+    // A value that cannot be sent costs no connection.
+    CheckSendable(values.username.toUtf8());
+    CheckSendable(values.password.toUtf8());
     try {
         d->Open(values);
         d->Expect({220});
         if (d->Command("USER " + values.username.toUtf8(), {230, 331}).code == 331)
-            d->Command("PASS " + values.password.toUtf8(), {230});
+            d->Command("PASS " + values.password.toUtf8(), {230, 202});
         d->Command("TYPE I", {200});
         d->Command("SYST", {200, 215, 500});
     } catch (...) {

@@ -4,8 +4,9 @@
 // listing, delete, rename, store from a local file, quit and disconnect.
 // Every call blocks until it is done and works without a running event loop.
 // Failures throw: EFtpReplyError for a reply code the step does not accept
-// (the text is the reply's text without the codes), ENetworkError for a
-// connection that fails, is lost, or a wait that runs out.
+// (the text is the reply's text without the codes, or says what a completion
+// reply in the wrong place was), ENetworkError for a connection that fails,
+// is lost, a wait that runs out, or a server too slow to be waited for.
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -31,10 +32,14 @@ public:
     // may grow: a server that sends without end must not fill the memory.
     struct Limits {
         std::chrono::milliseconds connect{30000};
-        std::chrono::milliseconds reply{60000};
+        std::chrono::milliseconds reply{60000};           // for the whole reply
         std::chrono::milliseconds dataConnection{30000};  // the server connecting back
         std::chrono::milliseconds dataSilence{60000};     // data that stops arriving
         qsizetype listingBytes = 64 * 1024 * 1024;
+        // A transfer that moves some bytes but fewer than these in one
+        // stretch fails as too slow: data that trickle in must end too.
+        qint64 transferFloorBytes = 1024;
+        std::chrono::milliseconds transferFloorWindow{60000};
     };
     void SetLimits(const Limits &limits);
 

@@ -35,6 +35,9 @@ public:
     // a code.
     std::optional<FtpReply> Next();
 
+    // Whether bytes of a reply have arrived that do not make it whole yet.
+    bool HasPartialReply() const { return start_ < buffer_.size() || !partial_.lines.isEmpty(); }
+
     void Clear();
 
 private:

@@ -3,8 +3,8 @@
 #include "platform/AnsiText.h"
 #include "platform/Errors.h"
 #include "platform/ReadOnlyFile.h"
+#include "platform/RegularFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <vector>
@@ -16,6 +16,10 @@
 namespace {
 
 constexpr qsizetype kMaxValueLength = 2047;
+// No settings or language file comes near this; a larger one is no profile
+// the program reads (a link to a device, a file put in place to fill the
+// memory) and is taken as a file that cannot be read.
+constexpr qsizetype kMaxFileBytes = 1024 * 1024;
 constexpr char kLineEnd[] = "\r\n";
 
 enum class LineKind { Other, Section, Entry };
@@ -177,10 +181,8 @@ QByteArray WithEntry(QByteArray bytes, const QString &section, const QString &ke
 // The lines of the file; none when it cannot be read.
 std::vector<Line> ReadLines(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return SplitLines(file.readAll());
+    const std::optional<QByteArray> bytes = ReadRegularFile(path, kMaxFileBytes);
+    return bytes ? SplitLines(*bytes) : std::vector<Line>{};
 }
 
 std::optional<QString> ValueIn(const std::vector<Line> &lines, const QString &section, const QString &key)
@@ -222,12 +224,13 @@ void ProfileFile::WriteString(const QString &section, const QString &key, const 
 
     QByteArray bytes;
     if (QFileInfo::exists(path_)) {
-        QFile current(path_);
-        if (IsReadOnlyFile(path_) || !current.open(QIODevice::ReadOnly))
+        // What cannot be read whole is not replaced by a file of one entry.
+        std::optional<QByteArray> current;
+        if (!IsReadOnlyFile(path_))
+            current = ReadRegularFile(path_, kMaxFileBytes);
+        if (!current)
             fail();
-        bytes = current.readAll();
-        if (current.error() != QFileDevice::NoError)
-            fail();
+        bytes = std::move(*current);
     }
     // The new content goes to a temporary file that replaces the old one
     // only when it is complete and on the disk. Unbuffered, so that a write

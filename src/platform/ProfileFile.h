@@ -2,7 +2,9 @@
 // A profile (INI) file: [section] headers and key=value lines. Section and
 // key names are compared without regard to letter case. Reads go to the file
 // each time; every write reaches the disk at once and atomically, leaving all
-// other sections and keys as they were.
+// other sections and keys as they were. A path that is no regular file (a
+// FIFO, a device) or a file larger than any profile of the program reads as
+// a missing file, and a write to it fails.
 
 #include <QList>
 #include <QString>

@@ -22,12 +22,43 @@ int Remaining(const QDeadlineTimer &deadline);
 // names the connection ("connection", "data connection").
 [[noreturn]] void ThrowLost(const QAbstractSocket &socket, const QString &what);
 
-// Writes all of `bytes`; fails when the peer takes nothing for `silence`.
+// The least a transfer must move: `bytes` in each `window`. Without it a
+// server that sends or takes a byte now and then, each before the silence
+// limit runs out, would hold the program for as long as it likes. No floor
+// when either is zero.
+struct RateFloor {
+    qint64 bytes = 0;
+    std::chrono::milliseconds window{0};
+};
+
+// Watches one transfer against its floor, window after window.
+class RateWatch {
+public:
+    RateWatch(const RateFloor &floor, QString what);
+    void Moved(qint64 bytes) { moved_ += bytes; }
+    // When the current window has ended: throws when it moved some bytes but
+    // fewer than the floor (one that moved none is left to the silence
+    // limit, whose error says so), else starts the next window.
+    void Check();
+    // When the current window ends; a wait lasts no longer.
+    const QDeadlineTimer &WindowEnd() const { return windowEnd_; }
+
+private:
+    RateFloor floor_;
+    QString what_;
+    QDeadlineTimer windowEnd_;
+    qint64 moved_ = 0;
+};
+
+// Writes all of `bytes`; fails when the peer takes nothing for `silence`,
+// or too little for `rate` (which may span several calls) when one is given.
 void WriteAll(QAbstractSocket &socket, const QByteArray &bytes, std::chrono::milliseconds silence,
-              const QString &what);
+              const QString &what, RateWatch *rate = nullptr);
 
 // Reads until the peer closes the connection; fails when nothing arrives for
-// `silence` or when more than `maxBytes` arrive.
-QByteArray ReadUntilClosed(QAbstractSocket &socket, std::chrono::milliseconds silence, qsizetype maxBytes);
+// `silence`, when less than `floor` arrives, or when more than `maxBytes`
+// arrive.
+QByteArray ReadUntilClosed(QAbstractSocket &socket, std::chrono::milliseconds silence, const RateFloor &floor,
+                           qsizetype maxBytes);
 
 }  // namespace SocketWaits

@@ -14,7 +14,10 @@ QStringList FindLanguageNames(const std::function<void()> &afterEachEntry)
                          QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (entries.hasNext()) {
         entries.next();
-        names.append(MyFunctions::ReplaceAll(entries.fileName(), QStringLiteral(".ini"), QString()));
+        // Regular files only, also behind a link: a FIFO or a device of that
+        // name is no language file, and reading one could block or never end.
+        if (entries.fileInfo().isFile())
+            names.append(MyFunctions::ReplaceAll(entries.fileName(), QStringLiteral(".ini"), QString()));
         if (afterEachEntry)
             afterEachEntry();
     }

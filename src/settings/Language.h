@@ -10,8 +10,9 @@
 #include <functional>
 
 // The names of the language files, in the order the directory delivers them:
-// every file matching "*.ini" (letter case ignored, hidden files included,
-// directories not), each with every ".ini" removed from its file name.
+// every regular file matching "*.ini" (letter case ignored, hidden files
+// included; directories, FIFOs and devices not), each with every ".ini"
+// removed from its file name.
 // `afterEachEntry` runs after each entry found.
 QStringList FindLanguageNames(const std::function<void()> &afterEachEntry = {});
 

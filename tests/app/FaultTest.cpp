@@ -20,7 +20,6 @@
 #include <QRandomGenerator>
 #include <QTest>
 #include <QTimer>
-#include <sys/resource.h>
 
 using namespace FtpScript;
 
@@ -79,11 +78,20 @@ QByteArray EndlessReply(qsizetype bytes)
     return reply;
 }
 
-// A reply that never ends, a line at a time, for three seconds.
-Step TricklingReply(Step step)
+// A reply that does not end, a line every 50 ms, for three seconds or for
+// `lines` lines.
+Step TricklingReply(Step step, const QByteArray &line, int lines = 60)
 {
-    for (int line = 0; line < 60; ++line)
-        step.Raw("220-still greeting\r\n").Pause(milliseconds(50));
+    for (int count = 0; count < lines; ++count)
+        step.Raw(line + "\r\n").Pause(milliseconds(50));
+    return step;
+}
+
+// Listing data a byte at a time, each well within the silence limit.
+Step TricklingData(Step step, const QByteArray &data)
+{
+    for (const char byte : data)
+        step.WriteData(QByteArray(1, byte)).Pause(milliseconds(50));
     return step;
 }
 
@@ -95,6 +103,7 @@ struct Fault {
     QString error;
     QList<LogSlot> logged;
     FtpClient::Limits limits = TestLimits(kShortWait);
+    bool staysConnected = false;  // the server refused, in step
 };
 
 // Faults met by Next on page 2, from connecting to the end of the listing.
@@ -108,6 +117,8 @@ QList<Fault> ListingFaults()
     const Step listingStarts = On("LIST").Reply("150 Here comes the listing").WriteData(kListing.left(30));
     FtpClient::Limits smallListings = TestLimits(kShortWait);
     smallListings.listingBytes = 1024 * 1024;
+    FtpClient::Limits rateFloor = TestLimits(kShortWait);
+    rateFloor.transferFloorWindow = milliseconds(500);
 
     return {
         {"dropped before the greeting", {OnConnect().CloseControl()}, closed, connecting},
@@ -123,7 +134,15 @@ QList<Fault> ListingFaults()
          "The server sent a line that is not an FTP reply: \"22 Ready\"", connecting},
         {"reply of many lines without end", {OnConnect().Raw(EndlessReply(2 * 1024 * 1024))},
          "The server sent a reply longer than 1048576 bytes.", connecting},
-        {"reply trickling without end", {TricklingReply(OnConnect())}, silent, connecting},
+        {"reply trickling without end", {TricklingReply(OnConnect(), "220-still greeting")},
+         "The server is too slow: its reply did not come whole within 300 milliseconds.", connecting},
+        {"LIST trickling", LoginSteps() + QList{port, TricklingData(On("LIST").Reply("150 Here"), kListing.left(20))},
+         "The server is too slow: less than 1024 bytes went over the data connection in 500 milliseconds.", listing,
+         rateFloor},
+        {"226 before the data connection",
+         LoginSteps() + QList{port, On("LIST").Reply("150 Here comes the listing\n226 Transfer complete")},
+         "The server ended the transfer before the data connection was made: 226 Transfer complete.", listing,
+         TestLimits(kShortWait), true},
         {"reply line of 16385 characters", {OnConnect().Reply("220 " + QByteArray(16381, 'x'))},
          "The server sent a reply line longer than 16384 characters.", connecting},
         {"listing beyond the limit", LoginSteps() + QList{port, ListCommand(QByteArray(2 * 1024 * 1024, 'x'))},
@@ -155,6 +174,11 @@ QList<Fault> UploadFaults()
         {"silent instead of opening the data connection", {port, Step(storeStarts).Pause(kSilence)},
          "The server did not open the data connection within 300 milliseconds.", publishing},
         {"421 to STOR", {port, On("STOR robots.txt").Reply("421 Not now").CloseControl()}, "Not now.", publishing},
+        // Its lines stop before the client gives up, so that the server
+        // writes nothing to a closed connection.
+        {"closing reply of STOR trickling",
+         {port, TricklingReply(Step(storeStarts).ReceiveData(), "226-still storing", 4).Pause(kSilence)},
+         "The server is too slow: its reply did not come whole within 300 milliseconds.", publishing},
     };
 }
 
@@ -189,23 +213,6 @@ void StartSession(WindowFixture &w, const ScriptedFtpServer &server)
     w->IdFTP1.SetLimits(TestLimits());
 }
 
-// The process's peak resident memory so far.
-qint64 PeakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
-
-constexpr bool kSanitized =
-#if defined(__SANITIZE_ADDRESS__)
-    true;
-#elif defined(__has_feature)
-    __has_feature(address_sanitizer);
-#else
-    false;
-#endif
-
 // One test row per fault, by its index in the list.
 void AddFaultRows(const QList<Fault> &faults)
 {
@@ -228,7 +235,7 @@ private slots:
     {
         QFETCH(int, fault);
         const Fault f = ListingFaults().at(fault);
-        ScriptedFtpServer server(f.steps + LoginSteps() + ListingSteps());
+        ScriptedFtpServer server(f.steps + (f.staysConnected ? QList<Step>{} : LoginSteps()) + ListingSteps());
         WindowFixture w;
         StartSession(w, server);
         w->IdFTP1.SetLimits(f.limits);
@@ -239,17 +246,18 @@ private slots:
         QCOMPARE(w.errors(), QStringList{f.error});
         QCOMPARE(w.VisiblePages(), QStringLiteral("2"));
         QVERIFY(!w->Timer1->isActive());
-        QVERIFY(!w->IdFTP1.Connected());
+        QCOMPARE(w->IdFTP1.Connected(), f.staysConnected);
         QCOMPARE(w->CheckList.Count(), 0);
         QVERIFY(!w->RobotsTxtExisted);
         QCOMPARE(w.LogMessages(), Logged(f.logged));
 
-        // Once the server behaves, the same button lists over a new connection.
+        // Once the server behaves, the same button lists, over a new
+        // connection where the old one was closed.
         w->IdFTP1.SetLimits(TestLimits());
         QVERIFY(w.ListAndWaitForPage4());
         QCOMPARE(w.errors().size(), 1);
         QCOMPARE(CheckListNames(w.form()), QByteArrayList{"index.html"});
-        QCOMPARE(w.LogMessages().mid(f.logged.size()), Logged(kListingLog));
+        QCOMPARE(w.LogMessages().mid(f.logged.size()), Logged(kListingLog).mid(f.staysConnected ? 1 : 0));
     }
 
     void uploadFaults_data()

@@ -7,6 +7,7 @@
 #include "support/TestRegistry.h"
 #include "support/WindowFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QListView>
@@ -272,6 +273,8 @@ private slots:
         QVERIFY(!f.IdFTP1.Connected());
         QVERIFY(!f.robotstxt.IsEmpty());
 
+        // A click at once would be the second half of a double click.
+        QTest::qWait(QApplication::doubleClickInterval());
         WindowFixture::Click(f.Button6);
         QCOMPARE(w.VisiblePages(), QStringLiteral("1"));
         QCOMPARE(f.CheckList.Count(), 0);

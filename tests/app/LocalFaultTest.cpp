@@ -1,8 +1,9 @@
 // Faults of the local disk met through the real window: settings.ini or the
 // working directory that cannot be written, a full disk, language files that
-// are binary, empty or huge, a Language folder that cannot be read. The
-// program starts, shows the errors the failure convention gives, and leaves
-// every existing file whole.
+// are binary, empty or huge, a Language folder that cannot be read, FIFOs and
+// devices in place of settings.ini or a language file, a stored user name
+// that cannot be sent. The program starts, shows the errors the failure
+// convention gives, and leaves every existing file whole.
 
 #include "platform/KeyHookLineEdit.h"
 #include "support/FtpClientSetup.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -29,6 +31,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace FtpScript;
@@ -184,8 +187,8 @@ QByteArray RandomBytes(qsizetype size, quint32 seed)
     return bytes;
 }
 
-// A language file of about ten megabytes: a section of filler keys, then the
-// texts, which are read only when the whole file is.
+// A language file of about ten megabytes, far more than any holds: a section
+// of filler keys, then the texts, which a reader finds only at the end.
 QByteArray HugeLanguageFile()
 {
     QByteArray file = "[Filler]\r\n";
@@ -280,7 +283,8 @@ private slots:
         QTest::addColumn<QString>("next");  // the text of page 1's Next
         QTest::newRow("binary") << RandomBytes(64 * 1024, 1250) << QStringLiteral("Tovább >>");
         QTest::newRow("empty") << QByteArray() << QStringLiteral("Tovább >>");
-        QTest::newRow("10 MB") << HugeLanguageFile() << QStringLiteral("Onward");
+        // Read as a file that cannot be read, so that no file fills the memory.
+        QTest::newRow("10 MB") << HugeLanguageFile() << QStringLiteral("Tovább >>");
     }
     // The language is listed and applied, with the built-in text for every
     // text it does not give, without an error and soon.
@@ -304,6 +308,95 @@ private slots:
         QCOMPARE(ReadFileBytes(w.dir().FilePath(QStringLiteral("Language/Odd.ini"))), content);
         qInfo("start-up took %lld ms", startMs);
         QVERIFY2(startMs < 3000, qPrintable(QStringLiteral("%1 ms").arg(startMs)));
+    }
+
+    void specialFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO as a language file") << "Language/Pipe.ini" << "fifo";
+        QTest::newRow("link to /dev/zero as a language file") << "Language/Pipe.ini" << "zero";
+        QTest::newRow("FIFO as settings.ini") << "settings.ini" << "fifo";
+        QTest::newRow("link to /dev/zero as settings.ini") << "settings.ini" << "zero";
+        QTest::newRow("settings.ini of 2 MB") << "settings.ini" << "oversized";
+    }
+    // Start-up neither blocks nor fills the memory: a special language file
+    // is not listed and its language has the built-in texts; settings.ini
+    // that cannot be read gives the defaults and cannot be written. Every
+    // file stays as it was.
+    void specialFiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, kind);
+        const bool settings = file == QLatin1String("settings.ini");
+        const QByteArray settingsBytes = "[Settings]\r\nLanguage=Pipe\r\n\r\n" + kSettings.sliced(kSettings.indexOf("[FTPConnect]"));
+        const QByteArray oversized = settingsBytes + QByteArray(2 * 1024 * 1024, ';');
+        const qint64 peakBefore = PeakMegabytes();
+        QElapsedTimer clock;
+        clock.start();
+        WindowFixture w([&](const WorkingDirectory &dir) {
+            QDir(dir.Path()).mkdir(QStringLiteral("Language"));
+            WriteFileBytes(dir.FilePath(QStringLiteral("Language/English.ini")), "[GlobalStrings]\r\nNext=Next\r\n");
+            if (!settings)
+                WriteFileBytes(dir.FilePath(QStringLiteral("settings.ini")), settingsBytes);
+            const QByteArray path = QFile::encodeName(dir.FilePath(file));
+            if (kind == QLatin1String("fifo"))
+                mkfifo(path.constData(), 0600);
+            else if (kind == QLatin1String("zero"))
+                QFile::link(QStringLiteral("/dev/zero"), dir.FilePath(file));
+            else
+                WriteFileBytes(dir.FilePath(file), oversized);
+        });
+        const qint64 startMs = clock.elapsed();
+        const QString path = w.dir().FilePath(file);
+
+        QVERIFY2(startMs < 3000, qPrintable(QStringLiteral("%1 ms").arg(startMs)));
+        const qint64 grown = PeakMegabytes() - peakBefore;
+        if (!kSanitized)
+            QVERIFY2(grown < 100, qPrintable(QStringLiteral("%1 MB").arg(grown)));
+        QCOMPARE(MenuCaptions(w.form()), QStringList{QStringLiteral("English")});
+        QCOMPARE(w->Button1->text(), QStringLiteral("Tovább >>"));
+        if (settings) {
+            QCOMPARE(w.errors(), QStringList{QStringLiteral("Unable to write to %1.").arg(path)});
+            QCOMPARE(w->Edit1->text(), QString());
+            QCOMPARE(w->Edit4->text(), QStringLiteral("21"));
+        } else {
+            QCOMPARE(w.errors(), QStringList());
+            QCOMPARE(w->Edit1->text(), QStringLiteral("web"));
+            QCOMPARE(ReadFileBytes(w.dir().FilePath(QStringLiteral("settings.ini"))), settingsBytes);
+        }
+        const QFileInfo after(path);
+        if (kind == QLatin1String("fifo"))
+            QVERIFY(after.exists() && !after.isFile() && !after.isSymLink());
+        else if (kind == QLatin1String("zero"))
+            QCOMPARE(after.symLinkTarget(), QStringLiteral("/dev/zero"));
+        else
+            QCOMPARE(ReadFileBytes(path), oversized);
+    }
+
+    // A user name stored with a zero byte, which would end the command on
+    // many servers and start another, is refused before any connection.
+    void storedUserNameWithZeroByte()
+    {
+        ScriptedFtpServer server(Login("web", "pw"));
+        WindowFixture w([&](const WorkingDirectory &dir) {
+            const QByteArray port = QByteArray::number(server.Port()).toBase64();
+            WriteFileBytes(dir.FilePath(QStringLiteral("settings.ini")),
+                           "[FTPConnect]\r\nUsername=d2UAYg==\r\nHost=MTI3LjAuMC4x\r\nPort=" + port + "\r\n");
+        });
+        QCOMPARE(w->Edit1->text(), QString::fromLatin1("we\0b", 4));
+        WindowFixture::TypeInto(w->Edit2, QStringLiteral("pw"));
+        WindowFixture::Click(w->Button1);
+        w->IdFTP1.SetLimits(TestLimits());
+
+        WindowFixture::Click(w->Button2);
+
+        QCOMPARE(w.errors(), QStringList{QStringLiteral("A name or password that holds a line break or a zero "
+                                                        "byte cannot be sent to the FTP server.")});
+        QCOMPARE(w.VisiblePages(), QStringLiteral("2"));
+        QVERIFY(!w->IdFTP1.Connected());
+        QVERIFY(!server.WaitForClientClose(1, milliseconds(300)));
+        QCOMPARE(server.Commands(), QByteArrayList());
     }
 
     // A Language folder that cannot be read lists nothing: the built-in texts

@@ -2,12 +2,15 @@
 // key and mouse events on the real window.
 
 #include "platform/KeyHookLineEdit.h"
+#include "support/FtpClientSetup.h"
+#include "support/ScriptedFtpServer.h"
 #include "support/TestRegistry.h"
 #include "support/WindowFixture.h"
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListView>
@@ -18,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 namespace {
 // A loopback port on which nothing listens.
@@ -349,6 +353,47 @@ private slots:
         QCOMPARE(recorder.opened.size(), 2);
         QCOMPARE(recorder.opened.constFirst(), QUrl(QStringLiteral(PEMBROOK_WEBSITE)));
         QCOMPARE(w.errors(), QStringList());
+    }
+
+    // A double click on page 4's Next publishes once. Its second click lands
+    // where Close now stands and does nothing, as does a click on New listing
+    // at once; a click on Close after the double-click interval ends the
+    // program.
+    void doubleClickOnPage4NextDoesNotClose()
+    {
+        using namespace FtpScript;
+        const Step port = OnDataPort().Reply("200 PORT ok");
+        ScriptedFtpServer server(Login("web", "pw") + QList{
+            port, On("LIST").Reply("150 Here").SendData("-rw-r--r-- 1 web web 5 Mar 05 09:07 index.html\r\n").Reply("226 Done"),
+            port, On("NLST").Reply("150 Here").SendData("index.html\r\n").Reply("226 Done"),
+            On("QUIT"),
+        });
+        WindowFixture w;
+        TForm1 &f = w.form();
+        w.FillPage1(QStringLiteral("web"), QStringLiteral("pw"), server.Host(), server.Port());
+        f.IdFTP1.SetLimits(TestLimits());
+        QVERIFY(w.ListAndWaitForPage4());
+        QWindow *window = f.windowHandle();
+        const QPoint nextAt = f.Button4->mapTo(&f, f.Button4->rect().center());
+        QCOMPARE(f.Button5->mapTo(&f, f.Button5->rect().center()), nextAt);
+
+        QTimer::singleShot(0, &f, [&] {
+            QTest::mouseDClick(window, Qt::LeftButton, {}, nextAt);
+            QTest::mouseClick(f.Button6, Qt::LeftButton);
+        });
+        QTimer::singleShot(QApplication::doubleClickInterval() + 300, &f, [] { QCoreApplication::exit(7); });
+        QCOMPARE(QCoreApplication::exec(), 7);  // nothing ended the program before
+        QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
+        QCOMPARE(w.errors(), QStringList());
+        QCOMPARE(QDir(w.dir().Path()).entryList({QStringLiteral("*_robots.txt")}, QDir::Files).size(), 1);
+        QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
+
+        QTimer::singleShot(0, &f, [&] { QTest::mouseClick(window, Qt::LeftButton, {}, nextAt); });
+        QTimer safety;
+        safety.setSingleShot(true);
+        connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+        safety.start(5000);
+        QCOMPARE(QCoreApplication::exec(), 0);
     }
 
     void closeAndExitEndTheEventLoop_data()

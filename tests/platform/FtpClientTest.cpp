@@ -9,6 +9,7 @@
 #include "support/ScriptedFtpServer.h"
 #include "support/TestRegistry.h"
 
+#include <QElapsedTimer>
 #include <QHostInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -46,11 +47,15 @@ private slots:
     void hostNamePrefersIPv4();
     void replyLines_data();
     void replyLines();
+    void replyTimesOut_data();
     void replyTimesOut();
     void droppedConnectionIsNoticedOnNextUse();
     void deleteAndRename_data();
     void deleteAndRename();
-    void nameWithLineBreakIsNotSent();
+    void valueThatWouldSplitACommandIsNotSent_data();
+    void valueThatWouldSplitACommandIsNotSent();
+    void strayPositiveRepliesAreDropped_data();
+    void strayPositiveRepliesAreDropped();
     void operationWithoutConnection_data();
     void operationWithoutConnection();
     void quitSendsQuitAndAwaitsNoReply();
@@ -289,16 +294,34 @@ void FtpClientTest::replyLines()
     QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
 }
 
+void FtpClientTest::replyTimesOut_data()
+{
+    QTest::addColumn<QByteArray>("sent");  // the greeting's start, a byte every 50 ms
+    QTest::addColumn<QString>("error");
+    QTest::newRow("nothing") << QByteArray() << "The server did not reply within 300 milliseconds";
+    // Each byte comes well within the limit; the reply as a whole does not.
+    QTest::newRow("a byte at a time") << QByteArray("220 Welcome to the server that takes its time")
+                                      << "The server is too slow: its reply did not come whole within 300 milliseconds";
+}
+
 void FtpClientTest::replyTimesOut()
 {
-    ScriptedFtpServer server({OnConnect()});  // and never a greeting
+    QFETCH(QByteArray, sent);
+    QFETCH(QString, error);
+    Step greeting = OnConnect();
+    for (const char byte : sent)
+        greeting.Raw(QByteArray(1, byte)).Pause(milliseconds(50));
+    ScriptedFtpServer server({greeting});  // and never a whole greeting
     FtpClient client;
     SetUp(client, server, TestLimits(milliseconds(300)));
+    QElapsedTimer clock;
+    clock.start();
 
-    const auto error = Caught<ENetworkError>([&] { client.Connect(); });
+    const auto caught = Caught<ENetworkError>([&] { client.Connect(); });
 
-    QVERIFY(error);
-    QCOMPARE(error->Text(), "The server did not reply within 300 milliseconds");
+    QVERIFY(caught);
+    QCOMPARE(caught->Text(), error);
+    QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!client.Connected());
     QVERIFY(server.WaitForClientClose());
 }
@@ -348,7 +371,8 @@ void FtpClientTest::deleteAndRename_data()
                                     << QByteArrayList{"DELE robots.txt", "550 robots.txt: No such file"} << 550
                                     << "robots.txt: No such file";
     QTest::newRow("delete answered 200") << "delete" << QByteArray("robots.txt") << QByteArray()
-                                         << QByteArrayList{"DELE robots.txt", "200 Fine"} << 200 << "Fine";
+                                         << QByteArrayList{"DELE robots.txt", "200 Fine"} << 200
+                                         << "The server sent an unexpected reply: 200 Fine";
     QTest::newRow("rename") << "rename" << QByteArray("robots.txt") << QByteArray("robots[00042].txt")
                             << QByteArrayList{"RNFR robots.txt", "350 Ready for RNTO", "RNTO robots[00042].txt",
                                               "250 Renamed"}
@@ -390,22 +414,98 @@ void FtpClientTest::deleteAndRename()
     QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
 }
 
-void FtpClientTest::nameWithLineBreakIsNotSent()
+void FtpClientTest::valueThatWouldSplitACommandIsNotSent_data()
 {
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QByteArray>("value");
+    QTest::newRow("delete, CR LF") << "delete" << QByteArray("x\r\nDELE index.html");
+    QTest::newRow("delete, zero byte") << "delete" << QByteArray("x\0DELE index.html", 16);
+    QTest::newRow("rename, LF") << "rename" << QByteArray("b\nDELE index.html");
+    QTest::newRow("rename, zero byte") << "rename" << QByteArray("b\0DELE index.html", 16);
+    QTest::newRow("user name, zero byte") << "user" << QByteArray("anna\0SITE EXEC", 14);
+    QTest::newRow("user name, CR") << "user" << QByteArray("anna\rSITE EXEC");
+    QTest::newRow("password, zero byte") << "password" << QByteArray("se\0cret", 7);
+}
+
+// Nothing of the command is sent, and a login value that cannot be sent
+// costs no connection.
+void FtpClientTest::valueThatWouldSplitACommandIsNotSent()
+{
+    QFETCH(QString, operation);
+    QFETCH(QByteArray, value);
+    const bool login = operation == "user" || operation == "password";
     ScriptedFtpServer server(Login(User, Password) + Conversation({"DELE robots.txt", "250 Deleted"}));
     FtpClient client;
     SetUp(client, server);
-    client.Connect();
+    if (!login)
+        client.Connect();
 
-    const QString refusal = "A name that holds a line break cannot be sent to the FTP server";
-    const auto deleteError = Caught<PembrookError>([&] { client.Delete("x\r\nDELE index.html"); });
-    const auto renameError = Caught<PembrookError>([&] { client.Rename("a", "b\nDELE index.html"); });
+    const auto error = Caught<PembrookError>([&] {
+        if (operation == "delete")
+            client.Delete(value);
+        else if (operation == "rename")
+            client.Rename("a", value);
+        else {
+            (operation == "user" ? client.Username : client.Password) = QString::fromUtf8(value);
+            client.Connect();
+        }
+    });
+
+    QCOMPARE(error ? error->Text() : QString(),
+             "A name or password that holds a line break or a zero byte cannot be sent to the FTP server");
+    if (login) {
+        QVERIFY(!client.Connected());
+        QVERIFY(!server.WaitForClientClose(1, milliseconds(300)));  // no connection was opened
+        QCOMPARE(server.Commands(), QByteArrayList());
+        return;
+    }
     client.Delete("robots.txt");
-
-    QCOMPARE(deleteError ? deleteError->Text() : QString(), refusal);
-    QCOMPARE(renameError ? renameError->Text() : QString(), refusal);
     QVERIFY(client.Connected());
     QCOMPARE(server.Commands(), LoginCommands(User, Password) + QByteArrayList{"DELE robots.txt"});
+    QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
+}
+
+namespace {
+// Scripts in which the server says more than it is asked for. A rename
+// follows, whose RNFR would take a positive reply left over for its own.
+QList<QList<Step>> StrayReplyScripts()
+{
+    const QList<Step> afterGreeting = Conversation({"USER anna", "331 Password required", "PASS secret",
+                                                    "230 Logged in", "TYPE I", "200 Type set", "SYST", "215 UNIX"});
+    return {
+        QList{OnConnect().Reply("220 Welcome\n220 Welcome again")} + afterGreeting,
+        Login(User, Password) + Conversation({"DELE old.txt", "250 Deleted\n250 Done"}),
+        Login(User, Password)
+            + QList{OnDataPort().Reply("200 PORT ok"),
+                    On("LIST").Reply("150 Here").SendData("index.html\r\n").Reply("226 Transfer complete\n226 done")},
+    };
+}
+}  // namespace
+
+void FtpClientTest::strayPositiveRepliesAreDropped_data()
+{
+    QTest::addColumn<int>("script");
+    QTest::newRow("greeting twice") << 0;
+    QTest::newRow("two replies to DELE") << 1;
+    QTest::newRow("two closing replies of a listing") << 2;
+}
+
+void FtpClientTest::strayPositiveRepliesAreDropped()
+{
+    QFETCH(int, script);
+    ScriptedFtpServer server(StrayReplyScripts().at(script)
+                             + Conversation({"RNFR robots.txt", "350 Ready", "RNTO robots[1].txt", "250 Renamed"}));
+    FtpClient client;
+    SetUp(client, server);
+    client.Connect();
+    if (script == 1)
+        client.Delete("old.txt");
+    if (script == 2)
+        QCOMPARE(client.List(), QByteArrayList{"index.html"});
+
+    client.Rename("robots.txt", "robots[1].txt");
+
+    QVERIFY(client.Connected());
     QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
 }
 

@@ -11,6 +11,7 @@
 #include "support/ScriptedFtpServer.h"
 #include "support/TestRegistry.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -82,6 +83,8 @@ private slots:
     void storeRefused_data();
     void storeRefused();
     void uploadStopsBeingTaken();
+    void transferTrickles_data();
+    void transferTrickles();
     void putOfFileThatCannotBeOpened_data();
     void putOfFileThatCannotBeOpened();
     void dataPortCommand_data();
@@ -153,6 +156,15 @@ void FtpTransferTest::listingRefused_data()
         << false << QByteArray() << 425 << "Can't open data connection";
     QTest::newRow("closing reply refused") << QByteArray("200 OK") << QByteArray("150 Opening data connection")
                                            << true << QByteArray("451 Local error") << 451 << "Local error";
+    // A success reported before any data connection is no success, and its
+    // text is not what went wrong.
+    QTest::newRow("226 instead of 150")
+        << QByteArray("200 OK") << QByteArray("226 Transfer complete") << false << QByteArray() << 226
+        << "The server ended the transfer before the data connection was made: 226 Transfer complete";
+    QTest::newRow("226 after 150, before the data connection")
+        << QByteArray("200 OK") << QByteArray("150 Opening data connection\n226 Transfer complete") << false
+        << QByteArray() << 226
+        << "The server ended the transfer before the data connection was made: 226 Transfer complete";
     QTest::newRow("426 followed by a refusal")
         << QByteArray("200 OK") << QByteArray("150 Opening data connection") << true
         << QByteArray("426 Connection closed\n451 Local error") << 451 << "Local error";
@@ -383,6 +395,9 @@ void FtpTransferTest::storeRefused_data()
 
     QTest::newRow("STOR refused") << QByteArray("553 Not allowed") << QByteArray() << 553 << "Not allowed";
     QTest::newRow("STOR answered 154") << QByteArray("154 Strange") << QByteArray() << 154 << "Strange";
+    QTest::newRow("STOR answered 226 at once")
+        << QByteArray("226 Transfer complete") << QByteArray() << 226
+        << "The server ended the transfer before the data connection was made: 226 Transfer complete";
     QTest::newRow("closing reply refused") << QByteArray("150 Ok to send data") << QByteArray("452 Disk full") << 452
                                            << "Disk full";
     QTest::newRow("426 followed by a refusal") << QByteArray("150 Ok to send data")
@@ -439,6 +454,64 @@ void FtpTransferTest::uploadStopsBeingTaken()
     QVERIFY(!client.Connected());
     QVERIFY(server.WaitForClientClose());
     QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
+}
+
+void FtpTransferTest::transferTrickles_data()
+{
+    QTest::addColumn<bool>("upload");
+    QTest::addColumn<qint64>("floorBytes");  // in every 500 ms
+    QTest::addColumn<QString>("error");      // empty when the transfer completes
+
+    // A listing of 35 bytes, one byte every 50 ms: each comes well within the
+    // silence limit, about ten of them in each stretch.
+    QTest::newRow("listing below the floor")
+        << false << qint64(1024)
+        << "The server is too slow: less than 1024 bytes went over the data connection in 500 milliseconds";
+    QTest::newRow("listing above the floor") << false << qint64(5) << QString();
+    // The server takes a large file slowly: no stretch moves the floor.
+    QTest::newRow("upload below the floor")
+        << true << qint64(1024 * 1024 * 1024)
+        << "The server is too slow: less than 1073741824 bytes went over the data connection in 500 milliseconds";
+}
+
+void FtpTransferTest::transferTrickles()
+{
+    QFETCH(bool, upload);
+    QFETCH(qint64, floorBytes);
+    QFETCH(QString, error);
+    const QByteArray listing = "-rw-r--r-- 1 a a 5 Mar 5 index.html";
+    QTemporaryDir local;
+    const QString path = local.filePath(QStringLiteral("robots.txt"));
+    Step transfer = On(upload ? "STOR robots.txt" : "LIST").Reply("150 Opening data connection");
+    if (upload) {
+        WriteFileBytes(path, QByteArray(16 * 1024 * 1024, 'x'));
+        transfer.ReceiveData(16 * 1024, milliseconds(20));
+    } else {
+        for (const char byte : listing)
+            transfer.WriteData(QByteArray(1, byte)).Pause(milliseconds(50));
+        transfer.CloseData().Reply("226 Done");
+    }
+    ScriptedFtpServer server(ReadyForTransfer() + QList{transfer});
+    FtpClient client;
+    FtpClient::Limits limits = TestLimits();  // silence limits far above the stretch
+    limits.transferFloorBytes = floorBytes;
+    limits.transferFloorWindow = milliseconds(500);
+    SetUp(client, server, limits);
+    client.Connect();
+    QElapsedTimer clock;
+    clock.start();
+
+    const auto caught = Caught<ENetworkError>([&] {
+        if (upload)
+            client.Put(path, "robots.txt");
+        else
+            QCOMPARE(client.List(), QByteArrayList{listing});
+    });
+
+    QCOMPARE(caught ? caught->Text() : QString(), error);
+    QCOMPARE(client.Connected(), error.isEmpty());
+    if (!error.isEmpty())  // at the end of the first or second stretch
+        QVERIFY2(clock.elapsed() < 1300, qPrintable(QString::number(clock.elapsed())));
 }
 
 void FtpTransferTest::putOfFileThatCannotBeOpened_data()

@@ -3,8 +3,11 @@
 #include "support/Fixtures.h"
 #include "support/TestRegistry.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -249,6 +252,51 @@ private slots:
         QFile::setPermissions(dir.FilePath("locked"),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(error, QStringLiteral("Unable to write to %1").arg(path));
+    }
+
+    void specialFilesReadAsMissing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("readable");
+        QTest::addRow("FIFO") << "fifo" << false;
+        QTest::addRow("link to /dev/zero") << "zero" << false;
+        QTest::addRow("1 MiB and one byte") << "oversized" << false;
+        QTest::addRow("1 MiB") << "largest" << true;
+    }
+    // What is no regular file, or too large for any profile of the program,
+    // reads as missing at once and is not replaced by a write; nothing blocks.
+    void specialFilesReadAsMissing()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, readable);
+        WorkingDirectory dir;
+        const QString path = dir.FilePath(kName);
+        const QByteArray entry = "[A]\r\nKey=value\r\n";
+        const auto fileOf = [&](qsizetype size) { return entry + QByteArray(size - entry.size(), ';'); };
+        if (kind == "fifo")
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == "zero")
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        else
+            WriteFileBytes(path, fileOf(kind == "largest" ? 1024 * 1024 : 1024 * 1024 + 1));
+        const ProfileFile file(path);
+        QElapsedTimer clock;
+        clock.start();
+
+        QCOMPARE(file.ReadString("A", "Key", "default"), readable ? "value" : "default");
+
+        if (!readable) {
+            ProfileFile writable(path);
+            QCOMPARE(WriteError(writable), QStringLiteral("Unable to write to %1").arg(path));
+        }
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        const QFileInfo after(path);
+        if (kind == "fifo")
+            QVERIFY(!after.isFile() && after.exists());
+        if (kind == "zero")
+            QCOMPARE(after.symLinkTarget(), QStringLiteral("/dev/zero"));
+        if (kind == "oversized")
+            QCOMPARE(ReadFileBytes(path), fileOf(1024 * 1024 + 1));
     }
 
     // A write that fails halfway, here on a file size limit as on a full

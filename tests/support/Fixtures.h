@@ -57,3 +57,17 @@ private:
     rlimit previous_{};
     void (*previousHandler_)(int) = nullptr;
 };
+
+// The process's peak resident memory so far.
+qint64 PeakMegabytes();
+
+// Whether the build runs under the address sanitizer, which keeps freed
+// memory aside: peak memory then says little.
+constexpr bool kSanitized =
+#if defined(__SANITIZE_ADDRESS__)
+    true;
+#elif defined(__has_feature)
+    __has_feature(address_sanitizer);
+#else
+    false;
+#endif

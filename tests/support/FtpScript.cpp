@@ -31,7 +31,10 @@ Step &Step::OpenData() { return Add({Action::Kind::OpenData, {}, {}, {}}); }
 Step &Step::WriteData(const QByteArray &bytes) { return Add({Action::Kind::WriteData, bytes, {}, {}}); }
 Step &Step::CloseData() { return Add({Action::Kind::CloseData, {}, {}, {}}); }
 Step &Step::SendData(const QByteArray &bytes) { return OpenData().WriteData(bytes).CloseData(); }
-Step &Step::ReceiveData() { return Add({Action::Kind::ReceiveData, {}, {}, {}}); }
+Step &Step::ReceiveData(qsizetype bytesPerRead, milliseconds pause)
+{
+    return Add({Action::Kind::ReceiveData, {}, {}, pause, bytesPerRead});
+}
 Step &Step::ProbeDataFrom(const QHostAddress &source) { return Add({Action::Kind::ProbeDataFrom, {}, source, {}}); }
 Step &Step::CloseControl() { return Add({Action::Kind::CloseControl, {}, {}, {}}); }
 Step &Step::Pause(milliseconds duration) { return Add({Action::Kind::Pause, {}, {}, duration}); }

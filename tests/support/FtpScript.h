@@ -24,6 +24,7 @@ public:
         QByteArray bytes;
         QHostAddress source;
         milliseconds duration{0};
+        qsizetype size = 0;
     };
 
     Step(Trigger trigger, QByteArray expected) : trigger_(trigger), expected_(std::move(expected)) {}
@@ -41,8 +42,10 @@ public:
     // OpenData, WriteData, CloseData.
     Step &SendData(const QByteArray &bytes);
     // Opens the data connection when needed and reads until the client
-    // closes it; the bytes become the next entry of Uploads().
-    Step &ReceiveData();
+    // closes it; the bytes become the next entry of Uploads(). With
+    // `bytesPerRead`, it takes no more than that at a time and pauses for
+    // `pause` after each: a server that takes an upload slowly.
+    Step &ReceiveData(qsizetype bytesPerRead = 0, milliseconds pause = milliseconds(0));
     // Connects to the data address from `source` (e.g. 127.0.0.2) and waits
     // a while for the client to close that connection; whether it did becomes
     // the next entry of Probes().

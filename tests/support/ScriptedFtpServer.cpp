@@ -74,7 +74,7 @@ private:
     bool Write(QTcpSocket &socket, const QByteArray &bytes);
     bool OpenData();
     void CloseData();
-    void ReceiveData();
+    void ReceiveData(qsizetype bytesPerRead, milliseconds pause);
     void Probe(const QHostAddress &source);
     void Pause(milliseconds duration);
     bool Stopping() const { return state_.stopping; }
@@ -167,7 +167,7 @@ void ScriptedFtpServer::Worker::Perform(const Action &action)
         CloseData();
         break;
     case Action::Kind::ReceiveData:
-        ReceiveData();
+        ReceiveData(action.size, action.duration);
         break;
     case Action::Kind::ProbeDataFrom:
         Probe(action.source);
@@ -272,15 +272,20 @@ void ScriptedFtpServer::Worker::CloseData()
     data_.reset();
 }
 
-void ScriptedFtpServer::Worker::ReceiveData()
+void ScriptedFtpServer::Worker::ReceiveData(qsizetype bytesPerRead, milliseconds pause)
 {
     if (!data_ && !OpenData())
         return;
+    // Qt reads no more from the system than its buffer takes, so the sender
+    // sees only what is read here.
+    data_->setReadBufferSize(bytesPerRead);
     QByteArray received;
     const QDeadlineTimer deadline(TransferLimit);
     while (data_->state() == QAbstractSocket::ConnectedState && !deadline.hasExpired() && !Stopping()) {
         data_->waitForReadyRead(SliceMs);
         received += data_->readAll();
+        if (bytesPerRead > 0)
+            Pause(pause);
     }
     received += data_->readAll();
     if (data_->state() == QAbstractSocket::ConnectedState)
