@@ -59,6 +59,8 @@ const std::array<LanguageRow, LanguageRowCount> LanguageTable = {{
     LOG_ROW(LastRobotsTxtRename),
     LOG_ROW(NewRobotsTxtUpload),
     LOG_ROW(SaveLog),
+    LOG_ROW(SwitchToPassive),
+    LOG_ROW(PassiveAddressIgnored),
 }};
 
 QString BuiltInText(const char *objectName)

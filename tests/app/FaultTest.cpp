@@ -153,7 +153,9 @@ QList<Fault> UploadFaults()
         {"silent in the middle of STOR", {port, Step(storeStarts).ReceiveData().Pause(kSilence)},
          "The server did not reply within 300 milliseconds.", publishing},
         {"silent instead of opening the data connection", {port, Step(storeStarts).Pause(kSilence)},
-         "The server did not open the data connection within 300 milliseconds.", publishing},
+         "The server did not open the data connection within 300 milliseconds\nActive mode failed; the Passive or "
+         "Automatic transfer mode may work.",
+         publishing},
         {"421 to STOR", {port, On("STOR robots.txt").Reply("421 Not now").CloseControl()}, "Not now.", publishing},
     };
 }
@@ -231,6 +233,7 @@ private slots:
         ScriptedFtpServer server(f.steps + LoginSteps() + ListingSteps());
         WindowFixture w;
         StartSession(w, server);
+        w->IdFTP1.TransferMode = FtpTransferMode::Active;  // the faults of the active-mode wire
         w->IdFTP1.SetLimits(f.limits);
 
         const qint64 elapsed = TimedClick(w->Button2);
@@ -263,6 +266,7 @@ private slots:
         ScriptedFtpServer server(LoginSteps() + ListingSteps() + f.steps + LoginSteps() + UploadSteps());
         WindowFixture w;
         StartSession(w, server);
+        w->IdFTP1.TransferMode = FtpTransferMode::Active;  // the faults of the active-mode wire
         WindowFixture::Click(w->CheckBox2);  // upload robots.txt
         QVERIFY(w.ListAndWaitForPage4());
         w.ToggleRow(0);
