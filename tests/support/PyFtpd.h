@@ -17,6 +17,7 @@
 struct PyFtpdOptions {
     bool refuseActiveMode = false;  // PORT and EPRT answered with 500
     bool ipv6 = false;              // on ::1 rather than 127.0.0.1
+    QString root;                   // a directory to serve instead of a fresh one
 };
 
 class PyFtpd {
@@ -39,7 +40,7 @@ public:
     QString User() const { return QStringLiteral("webmaster"); }
     QString Password() const { return password_; }
     // The directory the user lands in after logging in.
-    QString RootPath() const { return root_.path(); }
+    QString RootPath() const { return options_.root.isEmpty() ? root_.path() : options_.root; }
 
 private:
     PyFtpd(QString password, const PyFtpdOptions &options);
