@@ -2,6 +2,17 @@
 
 #include "robots/ActivityLog.h"
 
+namespace {
+// What a server wrote stays on its one log line.
+QString OneLine(QString text)
+{
+    for (QChar &c : text)
+        if (c.unicode() < 0x20)
+            c = QLatin1Char(' ');
+    return text;
+}
+}  // namespace
+
 TransferNoticeLog::TransferNoticeLog(FtpClient &client, ActivityLog &log)
     : client_(client), previous_(std::exchange(client.OnNotice, {}))
 {
@@ -10,7 +21,7 @@ TransferNoticeLog::TransferNoticeLog(FtpClient &client, ActivityLog &log)
                                                                                        : LogSlot::PassiveAddressIgnored;
         QString line = log.Messages[static_cast<int>(slot)];
         if (!notice.detail.isEmpty())
-            line += QStringLiteral(" (%1)").arg(notice.detail);
+            line += QStringLiteral(" (%1)").arg(OneLine(notice.detail));
         log.AddLogEntry(line);
     };
 }

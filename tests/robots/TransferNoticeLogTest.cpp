@@ -51,6 +51,10 @@ void TransferNoticeLogTest::listingLogsTheNotices_data()
     QTest::newRow("PORT refused") << FtpTransferMode::Automatic
                                   << QList{OnDataPort().Reply("500 PORT not allowed"), OnEpsv()}
                                   << Message(LogSlot::SwitchToPassive) + " (500 PORT not allowed)";
+    // A reply of two lines and a stray control character stay on one log line.
+    QTest::newRow("PORT refused in two lines")
+        << FtpTransferMode::Automatic << QList{OnDataPort().Reply("501-No PORT\x07 here\n501 Use PASV"), OnEpsv()}
+        << Message(LogSlot::SwitchToPassive) + " (501 No PORT  here Use PASV)";
     QTest::newRow("PASV names another address")
         << FtpTransferMode::Passive
         << QList{On("EPSV").Reply("500 ?"), On("PASV").ReplyPassive("227 Passive (192,168,0,9,{p1},{p2})")}
