@@ -34,7 +34,9 @@ public:
     QString Username;
     QString Password;
 
-    // Read at each transfer, so a change applies to the next one.
+    // Read at each transfer, so a change applies to the next one. What the
+    // automatic mode learns (a server that needs passive mode, one that
+    // refuses EPSV) holds for later sessions with the same host and port.
     FtpTransferMode TransferMode = FtpTransferMode::Automatic;
 
     // What a transfer reports about its way that is no failure; the caller
