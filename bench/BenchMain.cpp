@@ -26,6 +26,7 @@ constexpr int LargeSize = 100000;
 constexpr int MediumSize = 10000;
 constexpr double ListingToCurl = 1.15;
 constexpr double ListingGrowth = 12;  // the large size against the medium one
+constexpr double FallbackToPassive = 1.2;  // PORT refused, then passive, against passive from the start
 constexpr double SelectAllMs = 30;
 constexpr double PublishingToCurl = 1.3;
 constexpr double ParsingMs = 50;
@@ -105,6 +106,23 @@ void AddListingRows(Report &report, const std::map<int, SizeMeasurements> &bySiz
     }
 }
 
+void AddPassiveRows(Report &report, const std::map<int, SizeMeasurements> &bySize)
+{
+    for (const auto &[entries, results] : bySize) {
+        const double passive = results.passiveListing.Median();
+        const double curl = results.curlPassiveList.Median() + results.curlPassiveNameList.Median();
+        report.Add({QStringLiteral("listing, passive, files and directories"), entries, Milliseconds(passive),
+                    QStringLiteral("curl --ftp-pasv LIST+NLST ") + Milliseconds(curl), passive / curl,
+                    OnlyForLargeSize(entries, AtMost(passive / curl, ListingToCurl,
+                                                     QStringLiteral("<= %1 x curl").arg(ListingToCurl)))});
+        const double fallback = results.fallbackListing.Median();
+        report.Add({QStringLiteral("listing, automatic, PORT refused"), entries, Milliseconds(fallback),
+                    QStringLiteral("passive listing ") + Milliseconds(passive), fallback / passive,
+                    OnlyForLargeSize(entries, AtMost(fallback / passive, FallbackToPassive,
+                                                     QStringLiteral("<= %1 x passive").arg(FallbackToPassive)))});
+    }
+}
+
 void AddPageRows(Report &report, const std::map<int, SizeMeasurements> &bySize)
 {
     for (const auto &[entries, results] : bySize) {
@@ -160,6 +178,7 @@ int Run(const QStringList &arguments)
 
     Report report;
     AddListingRows(report, bySize);
+    AddPassiveRows(report, bySize);
     AddPageRows(report, bySize);
     AddStartupRows(report, startups);
     std::printf("\nMedians of %d runs each (start-up: %d).\n\n%s\n", options.repetitions, 2 * options.repetitions,

@@ -17,14 +17,18 @@ CurlReference::CurlReference(const PyFtpd &server) : server_(server)
         throw BenchError(QStringLiteral("Cannot make a temporary directory for curl's output"));
 }
 
-double CurlReference::Run(const QStringList &arguments)
+double CurlReference::Run(const QStringList &arguments, bool passive)
 {
     // -P with our address: active mode, the server connects back to us;
-    // --disable-eprt: PORT, as the program sends.
+    // --disable-eprt: PORT, as the program sends. --ftp-pasv: EPSV, as the
+    // program sends in passive mode.
     const QString url = QStringLiteral("ftp://%1:%2/").arg(server_.Host()).arg(server_.Port());
-    QStringList all = {QStringLiteral("-s"), QStringLiteral("-S"), QStringLiteral("-P"), server_.Host(),
-                       QStringLiteral("--disable-eprt"), QStringLiteral("-u"),
-                       server_.User() + QLatin1Char(':') + server_.Password()};
+    QStringList all = {QStringLiteral("-s"), QStringLiteral("-S")};
+    if (passive)
+        all << QStringLiteral("--ftp-pasv");
+    else
+        all << QStringLiteral("-P") << server_.Host() << QStringLiteral("--disable-eprt");
+    all << QStringLiteral("-u") << server_.User() + QLatin1Char(':') + server_.Password();
     all += arguments;
     all.replaceInStrings(QStringLiteral("{url}"), url);
 
@@ -40,15 +44,16 @@ double CurlReference::Run(const QStringList &arguments)
     return MillisecondsSince(start);
 }
 
-double CurlReference::List()
+double CurlReference::List(bool passive)
 {
-    return Run({QStringLiteral("-o"), output_.filePath(QStringLiteral("list.txt")), QStringLiteral("{url}")});
+    return Run({QStringLiteral("-o"), output_.filePath(QStringLiteral("list.txt")), QStringLiteral("{url}")}, passive);
 }
 
-double CurlReference::NameList()
+double CurlReference::NameList(bool passive)
 {
     return Run({QStringLiteral("-l"), QStringLiteral("-o"), output_.filePath(QStringLiteral("nlst.txt")),
-                QStringLiteral("{url}")});
+                QStringLiteral("{url}")},
+               passive);
 }
 
 double CurlReference::Store(const QString &localPath, const QString &remoteName)

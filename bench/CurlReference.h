@@ -1,7 +1,7 @@
 #pragma once
 // The reference for the network steps: curl doing the same transfers in
-// active mode against the same server, each a fresh process that connects,
-// logs in, transfers and quits.
+// active mode (or, where asked, passive mode) against the same server, each a
+// fresh process that connects, logs in, transfers and quits.
 
 #include <QString>
 #include <QTemporaryDir>
@@ -13,15 +13,15 @@ public:
     explicit CurlReference(const PyFtpd &server);
 
     // Each returns the wall-clock milliseconds from start to exit.
-    double List();      // LIST of the login directory
-    double NameList();  // NLST of the login directory
+    double List(bool passive = false);      // LIST of the login directory
+    double NameList(bool passive = false);  // NLST of the login directory
     double Store(const QString &localPath, const QString &remoteName);  // STOR
 
     // What the last List() received.
     QByteArray LastListing() const;
 
 private:
-    double Run(const QStringList &arguments);
+    double Run(const QStringList &arguments, bool passive = false);
 
     const PyFtpd &server_;
     QTemporaryDir output_;

@@ -34,9 +34,15 @@ QString StartedRoot(const PyFtpd &server)
     return server.RootPath();
 }
 
-// A directory of one size, served, with curl pointed at it.
+// A directory of one size, served, with curl pointed at it; and served a
+// second time by a server that refuses active mode.
 struct Site {
-    explicit Site(int entries) : fixture(StartedRoot(server), entries), curl(server) {}
+    explicit Site(int entries)
+        : fixture(StartedRoot(server), entries), curl(server),
+          refusingActive(PyFtpdOptions{.refuseActiveMode = true, .root = server.RootPath()})
+    {
+        StartedRoot(refusingActive);
+    }
     int ExpectedEntries(ListingMode mode) const
     {
         switch (mode) {
@@ -50,6 +56,7 @@ struct Site {
     PyFtpd server;
     SiteFixture fixture;
     CurlReference curl;
+    PyFtpd refusingActive;
 };
 
 // One round on one site: curl's listings and the program's in every mode,
@@ -68,6 +75,24 @@ void MeasureListingRound(SizeMeasurements &results, Site &site, WindowBench &win
         }
         window.Back();
     }
+
+    // Passive mode, then the automatic mode's move to it. The window learns
+    // that a server needs passive mode until it is pointed at another one,
+    // and the next round starts by pointing it at the first server.
+    const int all = site.fixture.Entries();
+    results.curlPassiveList.Add(site.curl.List(true));
+    results.curlPassiveNameList.Add(site.curl.NameList(true));
+    window.ChooseTransferMode(FtpTransferMode::Passive);
+    window.Choose(ListingMode::FilesAndDirs, false);
+    results.passiveListing.Add(window.List(all));
+    window.Back();
+    window.ChooseTransferMode(FtpTransferMode::Automatic);
+    window.SwitchTo(site.refusingActive);
+    results.fallbackListing.Add(window.List(all));
+    if (!window.Form().Log.Lines().join(QLatin1Char('\n')).contains(
+            window.Form().Log.Messages[int(LogSlot::SwitchToPassive)]))
+        throw BenchError(QStringLiteral("The automatic mode did not move to passive mode"));
+    window.Back();
 }
 
 // The program publishes every entry ticked; curl then stores the same file.

@@ -15,6 +15,10 @@ struct SizeMeasurements {
     int entries = 0;
     Samples curlList, curlNameList;
     std::array<Samples, 3> listing;  // by ListingMode
+    // Files and directories in passive mode, with curl's passive LIST and
+    // NLST; and in the automatic mode from a server that refuses PORT.
+    Samples passiveListing, curlPassiveList, curlPassiveNameList;
+    Samples fallbackListing;
     Samples selectAll, clearAll;
     Samples publish, curlStore;
     Samples parse;

@@ -4,6 +4,7 @@
 #include "Timing.h"
 #include "support/PyFtpd.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -34,6 +35,16 @@ void WindowBench::Settle()
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+}
+
+void WindowBench::ChooseTransferMode(FtpTransferMode mode)
+{
+    TForm1 &form = Form();
+    QAction *item = mode == FtpTransferMode::Passive  ? form.Passziv1
+                    : mode == FtpTransferMode::Active ? form.Aktiv1
+                                                      : form.Automatikus1;
+    item->trigger();
+    Require(item->isChecked() && form.IdFTP1.TransferMode == mode, QStringLiteral("Choosing the transfer mode"));
 }
 
 void WindowBench::Choose(ListingMode mode, bool upload)

@@ -16,6 +16,8 @@ public:
 
     TForm1 &Form() { return window_.form(); }
 
+    // The transfer mode, chosen in the Connection menu.
+    void ChooseTransferMode(FtpTransferMode mode);
     // On page 2: choose the mode and whether to upload.
     void Choose(ListingMode mode, bool upload);
     // Page 2's Next from a closed connection until the check list is filled

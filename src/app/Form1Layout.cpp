@@ -169,6 +169,21 @@ void TForm1::CreateControls()
     // The marks are set by the language handlers themselves: at start-up two
     // items of one name may both carry it.
     LanguageGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    Kapcsolat1 = Named(bar->addMenu(BuiltInText("Kapcsolat1")), "Kapcsolat1");
+    TransferModeGroup = new QActionGroup(this);  // exclusive: one mode at a time
+    const struct {
+        QAction **action;
+        const char *name;
+        FtpTransferMode mode;
+    } modes[] = {{&Automatikus1, "Automatikus1", FtpTransferMode::Automatic},
+                 {&Aktiv1, "Aktiv1", FtpTransferMode::Active},
+                 {&Passziv1, "Passziv1", FtpTransferMode::Passive}};
+    for (const auto &[action, name, mode] : modes) {
+        *action = Named(Kapcsolat1->addAction(BuiltInText(name)), name);
+        (*action)->setCheckable(true);
+        (*action)->setData(static_cast<int>(mode));
+        TransferModeGroup->addAction(*action);
+    }
     Honlap1 = Named(bar->addAction(BuiltInText("Honlap1")), "Honlap1");
 
     Timer1 = Named(new QTimer(this), "Timer1");

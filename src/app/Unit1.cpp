@@ -76,6 +76,8 @@ void TForm1::ConnectHandlers()
     connect(Button5, &QPushButton::clicked, this, unlessPage5IsNew([this] { Button5Click(); }));
     connect(Kilps1, &QAction::triggered, this, guarded([this] { Kilps1Click(); }));
     connect(Honlap1, &QAction::triggered, this, guarded([this] { Honlap1Click(); }));
+    connect(TransferModeGroup, &QActionGroup::triggered, this,
+            [this](QAction *item) { ErrorDisplay::Guard([&] { TransferModeClick(item); }); });
     connect(LanguageGroup, &QActionGroup::triggered, this, [this](QAction *item) {
         // The click has already toggled the item's mark; a failed change
         // leaves the mark where it was.
@@ -109,6 +111,7 @@ void TForm1::FormCreate()
     qApp->setProperty("helpFile", QDir::currentPath() + QStringLiteral("/help.chm"));
     QApplication::setApplicationDisplayName(windowTitle());
     SettingsFile = std::make_unique<ProfileFile>(SettingsFilePath());
+    ShowTransferMode(ReadTransferMode(*SettingsFile));
     ScanLanguageFiles();
     ReadTextInLangFile(ReadLanguage(*SettingsFile));
 }
@@ -265,6 +268,32 @@ void TForm1::Button6Click()
     for (QFrame *panel : {Panel5, Panel4, Panel3, Panel2})
         HidePage(panel);
     Panel1->show();
+}
+
+// --- Transfer mode -------------------------------------------------------
+
+QAction *TForm1::TransferModeItem(FtpTransferMode mode) const
+{
+    switch (mode) {
+    case FtpTransferMode::Active: return Aktiv1;
+    case FtpTransferMode::Passive: return Passziv1;
+    case FtpTransferMode::Automatic: break;
+    }
+    return Automatikus1;
+}
+
+void TForm1::ShowTransferMode(FtpTransferMode mode)
+{
+    IdFTP1.TransferMode = mode;
+    TransferModeItem(mode)->setChecked(true);
+}
+
+// The mode holds from the next transfer on, also when it cannot be stored.
+void TForm1::TransferModeClick(QAction *item)
+{
+    const auto mode = static_cast<FtpTransferMode>(item->data().toInt());
+    ShowTransferMode(mode);
+    WriteTransferMode(*SettingsFile, mode);
 }
 
 // --- Languages -------------------------------------------------------------

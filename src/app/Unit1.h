@@ -61,9 +61,11 @@ public:
     QListView *naplo;
     QPushButton *Button6, *Button5;
     // Menu
-    QMenu *Fjl1, *Nyelv1;
+    QMenu *Fjl1, *Nyelv1, *Kapcsolat1;
     QAction *Kilps1, *Honlap1;
     QActionGroup *LanguageGroup;
+    QAction *Automatikus1, *Aktiv1, *Passziv1;  // the transfer modes, in Kapcsolat1
+    QActionGroup *TransferModeGroup;
     // Components
     QTimer *Timer1;
     FtpClient IdFTP1;
@@ -99,6 +101,7 @@ public:
     void Kilps1Click();
     void Honlap1Click();
     void ChangeLang(QAction *item);
+    void TransferModeClick(QAction *item);
 
     // Languages
     void ScanLanguageFiles();
@@ -118,6 +121,8 @@ private:
     void SetCaption(const QString &objectName, const QString &text);
     QHash<QString, QString> CaptionsOf(const LanguageTexts &texts) const;
     static void HidePage(QFrame *panel);
+    void ShowTransferMode(FtpTransferMode mode);
+    QAction *TransferModeItem(FtpTransferMode mode) const;
 
     DesignGeometry geometry_;
     QByteArrayList lastListing_;  // names of the last detailed listing

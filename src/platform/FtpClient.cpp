@@ -80,6 +80,48 @@ EFtpReplyError EndedBeforeDataConnection(const FtpReply &reply)
         QStringLiteral("The server ended the transfer before the data connection was made: %1").arg(WithCode(reply)));
 }
 
+bool IsPermanentRefusal(int code) { return code >= 500 && code <= 599; }
+
+// The same kind of error with another text.
+[[noreturn]] void RethrowWithText(const QString &text)
+{
+    try {
+        throw;
+    } catch (const EFtpReplyError &error) {
+        throw EFtpReplyError(error.Code(), text);
+    } catch (const ENetworkError &) {
+        throw ENetworkError(text);
+    }
+}
+
+// A 5xx to PASV, EPSV having been refused as well.
+class PassiveModeRefused : public EFtpReplyError {
+public:
+    using EFtpReplyError::EFtpReplyError;
+};
+
+// Why active mode gave no data connection.
+struct ActiveRefusal {
+    std::optional<EFtpReplyError> reply;  // the server's refusal; none when it did not connect back
+    std::chrono::milliseconds waited{0};
+
+    QString Said() const
+    {
+        if (reply)
+            return QStringLiteral("%1 %2").arg(reply->Code()).arg(reply->Text());
+        return QStringLiteral("the server did not open the data connection within %1").arg(DurationText(waited));
+    }
+};
+
+// What the client has learnt about one server; it holds while the host and
+// port stay the same.
+struct ServerTraits {
+    QString host;
+    qint32 port = 0;
+    bool activeFails = false;  // the automatic mode has moved to passive
+    bool epsvRefused = false;
+};
+
 }  // namespace
 
 struct FtpClient::Impl {
@@ -89,6 +131,8 @@ struct FtpClient::Impl {
     // A reply that arrived while the data connection was awaited.
     std::optional<FtpReply> earlyReply;
     ConnectionValues connectedWith;
+    ServerTraits traits;
+    std::function<void(const Notice &)> *onNotice = nullptr;
 
     void Close();
     void Open(const ConnectionValues &values);
@@ -102,10 +146,20 @@ struct FtpClient::Impl {
     FtpReply Checked(FtpReply reply, Codes accepted);
     FtpReply Expect(Codes accepted);
     FtpReply Command(const QByteArray &line, Codes accepted);
+    void StartTransfer(const QByteArray &command, Codes preliminary);
     bool PollControlForReply();
 
-    QByteArray Transfer(const QByteArray &command, Codes preliminary, QFile *upload);
-    std::unique_ptr<QTcpSocket> AcceptDataConnection(QTcpServer &listener);
+    void LogIn(const ConnectionValues &values);
+    void Notify(Notice::Kind kind, const QString &detail) const;
+
+    QByteArray Transfer(FtpTransferMode mode, const QByteArray &command, Codes preliminary, QFile *upload);
+    QByteArray Exchange(QTcpSocket &data, QFile *upload);
+    std::unique_ptr<QTcpSocket> OpenActive(const QByteArray &command, Codes preliminary,
+                                           std::chrono::milliseconds wait, std::optional<ActiveRefusal> &refusal);
+    std::unique_ptr<QTcpSocket> AcceptDataConnection(QTcpServer &listener, std::chrono::milliseconds wait);
+    std::unique_ptr<QTcpSocket> OpenPassive(const QByteArray &command, Codes preliminary);
+    quint16 EnterPassiveMode();
+    std::unique_ptr<QTcpSocket> ConnectToDataPort(quint16 port);
     void SendFile(QTcpSocket &data, QFile &file);
     SocketWaits::RateFloor TransferFloor() const { return {limits.transferFloorBytes, limits.transferFloorWindow}; }
 };
@@ -233,6 +287,19 @@ FtpReply FtpClient::Impl::Command(const QByteArray &line, Codes accepted)
     return Expect(accepted);
 }
 
+// LIST, NLST or STOR up to the server's preliminary reply. A completion
+// reply here means the server ended the transfer without its data
+// connection.
+void FtpClient::Impl::StartTransfer(const QByteArray &command, Codes preliminary)
+{
+    DropStrayReplies();
+    Send(command);
+    FtpReply opening = ReadReply();
+    if (IsCompletion(opening))
+        throw EndedBeforeDataConnection(opening);
+    Checked(std::move(opening), preliminary);
+}
+
 // Takes what has arrived on the control connection without waiting; returns
 // whether a whole reply is there.
 bool FtpClient::Impl::PollControlForReply()
@@ -248,7 +315,8 @@ bool FtpClient::Impl::PollControlForReply()
 
 // Only the server may connect back: a connection from another address is
 // closed at once and the wait goes on.
-std::unique_ptr<QTcpSocket> FtpClient::Impl::AcceptDataConnection(QTcpServer &listener)
+std::unique_ptr<QTcpSocket> FtpClient::Impl::AcceptDataConnection(QTcpServer &listener,
+                                                                   std::chrono::milliseconds wait)
 {
     const QHostAddress server = control->peerAddress();
     const auto takeServersConnection = [&]() -> std::unique_ptr<QTcpSocket> {
@@ -262,7 +330,7 @@ std::unique_ptr<QTcpSocket> FtpClient::Impl::AcceptDataConnection(QTcpServer &li
         return nullptr;
     };
 
-    const QDeadlineTimer deadline(limits.dataConnection);
+    const QDeadlineTimer deadline(wait);
     while (!deadline.hasExpired()) {
         listener.waitForNewConnection(std::min(PollMilliseconds, Remaining(deadline)));
         if (std::unique_ptr<QTcpSocket> socket = takeServersConnection())
@@ -279,8 +347,7 @@ std::unique_ptr<QTcpSocket> FtpClient::Impl::AcceptDataConnection(QTcpServer &li
             Refuse(reply);
         }
     }
-    throw ENetworkError(QStringLiteral("The server did not open the data connection within %1")
-                            .arg(DurationText(limits.dataConnection)));
+    return nullptr;
 }
 
 void FtpClient::Impl::SendFile(QTcpSocket &data, QFile &file)
@@ -300,38 +367,132 @@ void FtpClient::Impl::SendFile(QTcpSocket &data, QFile &file)
         data.waitForDisconnected(int(limits.dataSilence.count()));
 }
 
-// One transfer in active mode: we listen where the control connection ends on
-// our side and tell the server to connect there.
-QByteArray FtpClient::Impl::Transfer(const QByteArray &command, Codes preliminary, QFile *upload)
+void FtpClient::Impl::LogIn(const ConnectionValues &values)
+{
+    Open(values);
+    Expect({220});
+    if (Command("USER " + values.username.toUtf8(), {230, 331}).code == 331)
+        Command("PASS " + values.password.toUtf8(), {230, 202});
+    Command("TYPE I", {200});
+    Command("SYST", {200, 215, 500});
+}
+
+void FtpClient::Impl::Notify(Notice::Kind kind, const QString &detail) const
+{
+    if (onNotice && *onNotice)
+        (*onNotice)(Notice{kind, detail});
+}
+
+// In active mode we listen where the control connection ends on our side and
+// tell the server to connect there. A refusal of active mode itself (a 5xx
+// to PORT or EPRT, a 425 to the command) or a server that does not connect
+// back within `wait` gives no socket and says why in `refusal`; every other
+// failure throws.
+std::unique_ptr<QTcpSocket> FtpClient::Impl::OpenActive(const QByteArray &command, Codes preliminary,
+                                                        std::chrono::milliseconds wait,
+                                                        std::optional<ActiveRefusal> &refusal)
 {
     QTcpServer listener;
     const QHostAddress local = control->localAddress();
     if (!listener.listen(local, 0))
         throw ENetworkError(QStringLiteral("Cannot open a port for the data connection: %1").arg(listener.errorString()));
-    Command(DataPortCommand(local, listener.serverPort()), {200});
-    Send(command);
-    FtpReply opening = ReadReply();
-    if (IsCompletion(opening))
-        throw EndedBeforeDataConnection(opening);
-    Checked(std::move(opening), preliminary);
-
-    QByteArray received;
-    {
-        const std::unique_ptr<QTcpSocket> data = AcceptDataConnection(listener);
-        listener.close();
-        if (upload) {
-            try {
-                SendFile(*data, *upload);
-            } catch (...) {
-                // The server still waits for data and will answer later.
-                Close();
-                throw;
-            }
-        } else {
-            received = SocketWaits::ReadUntilClosed(*data, limits.dataSilence, TransferFloor(), limits.listingBytes);
-        }
-        data->abort();
+    try {
+        Command(DataPortCommand(local, listener.serverPort()), {200});
+    } catch (const EFtpReplyError &error) {
+        if (!IsPermanentRefusal(error.Code()))
+            throw;
+        refusal = ActiveRefusal{error, {}};
+        return nullptr;
     }
+    try {
+        StartTransfer(command, preliminary);
+        if (std::unique_ptr<QTcpSocket> data = AcceptDataConnection(listener, wait))
+            return data;
+    } catch (const EFtpReplyError &error) {
+        if (error.Code() != 425)
+            throw;
+        refusal = ActiveRefusal{error, {}};
+        return nullptr;
+    }
+    refusal = ActiveRefusal{std::nullopt, wait};
+    return nullptr;
+}
+
+// The port the server listens on for the next transfer: EPSV, which any
+// server of RFC 2428 answers for IPv4 and IPv6 alike, else PASV.
+quint16 FtpClient::Impl::EnterPassiveMode()
+{
+    if (!traits.epsvRefused) {
+        Send("EPSV");
+        const FtpReply reply = ReadReply();
+        if (reply.code == 229) {
+            if (const std::optional<quint16> port = EpsvPort(reply.Text()))
+                return *port;
+            throw EFtpReplyError(reply.code, QStringLiteral("The reply to EPSV names no port: %1").arg(reply.Text()));
+        }
+        if (!IsPermanentRefusal(reply.code))
+            Refuse(reply);
+        traits.epsvRefused = true;
+    }
+    Send("PASV");
+    const FtpReply reply = ReadReply();
+    if (IsPermanentRefusal(reply.code))
+        throw PassiveModeRefused(reply.code, reply.Text());
+    if (reply.code != 227)
+        Refuse(reply);
+    const std::optional<PasvAddress> named = PasvAddressOf(reply.Text());
+    if (!named)
+        throw EFtpReplyError(reply.code, QStringLiteral("The reply to PASV names no address: %1").arg(reply.Text()));
+    // Only the port is used: the data connection goes to the server the user
+    // chose, never to an address a server names, which may be another host
+    // or, behind a router, a private address.
+    if (!named->address.isEqual(control->peerAddress(), QHostAddress::ConvertV4MappedToIPv4))
+        Notify(Notice::Kind::PassiveAddressIgnored, named->address.toString());
+    return named->port;
+}
+
+std::unique_ptr<QTcpSocket> FtpClient::Impl::ConnectToDataPort(quint16 port)
+{
+    const QHostAddress server = control->peerAddress();
+    auto data = std::make_unique<QTcpSocket>();
+    data->connectToHost(server, port);
+    if (data->waitForConnected(int(limits.dataConnection.count())))
+        return data;
+    if (data->error() == QAbstractSocket::SocketTimeoutError)
+        throw ENetworkError(QStringLiteral("The server did not accept the data connection in passive mode within %1")
+                                .arg(DurationText(limits.dataConnection)));
+    throw ENetworkError(QStringLiteral("Cannot open the data connection in passive mode to %1 port %2: %3")
+                            .arg(server.toString())
+                            .arg(port)
+                            .arg(data->errorString()));
+}
+
+// In passive mode the server listens and we connect, before the command, so
+// that the server finds the connection there when it starts the transfer.
+std::unique_ptr<QTcpSocket> FtpClient::Impl::OpenPassive(const QByteArray &command, Codes preliminary)
+{
+    std::unique_ptr<QTcpSocket> data = ConnectToDataPort(EnterPassiveMode());
+    StartTransfer(command, preliminary);
+    return data;
+}
+
+// Sends the file or reads until the server closes, then reads the closing
+// reply.
+QByteArray FtpClient::Impl::Exchange(QTcpSocket &data, QFile *upload)
+{
+    QByteArray received;
+    if (upload) {
+        try {
+            SendFile(data, *upload);
+        } catch (...) {
+            // The server still waits for data and will answer later.
+            Close();
+            throw;
+        }
+    } else {
+        received = SocketWaits::ReadUntilClosed(data, limits.dataSilence, TransferFloor(), limits.listingBytes);
+    }
+    data.abort();
 
     // After 426 or 450 the server sends one more reply; the data stand.
     const FtpReply closing = Expect({225, 226, 250, 426, 450});
@@ -340,7 +501,61 @@ QByteArray FtpClient::Impl::Transfer(const QByteArray &command, Codes preliminar
     return received;
 }
 
-FtpClient::FtpClient() : d(std::make_unique<Impl>()) {}
+QByteArray FtpClient::Impl::Transfer(FtpTransferMode mode, const QByteArray &command, Codes preliminary,
+                                     QFile *upload)
+{
+    const bool passiveFirst =
+        mode == FtpTransferMode::Passive || (mode == FtpTransferMode::Automatic && traits.activeFails);
+    if (passiveFirst) {
+        try {
+            return Exchange(*OpenPassive(command, preliminary), upload);
+        } catch (const PassiveModeRefused &error) {
+            if (mode != FtpTransferMode::Passive)
+                throw;
+            throw EFtpReplyError(error.Code(), error.Text() + QStringLiteral("\nPassive mode failed; the "
+                                                                             "Active or Automatic transfer mode may work"));
+        }
+    }
+
+    std::optional<ActiveRefusal> refusal;
+    const std::chrono::milliseconds wait = mode == FtpTransferMode::Automatic
+                                               ? std::min(limits.activeConnectBack, limits.dataConnection)
+                                               : limits.dataConnection;
+    if (std::unique_ptr<QTcpSocket> data = OpenActive(command, preliminary, wait, refusal))
+        return Exchange(*data, upload);
+
+    if (mode == FtpTransferMode::Active) {
+        const QString hint = QStringLiteral("\nActive mode failed; the Passive or Automatic transfer mode may work");
+        if (refusal->reply)
+            throw EFtpReplyError(refusal->reply->Code(), refusal->reply->Text() + hint);
+        throw ENetworkError(QStringLiteral("The server did not open the data connection within %1").arg(DurationText(wait))
+                            + hint);
+    }
+
+    Notify(Notice::Kind::SwitchedToPassive, refusal->reply ? refusal->Said() : QString());
+    traits.activeFails = true;
+    try {
+        // A server that has not connected back may still be trying, and its
+        // answer to the command is still to come: only a new session is
+        // sure to be in step.
+        if (!refusal->reply) {
+            const ConnectionValues values = connectedWith;
+            Close();
+            try {
+                LogIn(values);
+            } catch (...) {
+                Close();
+                throw;
+            }
+        }
+        return Exchange(*OpenPassive(command, preliminary), upload);
+    } catch (const PembrookError &error) {
+        RethrowWithText(QStringLiteral("Active mode failed: %1.\nPassive mode failed too: %2")
+                            .arg(refusal->Said(), error.Text()));
+    }
+}
+
+FtpClient::FtpClient() : d(std::make_unique<Impl>()) { d->onNotice = &OnNotice; }
 
 FtpClient::~FtpClient() { d->Close(); }
 
@@ -360,13 +575,10 @@ void FtpClient::Connect()
     // A value that cannot be sent costs no connection.
     CheckSendable(values.username.toUtf8());
     CheckSendable(values.password.toUtf8());
+    if (d->traits.host != values.host || d->traits.port != values.port)
+        d->traits = ServerTraits{values.host, values.port};
     try {
-        d->Open(values);
-        d->Expect({220});
-        if (d->Command("USER " + values.username.toUtf8(), {230, 331}).code == 331)
-            d->Command("PASS " + values.password.toUtf8(), {230, 202});
-        d->Command("TYPE I", {200});
-        d->Command("SYST", {200, 215, 500});
+        d->LogIn(values);
     } catch (...) {
         d->Close();
         throw;
@@ -376,12 +588,12 @@ void FtpClient::Connect()
 
 QByteArrayList FtpClient::List()
 {
-    return d->Guarded([&] { return SplitListingLines(d->Transfer("LIST", {125, 150, 154}, nullptr)); });
+    return d->Guarded([&] { return SplitListingLines(d->Transfer(TransferMode, "LIST", {125, 150, 154}, nullptr)); });
 }
 
 QByteArrayList FtpClient::NameList()
 {
-    return d->Guarded([&] { return SplitListingLines(d->Transfer("NLST", {125, 150, 154}, nullptr)); });
+    return d->Guarded([&] { return SplitListingLines(d->Transfer(TransferMode, "NLST", {125, 150, 154}, nullptr)); });
 }
 
 void FtpClient::Delete(const QByteArray &name)
@@ -408,7 +620,7 @@ void FtpClient::Put(const QString &localPath, const QByteArray &remoteName)
         throw EFileError(QStringLiteral("Cannot open file \"%1\". %2")
                              .arg(QDir::toNativeSeparators(fullPath), file.errorString()));
     CheckSendable(remoteName);
-    d->Guarded([&] { d->Transfer("STOR " + remoteName, {125, 150}, &file); });
+    d->Guarded([&] { d->Transfer(TransferMode, "STOR " + remoteName, {125, 150}, &file); });
 }
 
 void FtpClient::Quit()

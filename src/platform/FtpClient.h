@@ -1,17 +1,24 @@
 #pragma once
-// A small synchronous FTP client (RFC 959, active mode) with the operations
-// the program needs: connect and log in, the detailed and the name-only
-// listing, delete, rename, store from a local file, quit and disconnect.
-// Every call blocks until it is done and works without a running event loop.
+// A small synchronous FTP client (RFC 959; RFC 2428 for IPv6 and the
+// extended passive mode) with the operations the program needs: connect and
+// log in, the detailed and the name-only listing, delete, rename, store from
+// a local file, quit and disconnect. Every call blocks until it is done and
+// works without a running event loop.
 // Failures throw: EFtpReplyError for a reply code the step does not accept
 // (the text is the reply's text without the codes, or says what a completion
 // reply in the wrong place was), ENetworkError for a connection that fails,
-// is lost, a wait that runs out, or a server too slow to be waited for.
+// is lost, a wait that runs out, or a server too slow to be waited for. When a transfer
+// mode itself fails, a line added to the text says so and names the modes
+// that may work; when the automatic mode fails in both, the text tells what
+// each mode met.
+
+#include "platform/FtpTransferMode.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 class FtpClient {
@@ -28,13 +35,33 @@ public:
     QString Username;
     QString Password;
 
+    // Read at each transfer, so a change applies to the next one. What the
+    // automatic mode learns (a server that needs passive mode, one that
+    // refuses EPSV) holds for later sessions with the same host and port.
+    FtpTransferMode TransferMode = FtpTransferMode::Automatic;
+
+    // What a transfer reports about its way that is no failure; the caller
+    // decides where it goes.
+    struct Notice {
+        enum class Kind {
+            SwitchedToPassive,      // detail: the server's refusal ("500 …"), or empty when it did not connect back
+            PassiveAddressIgnored,  // detail: the address the server named in its reply to PASV
+        };
+        Kind kind;
+        QString detail;
+    };
+    std::function<void(const Notice &)> OnNotice;
+
     // How long each wait may last before it fails, and how large a listing
     // may grow: a server that sends without end must not fill the memory.
     struct Limits {
         std::chrono::milliseconds connect{30000};
         std::chrono::milliseconds reply{60000};           // for the whole reply
-        std::chrono::milliseconds dataConnection{30000};  // the server connecting back
+        std::chrono::milliseconds dataConnection{30000};  // a data connection being opened, either way
         std::chrono::milliseconds dataSilence{60000};     // data that stops arriving
+        // In the automatic mode, how long active mode may wait for the server
+        // to connect back before the transfer is tried in passive mode.
+        std::chrono::milliseconds activeConnectBack{10000};
         qsizetype listingBytes = 64 * 1024 * 1024;
         // A transfer that moves some bytes but fewer than these in one
         // stretch fails as too slow: data that trickle in must end too.

@@ -5,6 +5,7 @@
 #include "robots/CheckListModel.h"
 #include "robots/ListingParser.h"
 #include "robots/RobotsTxtName.h"
+#include "robots/TransferNoticeLog.h"
 
 #include <utility>
 
@@ -22,6 +23,7 @@ QByteArrayList NamesOfKind(const QList<ListingEntry> &entries, EntryKind kind)
 ListingOutcome FetchListing(FtpClient &client, ActivityLog &log, ListingMode mode,
                             CheckListModel &checkList)
 {
+    const TransferNoticeLog notices(client, log);
     if (!client.Connected()) {
         log.AddLogEntry(LogSlot::ConnectFTP);
         client.Connect();

@@ -15,6 +15,8 @@ const std::array<const char *, LogSlotCount> LogSlotBuiltInTexts = {
     "Előző robots.txt átnevezése...",
     "Új robots.txt feltöltése...",
     "Napló mentése...",
+    "Az aktív mód nem működik, váltás passzív módra...",
+    "Adatkapcsolat a szerver saját címére az általa megadott helyett...",
 };
 
 LogMessages BuiltInLogMessages()

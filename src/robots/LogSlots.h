@@ -1,5 +1,5 @@
 #pragma once
-// The fourteen log messages. Each has a key in the LogStrings section of a
+// The log messages. Each has a key in the LogStrings section of a
 // language file and a built-in Hungarian text.
 
 #include <QString>
@@ -20,8 +20,10 @@ enum class LogSlot {
     LastRobotsTxtRename,
     NewRobotsTxtUpload,
     SaveLog,
+    SwitchToPassive,        // a transfer goes on in passive mode
+    PassiveAddressIgnored,  // the server named another data address
 };
-inline constexpr int LogSlotCount = 14;
+inline constexpr int LogSlotCount = 16;
 
 // The built-in texts (UTF-8), in the order of the enumeration.
 extern const std::array<const char *, LogSlotCount> LogSlotBuiltInTexts;

@@ -9,6 +9,7 @@
 #include "robots/RandomNumbers.h"
 #include "robots/RobotsTxtLines.h"
 #include "robots/RobotsTxtName.h"
+#include "robots/TransferNoticeLog.h"
 #include "util/MyFunctions.h"
 
 #include <QDir>
@@ -60,6 +61,7 @@ void PublishRobotsTxt(FtpClient &client, ActivityLog &log, const CheckListModel 
                       const PublishOptions &options, LineBuffer &robotstxt,
                       RandomNumbers &random)
 {
+    const TransferNoticeLog notices(client, log);
     if (!client.Connected()) {
         log.AddLogEntry(LogSlot::ReconnectFTP);
         client.Connect();

@@ -17,6 +17,10 @@ const std::array<LanguageRow, LanguageRowCount> LanguageTable = {{
     Control("Menu", "File", "Fájl", "Fjl1"),
     Control("Menu", "Exit", "Kilépés", "Kilps1"),
     Control("Menu", "Langs", "Nyelv", "Nyelv1"),
+    Control("Menu", "Connection", "Kapcsolat", "Kapcsolat1"),
+    Control("Menu", "TransferAutomatic", "Automatikus mód", "Automatikus1"),
+    Control("Menu", "TransferActive", "Aktív mód", "Aktiv1"),
+    Control("Menu", "TransferPassive", "Passzív mód", "Passziv1"),
     Control("Menu", "Website", "Honlap", "Honlap1"),
     Control("Step1", "Caption", "1. lépés: Kérem a FTP Csatlakozáshoz szükséges adatokat.", "Label6"),
     Control("Step1", "Username", "Név:", "Label1"),
@@ -59,6 +63,8 @@ const std::array<LanguageRow, LanguageRowCount> LanguageTable = {{
     LOG_ROW(LastRobotsTxtRename),
     LOG_ROW(NewRobotsTxtUpload),
     LOG_ROW(SaveLog),
+    LOG_ROW(SwitchToPassive),
+    LOG_ROW(PassiveAddressIgnored),
 }};
 
 QString BuiltInText(const char *objectName)

@@ -5,12 +5,19 @@
 
 #include <QDir>
 
+#include <array>
+
 namespace {
 
 const QString kConnectSection = QStringLiteral("FTPConnect");
 const QString kSettingsSection = QStringLiteral("Settings");
 const QString kDefaultPort = QStringLiteral("21");
 const QString kDefaultLanguage = QStringLiteral("Magyar");
+const QString kTransferModeKey = QStringLiteral("TransferMode");
+
+// The words of the file, in the order of the enumeration.
+const std::array<QString, 3> kTransferModeWords = {QStringLiteral("Automatic"), QStringLiteral("Active"),
+                                                    QStringLiteral("Passive")};
 
 QString Decoded(const QString &stored)
 {
@@ -57,4 +64,18 @@ QString ReadLanguage(const ProfileFile &settings)
 void WriteLanguage(ProfileFile &settings, const QString &name)
 {
     settings.WriteString(kSettingsSection, QStringLiteral("Language"), name);
+}
+
+FtpTransferMode ReadTransferMode(const ProfileFile &settings)
+{
+    const QString word = settings.ReadString(kConnectSection, kTransferModeKey, {}).trimmed();
+    for (std::size_t i = 0; i < kTransferModeWords.size(); ++i)
+        if (word.compare(kTransferModeWords[i], Qt::CaseInsensitive) == 0)
+            return static_cast<FtpTransferMode>(i);
+    return FtpTransferMode::Automatic;
+}
+
+void WriteTransferMode(ProfileFile &settings, FtpTransferMode mode)
+{
+    settings.WriteString(kConnectSection, kTransferModeKey, kTransferModeWords[static_cast<std::size_t>(mode)]);
 }

@@ -1,8 +1,9 @@
 #pragma once
-// settings.ini in the working directory: the language last applied and the
+// settings.ini in the working directory: the language last applied, the
 // connection data of page 1 (user name, host and port, never the password),
-// the latter stored Base64-encoded.
+// the latter stored Base64-encoded, and the FTP transfer mode.
 
+#include "platform/FtpTransferMode.h"
 #include "platform/ProfileFile.h"
 
 // The path of settings.ini: the current directory at the time of the call.
@@ -21,3 +22,8 @@ void StoreConnectionFields(ProfileFile &settings, const ConnectionFields &fields
 
 QString ReadLanguage(const ProfileFile &settings);  // "Magyar" when missing
 void WriteLanguage(ProfileFile &settings, const QString &name);
+
+// [FTPConnect] TransferMode: "Automatic", "Active" or "Passive", read in any
+// letter case; Automatic when the key is missing or holds another word.
+FtpTransferMode ReadTransferMode(const ProfileFile &settings);
+void WriteTransferMode(ProfileFile &settings, FtpTransferMode mode);

@@ -172,7 +172,9 @@ QList<Fault> UploadFaults()
         {"silent in the middle of STOR", {port, Step(storeStarts).ReceiveData().Pause(kSilence)},
          "The server did not reply within 300 milliseconds.", publishing},
         {"silent instead of opening the data connection", {port, Step(storeStarts).Pause(kSilence)},
-         "The server did not open the data connection within 300 milliseconds.", publishing},
+         "The server did not open the data connection within 300 milliseconds\nActive mode failed; the Passive or "
+         "Automatic transfer mode may work.",
+         publishing},
         {"421 to STOR", {port, On("STOR robots.txt").Reply("421 Not now").CloseControl()}, "Not now.", publishing},
         // Its lines stop before the client gives up, so that the server
         // writes nothing to a closed connection.
@@ -238,6 +240,7 @@ private slots:
         ScriptedFtpServer server(f.steps + (f.staysConnected ? QList<Step>{} : LoginSteps()) + ListingSteps());
         WindowFixture w;
         StartSession(w, server);
+        w->IdFTP1.TransferMode = FtpTransferMode::Active;  // the faults of the active-mode wire
         w->IdFTP1.SetLimits(f.limits);
 
         const qint64 elapsed = TimedClick(w->Button2);
@@ -271,6 +274,7 @@ private slots:
         ScriptedFtpServer server(LoginSteps() + ListingSteps() + f.steps + LoginSteps() + UploadSteps());
         WindowFixture w;
         StartSession(w, server);
+        w->IdFTP1.TransferMode = FtpTransferMode::Active;  // the faults of the active-mode wire
         WindowFixture::Click(w->CheckBox2);  // upload robots.txt
         QVERIFY(w.ListAndWaitForPage4());
         w.ToggleRow(0);

@@ -529,7 +529,9 @@ private slots:
                               << QByteArrayList{"RNFR robots.txt", rnto} << QStringLiteral("Name not allowed.")
                               << Message::Rename;
         QTest::newRow("PORT") << true << QList<Step>{deleted, OnDataPort().Reply("501 No data port here")}
-                              << QByteArrayList{"DELE robots.txt", "PORT"} << QStringLiteral("No data port here.")
+                              << QByteArrayList{"DELE robots.txt", "PORT"}
+                              << QStringLiteral("No data port here\nActive mode failed; the Passive or Automatic "
+                                                "transfer mode may work.")
                               << Message::Upload;
         QTest::newRow("STOR") << true
                               << QList<Step>{deleted, OnDataPort().Reply("200 PORT ok"),
@@ -551,6 +553,7 @@ private slots:
         QFETCH(QString, error);
         QFETCH(QString, lastMessage);
         ScriptedRun run(Listing({"robots.txt", "a.html"}) + tail);
+        run.w->IdFTP1.TransferMode = FtpTransferMode::Active;  // a refused PORT is not tried in passive mode
         QVERIFY(run.OpenPage4({.upload = true, .overwrite = overwrite}));
         run.w.ToggleRow(0);
         Draws draws;

@@ -125,17 +125,21 @@ void FtpTransferTest::listing()
     QFETCH(QByteArray, command);
     QFETCH(QByteArray, preliminary);
     QFETCH(QByteArray, closing);
-    ScriptedFtpServer server(ReadyForTransfer() + QList{On(command).Reply(preliminary).SendData("index.html\r\nimages\r\n").Reply(closing)});
-    FtpClient client;
-    SetUp(client, server);
-    client.Connect();
+    // Where active mode works, the automatic mode sends what Active mode sends.
+    for (const FtpTransferMode mode : {FtpTransferMode::Active, FtpTransferMode::Automatic}) {
+        ScriptedFtpServer server(ReadyForTransfer() + QList{On(command).Reply(preliminary).SendData("index.html\r\nimages\r\n").Reply(closing)});
+        FtpClient client;
+        SetUp(client, server);
+        client.TransferMode = mode;
+        client.Connect();
 
-    const QByteArrayList lines = command == "LIST" ? client.List() : client.NameList();
+        const QByteArrayList lines = command == "LIST" ? client.List() : client.NameList();
 
-    QCOMPARE(lines, QByteArrayList({"index.html", "images"}));
-    QVERIFY(client.Connected());
-    QCOMPARE(CommandsAfterPort(server), LoginCommands(User, Password) + QByteArrayList{command});
-    QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
+        QCOMPARE(lines, QByteArrayList({"index.html", "images"}));
+        QVERIFY(client.Connected());
+        QCOMPARE(CommandsAfterPort(server), LoginCommands(User, Password) + QByteArrayList{command});
+        QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
+    }
 }
 
 void FtpTransferTest::listingRefused_data()
@@ -147,13 +151,15 @@ void FtpTransferTest::listingRefused_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("text");
 
+    // Active mode is chosen: the automatic mode would move to passive here.
+    const QString hint = QStringLiteral("\nActive mode failed; the Passive or Automatic transfer mode may work");
     QTest::newRow("PORT refused") << QByteArray("500 PORT not understood") << QByteArray() << false << QByteArray()
-                                  << 500 << "PORT not understood";
+                                  << 500 << "PORT not understood" + hint;
     QTest::newRow("LIST refused") << QByteArray("200 OK") << QByteArray("550 No files found") << false << QByteArray()
                                   << 550 << "No files found";
     QTest::newRow("server gives up before connecting")
         << QByteArray("200 OK") << QByteArray("150 Opening data connection\n425 Can't open data connection")
-        << false << QByteArray() << 425 << "Can't open data connection";
+        << false << QByteArray() << 425 << "Can't open data connection" + hint;
     QTest::newRow("closing reply refused") << QByteArray("200 OK") << QByteArray("150 Opening data connection")
                                            << true << QByteArray("451 Local error") << 451 << "Local error";
     // A success reported before any data connection is no success, and its
@@ -191,6 +197,7 @@ void FtpTransferTest::listingRefused()
     ScriptedFtpServer server(script);
     FtpClient client;
     SetUp(client, server);
+    client.TransferMode = FtpTransferMode::Active;
     client.Connect();
 
     const auto error = Caught<EFtpReplyError>([&] { client.List(); });
@@ -249,12 +256,14 @@ void FtpTransferTest::dataConnectionNeverOpened()
     FtpClient::Limits limits = TestLimits();
     limits.dataConnection = milliseconds(300);
     SetUp(client, server, limits);
+    client.TransferMode = FtpTransferMode::Active;
     client.Connect();
 
     const auto error = Caught<ENetworkError>([&] { client.List(); });
 
     QVERIFY(error);
-    QCOMPARE(error->Text(), "The server did not open the data connection within 300 milliseconds");
+    QCOMPARE(error->Text(), "The server did not open the data connection within 300 milliseconds\nActive mode "
+                            "failed; the Passive or Automatic transfer mode may work");
     // A reply that may still come must not be taken for the next command's.
     QVERIFY(!client.Connected());
     QVERIFY(server.WaitForClientClose());

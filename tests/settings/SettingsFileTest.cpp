@@ -147,6 +147,50 @@ private slots:
         }
         QCOMPARE(error, "Unable to write to " + SettingsFilePath());
     }
+
+    void transferModeIsRead_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<FtpTransferMode>("mode");
+        QTest::addRow("no file") << QByteArray() << FtpTransferMode::Automatic;
+        QTest::addRow("no key") << QByteArray("[FTPConnect]\r\nPort=MjE=\r\n") << FtpTransferMode::Automatic;
+        QTest::addRow("Automatic") << QByteArray("[FTPConnect]\r\nTransferMode=Automatic\r\n")
+                                   << FtpTransferMode::Automatic;
+        QTest::addRow("Active") << QByteArray("[FTPConnect]\r\nTransferMode=Active\r\n") << FtpTransferMode::Active;
+        QTest::addRow("Passive") << QByteArray("[FTPConnect]\r\nTransferMode=Passive\r\n") << FtpTransferMode::Passive;
+        QTest::addRow("other letter case") << QByteArray("[ftpconnect]\r\ntransfermode=pASSIVE\r\n")
+                                           << FtpTransferMode::Passive;
+        QTest::addRow("unknown word") << QByteArray("[FTPConnect]\r\nTransferMode=EPSV\r\n") << FtpTransferMode::Automatic;
+        QTest::addRow("a number") << QByteArray("[FTPConnect]\r\nTransferMode=1\r\n") << FtpTransferMode::Automatic;
+        QTest::addRow("empty") << QByteArray("[FTPConnect]\r\nTransferMode=\r\n") << FtpTransferMode::Automatic;
+        QTest::addRow("in another section") << QByteArray("[Settings]\r\nTransferMode=Active\r\n")
+                                            << FtpTransferMode::Automatic;
+    }
+    void transferModeIsRead()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(FtpTransferMode, mode);
+        WorkingDirectory dir;
+        if (!content.isEmpty())
+            WriteFileBytes(SettingsFilePath(), content);
+        QCOMPARE(ReadTransferMode(ProfileFile(SettingsFilePath())), mode);
+    }
+
+    void transferModeIsWrittenAsAWord()
+    {
+        WorkingDirectory dir;
+        WriteFileBytes(SettingsFilePath(), "[FTPConnect]\r\nHost=aG9zdA==\r\n");
+        ProfileFile settings(SettingsFilePath());
+        const QList<std::pair<FtpTransferMode, QByteArray>> modes = {
+            {FtpTransferMode::Passive, "Passive"}, {FtpTransferMode::Active, "Active"},
+            {FtpTransferMode::Automatic, "Automatic"}};
+        for (const auto &[mode, word] : modes) {
+            WriteTransferMode(settings, mode);
+            QCOMPARE(ReadFileBytes(SettingsFilePath()),
+                     "[FTPConnect]\r\nHost=aG9zdA==\r\nTransferMode=" + word + "\r\n");
+            QCOMPARE(ReadTransferMode(settings), mode);
+        }
+    }
 };
 
 PEMBROOK_TEST(SettingsFileTest)

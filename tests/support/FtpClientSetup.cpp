@@ -5,7 +5,9 @@
 
 FtpClient::Limits TestLimits(std::chrono::milliseconds each)
 {
-    return {each, each, each, each};
+    FtpClient::Limits limits{each, each, each, each};
+    limits.activeConnectBack = each;
+    return limits;
 }
 
 void SetUpClient(FtpClient &client, const QString &host, quint16 port, const QString &user,

@@ -27,6 +27,11 @@ Step &Step::Reply(const QByteArray &text)
 }
 
 Step &Step::Raw(const QByteArray &bytes) { return Add({Action::Kind::Raw, bytes, {}, {}}); }
+Step &Step::ReplyPassive(const QByteArray &text) { return Add({Action::Kind::ListenPassive, text, {}, {}}); }
+Step &Step::ReplyPassiveClosed(const QByteArray &text)
+{
+    return Add({Action::Kind::ListenPassiveClosed, text, {}, {}});
+}
 Step &Step::OpenData() { return Add({Action::Kind::OpenData, {}, {}, {}}); }
 Step &Step::WriteData(const QByteArray &bytes) { return Add({Action::Kind::WriteData, bytes, {}, {}}); }
 Step &Step::CloseData() { return Add({Action::Kind::CloseData, {}, {}, {}}); }
@@ -73,6 +78,7 @@ Step OnConnect() { return Step(Step::Trigger::Connection, {}); }
 Step On(const QByteArray &commandLine) { return Step(Step::Trigger::Exact, commandLine); }
 Step OnPrefix(const QByteArray &prefix) { return Step(Step::Trigger::Prefix, prefix); }
 Step OnDataPort() { return Step(Step::Trigger::DataPort, {}); }
+Step OnEpsv() { return On("EPSV").ReplyPassive("229 Entering Extended Passive Mode (|||{port}|)"); }
 
 QList<Step> Conversation(const QByteArrayList &pairs)
 {

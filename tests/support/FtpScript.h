@@ -19,7 +19,10 @@ class Step {
 public:
     enum class Trigger { Connection, Exact, Prefix, DataPort };
     struct Action {
-        enum class Kind { Raw, OpenData, WriteData, CloseData, ReceiveData, ProbeDataFrom, CloseControl, Pause };
+        enum class Kind {
+            Raw, ListenPassive, ListenPassiveClosed, OpenData, WriteData, CloseData, ReceiveData, ProbeDataFrom,
+            CloseControl, Pause
+        };
         Kind kind;
         QByteArray bytes;
         QHostAddress source;
@@ -34,7 +37,17 @@ public:
     Step &Reply(const QByteArray &text);
     // Sends `bytes` exactly as given on the control connection.
     Step &Raw(const QByteArray &bytes);
-    // Connects to the data address of the last PORT or EPRT.
+    // Listens on a free port of 127.0.0.1 for the client's data connection
+    // and sends the reply `text` (as Reply does) with "{port}" replaced by
+    // the port number and "{p1},{p2}" by its high and low byte, e.g.
+    // "229 Entering Extended Passive Mode (|||{port}|)" or
+    // "227 Entering Passive Mode (127,0,0,1,{p1},{p2})".
+    Step &ReplyPassive(const QByteArray &text);
+    // The same, but the port is closed again before the reply, so that a
+    // connection to it is refused.
+    Step &ReplyPassiveClosed(const QByteArray &text);
+    // Accepts the client's connection after ReplyPassive, else connects to
+    // the data address of the last PORT or EPRT.
     Step &OpenData();
     // Writes on the data connection, opening it first when it is not open.
     Step &WriteData(const QByteArray &bytes);
@@ -76,6 +89,8 @@ Step On(const QByteArray &commandLine);
 Step OnPrefix(const QByteArray &prefix);
 // "PORT …" or "EPRT …", whatever address and port they carry.
 Step OnDataPort();
+// "EPSV", answered with a port to connect to.
+Step OnEpsv();
 // A script from pairs of lines, each a command (empty for a new connection)
 // and the reply to it (empty for none), e.g.
 // {"", "220 Hello", "USER anna", "230 Welcome"}.

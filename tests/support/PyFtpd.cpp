@@ -2,21 +2,35 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QTcpServer>
 
 namespace {
 // Debian installs pyftpdlib for this interpreter; a python3 found earlier on
 // the PATH may not have it.
 const QString Python = QStringLiteral("/usr/bin/python3");
 constexpr int StartLimitMs = 15000;
+
+const QString DefaultPassword = QStringLiteral("s3cret pass");
 }  // namespace
 
-PyFtpd::PyFtpd() : PyFtpd(QStringLiteral("s3cret pass")) {}
+bool PyFtpd::HasIPv6Loopback() { return QTcpServer().listen(QHostAddress::LocalHostIPv6, 0); }
 
-PyFtpd::PyFtpd(QString password) : password_(std::move(password))
+PyFtpd::PyFtpd() : PyFtpd(DefaultPassword, {}) {}
+
+PyFtpd::PyFtpd(QString password) : PyFtpd(std::move(password), {}) {}
+
+PyFtpd::PyFtpd(const PyFtpdOptions &options) : PyFtpd(DefaultPassword, options) {}
+
+PyFtpd::PyFtpd(QString password, const PyFtpdOptions &options) : password_(std::move(password)), options_(options)
 {
     const QString logPath = logDir_.filePath(QStringLiteral("ftpd.log"));
     process_.setStandardErrorFile(logPath);
-    process_.start(Python, {QStringLiteral(PEMBROOK_TEST_SUPPORT_DIR "/ftpd.py"), RootPath(), User(), Password()});
+    QStringList arguments = {QStringLiteral(PEMBROOK_TEST_SUPPORT_DIR "/ftpd.py"), RootPath(), User(), Password()};
+    if (options.refuseActiveMode)
+        arguments.append(QStringLiteral("--refuse-active"));
+    if (options.ipv6)
+        arguments.append(QStringLiteral("--ipv6"));
+    process_.start(Python, arguments);
 
     const QDeadlineTimer deadline(StartLimitMs);
     QByteArray output;

@@ -14,26 +14,39 @@
 #include <QString>
 #include <QTemporaryDir>
 
+struct PyFtpdOptions {
+    bool refuseActiveMode = false;  // PORT and EPRT answered with 500
+    bool ipv6 = false;              // on ::1 rather than 127.0.0.1
+    QString root;                   // a directory to serve instead of a fresh one
+};
+
 class PyFtpd {
 public:
     PyFtpd();  // starts the server; waits at most a few seconds for it
     explicit PyFtpd(QString password);  // the same, with the user's password given
+    explicit PyFtpd(const PyFtpdOptions &options);
     ~PyFtpd();
     PyFtpd(const PyFtpd &) = delete;
     PyFtpd &operator=(const PyFtpd &) = delete;
 
+    // Whether this machine can listen on ::1; tests over IPv6 skip where not.
+    static bool HasIPv6Loopback();
+
     bool Started() const { return port_ != 0; }
     QString StartError() const { return startError_; }
 
-    QString Host() const { return QStringLiteral("127.0.0.1"); }
+    QString Host() const { return options_.ipv6 ? QStringLiteral("::1") : QStringLiteral("127.0.0.1"); }
     quint16 Port() const { return port_; }
     QString User() const { return QStringLiteral("webmaster"); }
     QString Password() const { return password_; }
     // The directory the user lands in after logging in.
-    QString RootPath() const { return root_.path(); }
+    QString RootPath() const { return options_.root.isEmpty() ? root_.path() : options_.root; }
 
 private:
+    PyFtpd(QString password, const PyFtpdOptions &options);
+
     QString password_;
+    PyFtpdOptions options_;
     QTemporaryDir root_;
     QTemporaryDir logDir_;  // the server's standard error, read when it fails
     QProcess process_;

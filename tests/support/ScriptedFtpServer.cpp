@@ -71,6 +71,7 @@ private:
     void Perform(const Action &action);
     std::optional<QByteArray> ReadCommand();
     void NoteDataAddress(const QByteArray &line);
+    void ListenPassive(const QByteArray &text, bool closed);
     bool Write(QTcpSocket &socket, const QByteArray &bytes);
     bool OpenData();
     void CloseData();
@@ -84,6 +85,7 @@ private:
     QByteArray pending_;  // received bytes not yet taken as command lines
     bool controlClosed_ = false;
     std::unique_ptr<QTcpSocket> data_;
+    std::unique_ptr<QTcpServer> passive_;  // set after a passive reply, until the next PORT or EPRT
     QHostAddress dataAddress_;
     quint16 dataPort_ = 0;
 };
@@ -110,6 +112,7 @@ void ScriptedFtpServer::Worker::Run(std::promise<quint16> &ready)
 void ScriptedFtpServer::Worker::Serve(QTcpSocket &control)
 {
     control_ = &control;
+    passive_.reset();
     pending_.clear();
     controlClosed_ = false;
     if (const Step *step = state_.NextStep(); step && step->WaitsForConnection())
@@ -155,6 +158,10 @@ void ScriptedFtpServer::Worker::Perform(const Action &action)
     switch (action.kind) {
     case Action::Kind::Raw:
         Write(*control_, action.bytes);
+        break;
+    case Action::Kind::ListenPassive:
+    case Action::Kind::ListenPassiveClosed:
+        ListenPassive(action.bytes, action.kind == Action::Kind::ListenPassiveClosed);
         break;
     case Action::Kind::OpenData:
         OpenData();
@@ -211,6 +218,8 @@ std::optional<QByteArray> ScriptedFtpServer::Worker::ReadCommand()
 
 void ScriptedFtpServer::Worker::NoteDataAddress(const QByteArray &line)
 {
+    if (line.startsWith("PORT ") || line.startsWith("EPRT "))
+        passive_.reset();
     if (line.startsWith("PORT ")) {
         const QByteArrayList numbers = line.mid(5).split(',');
         if (numbers.size() == 6) {
@@ -225,6 +234,24 @@ void ScriptedFtpServer::Worker::NoteDataAddress(const QByteArray &line)
             dataPort_ = quint16(fields.at(2).toUInt());
         }
     }
+}
+
+void ScriptedFtpServer::Worker::ListenPassive(const QByteArray &text, bool closed)
+{
+    passive_ = std::make_unique<QTcpServer>();
+    if (!passive_->listen(QHostAddress::LocalHost, 0)) {
+        state_.NoteProblem(QStringLiteral("The server cannot listen for passive mode: %1").arg(passive_->errorString()));
+        return;
+    }
+    const quint16 port = passive_->serverPort();
+    if (closed)
+        passive_->close();
+    QByteArray reply = text;
+    reply.replace("{port}", QByteArray::number(port))
+        .replace("{p1}", QByteArray::number(port >> 8))
+        .replace("{p2}", QByteArray::number(port & 0xff))
+        .replace('\n', "\r\n");
+    Write(*control_, reply + "\r\n");
 }
 
 bool ScriptedFtpServer::Worker::Write(QTcpSocket &socket, const QByteArray &bytes)
@@ -245,6 +272,19 @@ bool ScriptedFtpServer::Worker::Write(QTcpSocket &socket, const QByteArray &byte
 bool ScriptedFtpServer::Worker::OpenData()
 {
     CloseData();
+    if (passive_) {
+        const QDeadlineTimer deadline(ConnectLimit);
+        while (!passive_->hasPendingConnections() && !deadline.hasExpired() && !Stopping())
+            passive_->waitForNewConnection(SliceMs);
+        if (QTcpSocket *incoming = passive_->nextPendingConnection()) {
+            incoming->setParent(nullptr);
+            data_.reset(incoming);
+            passive_.reset();
+            return true;
+        }
+        state_.NoteProblem(QStringLiteral("The client did not open the passive data connection"));
+        return false;
+    }
     // Tests never make the server connect anywhere but to this machine.
     if (dataPort_ == 0 || !dataAddress_.isLoopback()) {
         state_.NoteProblem(QStringLiteral("No loopback data address to connect to (port %1, address %2)")

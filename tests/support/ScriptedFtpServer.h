@@ -2,7 +2,8 @@
 // An FTP server for tests that follows a script. Each step waits for one
 // thing from the client, a new control connection or one command line, and
 // then does what the step lists: reply, connect to the data address the
-// client gave with PORT or EPRT and send or receive bytes, connect from
+// client gave with PORT or EPRT, or listen on a passive port and take the
+// client's connection there, and send or receive bytes, connect from
 // another source address, close the control connection, pause. A command that
 // does not match the next step is noted as a problem and answered with 599.
 //

@@ -1,0 +1,164 @@
+// The Connection menu and the transfer mode through the real window: where
+// the menu sits, what settings.ini holds and gives back, and a whole run
+// against a real server that refuses active mode, with the default settings.
+
+#include "support/FtpClientSetup.h"
+#include "support/PyFtpd.h"
+#include "support/TestRegistry.h"
+#include "support/WindowFixture.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QByteArray StoredModeLine(const QString &settingsPath)
+{
+    for (const QByteArray &line : ReadFileBytes(settingsPath).split('\n'))
+        if (line.trimmed().startsWith("TransferMode="))
+            return line.trimmed();
+    return {};
+}
+
+// The object names of the checked items of the Connection menu.
+QStringList CheckedModes(const TForm1 &form)
+{
+    QStringList checked;
+    for (const QAction *item : form.Kapcsolat1->actions())
+        if (item->isChecked())
+            checked.append(item->objectName());
+    return checked;
+}
+
+// Chooses an item as a user does: open the menu, click the item.
+void Choose(TForm1 &form, QAction *item)
+{
+    form.Kapcsolat1->popup(form.mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(form.Kapcsolat1));
+    QTest::mouseClick(form.Kapcsolat1, Qt::LeftButton, {}, form.Kapcsolat1->actionGeometry(item).center());
+    QTRY_VERIFY_WITH_TIMEOUT(!form.Kapcsolat1->isVisible(), 2000);
+}
+
+}  // namespace
+
+class TransferModeWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void menuSitsBetweenLanguageAndWebsite()
+    {
+        WindowFixture w;
+        QStringList bar;
+        for (const QAction *item : w->menuBar()->actions())
+            bar.append(item->menu() ? item->menu()->objectName() : item->objectName());
+        QCOMPARE(bar, (QStringList{"Fjl1", "Nyelv1", "Kapcsolat1", "Honlap1"}));
+        QCOMPARE(w->Kapcsolat1->title(), QStringLiteral("Kapcsolat"));
+        QStringList items;
+        for (const QAction *item : w->Kapcsolat1->actions()) {
+            items.append(item->objectName() + QLatin1Char('=') + item->text());
+            QVERIFY(item->isCheckable());
+        }
+        QCOMPARE(items, (QStringList{QStringLiteral("Automatikus1=Automatikus mód"), QStringLiteral("Aktiv1=Aktív mód"),
+                                     QStringLiteral("Passziv1=Passzív mód")}));
+        // A first start: Automatic, and nothing of it written.
+        QCOMPARE(CheckedModes(w.form()), QStringList{"Automatikus1"});
+        QCOMPARE(w->IdFTP1.TransferMode, FtpTransferMode::Automatic);
+        QCOMPARE(StoredModeLine(w.dir().FilePath(QStringLiteral("settings.ini"))), QByteArray());
+    }
+
+    void storedModeIsTakenAtStart_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("checked");
+        QTest::addColumn<FtpTransferMode>("mode");
+        QTest::newRow("Passive") << QByteArray("Passive") << "Passziv1" << FtpTransferMode::Passive;
+        QTest::newRow("active in capitals") << QByteArray("ACTIVE") << "Aktiv1" << FtpTransferMode::Active;
+        QTest::newRow("unknown") << QByteArray("Fast") << "Automatikus1" << FtpTransferMode::Automatic;
+    }
+    void storedModeIsTakenAtStart()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, checked);
+        QFETCH(FtpTransferMode, mode);
+        WindowFixture w([&](const WorkingDirectory &dir) {
+            WriteFileBytes(dir.FilePath(QStringLiteral("settings.ini")), "[FTPConnect]\r\nTransferMode=" + stored + "\r\n");
+        });
+        QCOMPARE(CheckedModes(w.form()), QStringList{checked});
+        QCOMPARE(w->IdFTP1.TransferMode, mode);
+        QCOMPARE(w.errors(), QStringList());
+    }
+
+    void choiceIsUsedAndRemembered()
+    {
+        WorkingDirectory dir;
+        const QString settings = dir.FilePath(QStringLiteral("settings.ini"));
+        {
+            ErrorRecorder errors;
+            TForm1 form;
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            Choose(form, form.Passziv1);
+            QCOMPARE(CheckedModes(form), QStringList{"Passziv1"});
+            QCOMPARE(form.IdFTP1.TransferMode, FtpTransferMode::Passive);
+            QCOMPARE(StoredModeLine(settings), QByteArray("TransferMode=Passive"));
+            Choose(form, form.Aktiv1);
+            QCOMPARE(CheckedModes(form), QStringList{"Aktiv1"});
+            QCOMPARE(form.IdFTP1.TransferMode, FtpTransferMode::Active);
+            QCOMPARE(StoredModeLine(settings), QByteArray("TransferMode=Active"));
+            QCOMPARE(errors.shown, QStringList());
+        }
+        ErrorRecorder errors;
+        TForm1 again;
+        again.show();
+        QCOMPARE(CheckedModes(again), QStringList{"Aktiv1"});
+        QCOMPARE(again.IdFTP1.TransferMode, FtpTransferMode::Active);
+    }
+
+    // The whole run, page 1 to page 5 with the upload, with the default
+    // settings and no choice made, against a server that answers PORT and
+    // EPRT with 500.
+    void wholeRunAgainstServerThatRefusesActiveMode_data()
+    {
+        QTest::addColumn<bool>("ipv6");
+        QTest::newRow("IPv4") << false;
+        QTest::newRow("IPv6") << true;
+    }
+    void wholeRunAgainstServerThatRefusesActiveMode()
+    {
+        QFETCH(bool, ipv6);
+        if (ipv6 && !PyFtpd::HasIPv6Loopback())
+            QSKIP("This machine has no IPv6 loopback address");
+        PyFtpd ftpd(PyFtpdOptions{.refuseActiveMode = true, .ipv6 = ipv6});
+        QVERIFY2(ftpd.Started(), qPrintable(ftpd.StartError()));
+        WriteFileBytes(ftpd.RootPath() + QStringLiteral("/index.html"), "<html>home</html>");
+        WriteFileBytes(ftpd.RootPath() + QStringLiteral("/private.html"), "secret");
+        WindowFixture w;
+
+        w.FillPage1(ftpd.User(), ftpd.Password(), ftpd.Host(), ftpd.Port());
+        w->IdFTP1.SetLimits(TestLimits());  // a wait that runs out ends the test soon
+        WindowFixture::Click(w->CheckBox2);  // upload robots.txt
+        QVERIFY(w.ListAndWaitForPage4());
+        QCOMPARE(w->CheckList.Count(), 2);
+        const int privateRow = w->CheckList.FindCaseInsensitive("private.html");
+        QVERIFY(privateRow >= 0);
+        w.ToggleRow(privateRow);
+        WindowFixture::Click(w->Button4);
+
+        QCOMPARE(w.errors(), QStringList());
+        QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
+        QCOMPARE(ReadFileBytes(ftpd.RootPath() + QStringLiteral("/robots.txt")),
+                 QByteArray("User-agent: *\r\nDisallow: /private.html\r\n"));
+        const QStringList log = w.LogMessages();
+        const QString switched = QStringLiteral("Az aktív mód nem működik, váltás passzív módra... (500 ");
+        const auto isSwitchLine = [&](const QString &line) { return line.startsWith(switched); };
+        QCOMPARE(std::count_if(log.begin(), log.end(), isSwitchLine), 1);  // once: the session stays passive
+        QCOMPARE(log.at(log.indexOf(QStringLiteral("Lista lekérése...")) + 1).left(switched.size()), switched);
+        QCOMPARE(w->IdFTP1.TransferMode, FtpTransferMode::Automatic);  // the setting stays as chosen
+    }
+};
+PEMBROOK_TEST(TransferModeWindowTest)
+#include "TransferModeWindowTest.moc"

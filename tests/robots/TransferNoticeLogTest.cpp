@@ -1,0 +1,124 @@
+// The FTP client's notices reach the activity log during the listing and the
+// publishing, each as its own line, and go nowhere once these are done.
+
+#include "platform/FtpClient.h"
+#include "platform/LineBuffer.h"
+#include "robots/ActivityLog.h"
+#include "robots/CheckListModel.h"
+#include "robots/ListingFetch.h"
+#include "robots/Publisher.h"
+#include "robots/RandomNumbers.h"
+#include "support/Fixtures.h"
+#include "support/FtpClientSetup.h"
+#include "support/ScriptedFtpServer.h"
+#include "support/TestRegistry.h"
+
+#include <QTest>
+
+using namespace FtpScript;
+
+namespace {
+const QByteArray User = "anna";
+const QByteArray Password = "secret";
+
+// The log lines without their timestamps.
+QStringList Messages(const ActivityLog &log)
+{
+    QStringList messages;
+    for (const QString &line : log.Lines())
+        messages.append(line.section(QStringLiteral(" - "), 1));
+    return messages;
+}
+
+QString Message(LogSlot slot) { return BuiltInLogMessages()[int(slot)]; }
+}  // namespace
+
+class TransferNoticeLogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void listingLogsTheNotices_data();
+    void listingLogsTheNotices();
+    void publishingLogsTheMoveToPassive();
+};
+
+void TransferNoticeLogTest::listingLogsTheNotices_data()
+{
+    QTest::addColumn<FtpTransferMode>("mode");
+    QTest::addColumn<QList<Step>>("dataSetUp");
+    QTest::addColumn<QString>("notice");
+
+    QTest::newRow("PORT refused") << FtpTransferMode::Automatic
+                                  << QList{OnDataPort().Reply("500 PORT not allowed"), OnEpsv()}
+                                  << Message(LogSlot::SwitchToPassive) + " (500 PORT not allowed)";
+    // A reply of two lines and a stray control character stay on one log line.
+    QTest::newRow("PORT refused in two lines")
+        << FtpTransferMode::Automatic << QList{OnDataPort().Reply("501-No PORT\x07 here\n501 Use PASV"), OnEpsv()}
+        << Message(LogSlot::SwitchToPassive) + " (501 No PORT  here Use PASV)";
+    QTest::newRow("PASV names another address")
+        << FtpTransferMode::Passive
+        << QList{On("EPSV").Reply("500 ?"), On("PASV").ReplyPassive("227 Passive (192,168,0,9,{p1},{p2})")}
+        << Message(LogSlot::PassiveAddressIgnored) + " (192.168.0.9)";
+}
+
+void TransferNoticeLogTest::listingLogsTheNotices()
+{
+    QFETCH(FtpTransferMode, mode);
+    QFETCH(QList<Step>, dataSetUp);
+    QFETCH(QString, notice);
+    ScriptedFtpServer server(Login(User, Password) + dataSetUp
+                             + QList{On("LIST").Reply("150 Go").SendData("-rw-r--r-- 1 a a 5 Jan 1 2024 index.html\r\n").Reply("226 Done")});
+    FtpClient client;
+    SetUpClient(client, server, QString::fromUtf8(User), QString::fromUtf8(Password));
+    client.TransferMode = mode;
+    int earlierHandlerCalls = 0;
+    client.OnNotice = [&](const FtpClient::Notice &) { ++earlierHandlerCalls; };
+    ActivityLog log;
+    log.Messages = BuiltInLogMessages();
+    CheckListModel checkList;
+
+    FetchListing(client, log, ListingMode::OnlyFiles, checkList);
+
+    QCOMPARE(Messages(log), (QStringList{Message(LogSlot::ConnectFTP), Message(LogSlot::QueryList), notice,
+                                         Message(LogSlot::BuildList), Message(LogSlot::ListFilesAndDirs)}));
+    QCOMPARE(checkList.Count(), 1);
+    QCOMPARE(earlierHandlerCalls, 0);
+    client.OnNotice(FtpClient::Notice{FtpClient::Notice::Kind::SwitchedToPassive, {}});
+    QCOMPARE(earlierHandlerCalls, 1);  // the handler is given back
+    QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
+}
+
+void TransferNoticeLogTest::publishingLogsTheMoveToPassive()
+{
+    WorkingDirectory working;
+    ScriptedFtpServer server(Login(User, Password)
+                             + QList{OnDataPort().Reply("200 OK"), On("STOR robots.txt").Reply("425 No way"), OnEpsv(),
+                                     On("STOR robots.txt").Reply("150 Go").ReceiveData().Reply("226 Stored"), On("QUIT")});
+    FtpClient client;
+    SetUpClient(client, server, QString::fromUtf8(User), QString::fromUtf8(Password));
+    ActivityLog log;
+    log.Messages = BuiltInLogMessages();
+    CheckListModel checkList;
+    checkList.Append({"images"});
+    checkList.SetChecked(0, true);
+    PublishOptions options;
+    options.userName = QStringLiteral("anna");
+    options.upload = true;
+    LineBuffer robotstxt;
+    RandomNumbers random;
+    random.Seed(7);
+
+    PublishRobotsTxt(client, log, checkList, options, robotstxt, random);
+
+    const QStringList messages = Messages(log);
+    const qsizetype upload = messages.indexOf(Message(LogSlot::NewRobotsTxtUpload));
+    QVERIFY(upload >= 0);
+    QCOMPARE(messages.mid(upload, 3), (QStringList{Message(LogSlot::NewRobotsTxtUpload),
+                                                   Message(LogSlot::SwitchToPassive) + " (425 No way)",
+                                                   Message(LogSlot::DisconnectFTP)}));
+    QCOMPARE(server.Uploads(), QByteArrayList{robotstxt.Text()});
+    QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
+}
+
+PEMBROOK_TEST(TransferNoticeLogTest)
+#include "TransferNoticeLogTest.moc"
