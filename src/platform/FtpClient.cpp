@@ -73,6 +73,7 @@ struct FtpClient::Impl {
     FtpReplyReader reader;
     // A reply that arrived while the data connection was awaited.
     std::optional<FtpReply> earlyReply;
+    QList<FtpReply> transferReplies;  // of the last transfer
     ConnectionValues connectedWith;
 
     void Close();
@@ -255,7 +256,8 @@ QByteArray FtpClient::Impl::Transfer(const QByteArray &command, Codes preliminar
     if (!listener.listen(local, 0))
         throw ENetworkError(QStringLiteral("Cannot open a port for the data connection: %1").arg(listener.errorString()));
     Command(DataPortCommand(local, listener.serverPort()), {200});
-    Command(command, preliminary);
+    transferReplies.clear();
+    transferReplies.append(Command(command, preliminary));
 
     QByteArray received;
     {
@@ -277,8 +279,9 @@ QByteArray FtpClient::Impl::Transfer(const QByteArray &command, Codes preliminar
 
     // After 426 or 450 the server sends one more reply; the data stand.
     const FtpReply closing = Expect({225, 226, 250, 426, 450});
+    transferReplies.append(closing);
     if (closing.code == 426 || closing.code == 450)
-        Expect({226, 225});
+        transferReplies.append(Expect({226, 225}));
     return received;
 }
 
@@ -293,6 +296,31 @@ bool FtpClient::Connected() const { return d->control != nullptr; }
 bool FtpClient::ConnectedWithOtherValues() const
 {
     return Connected() && !(d->connectedWith == ConnectionValues{Host, Port, Username, Password});
+}
+
+bool FtpClient::EndedByServer(QString &serverText)
+{
+    serverText.clear();
+    if (!Connected())
+        return false;
+    bool ended = false;
+    try {
+        if (d->control->bytesAvailable() > 0 || d->control->waitForReadyRead(0))
+            d->reader.Append(d->control->readAll());
+        if (!d->earlyReply)
+            d->earlyReply = d->reader.Next();
+        if (d->earlyReply && d->earlyReply->code == 421) {
+            serverText = d->earlyReply->Text();
+            ended = true;
+        } else {
+            ended = d->control->state() != QAbstractSocket::ConnectedState;
+        }
+    } catch (const ENetworkError &) {
+        ended = true;  // bytes that are no reply: nothing more can be read there
+    }
+    if (ended)
+        d->Close();
+    return ended;
 }
 
 void FtpClient::Connect()
@@ -332,7 +360,11 @@ void FtpClient::Rename(const QByteArray &from, const QByteArray &to)
 {
     CheckSendable(to);  // before RNFR, so that a refused name costs no command
     d->Guarded([&] {
-        d->Command("RNFR " + from, {350});
+        try {
+            d->Command("RNFR " + from, {350});
+        } catch (const EFtpReplyError &refused) {
+            throw ERenameSourceError(refused.Code(), refused.Text());
+        }
         d->Command("RNTO " + to, {250});
     });
 }
@@ -364,3 +396,5 @@ void FtpClient::Quit()
 }
 
 void FtpClient::Disconnect() { d->Close(); }
+
+const QList<FtpReply> &FtpClient::TransferReplies() const { return d->transferReplies; }

@@ -59,6 +59,11 @@ const std::array<LanguageRow, LanguageRowCount> LanguageTable = {{
     LOG_ROW(LastRobotsTxtRename),
     LOG_ROW(NewRobotsTxtUpload),
     LOG_ROW(SaveLog),
+    LOG_ROW(ServerClosedConnection),
+    LOG_ROW(ListIncomplete),
+    LOG_ROW(LongNamesLeftOut),
+    LOG_ROW(UploadFailedOldDeleted),
+    LOG_ROW(UploadFailedOldMoved),
 }};
 
 QString BuiltInText(const char *objectName)

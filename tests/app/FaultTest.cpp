@@ -144,7 +144,8 @@ QList<Fault> ListingFaults()
 QList<Fault> UploadFaults()
 {
     const QList<LogSlot> publishing{LogSlot::QueryUserAgent, LogSlot::AddUserAgent, LogSlot::BuildRobotsTxt,
-                                    LogSlot::SaveRobotsTxt, LogSlot::NewRobotsTxtUpload};
+                                    LogSlot::SaveRobotsTxt, LogSlot::LastRobotsTxtDelete,
+                                    LogSlot::NewRobotsTxtUpload};
     const Step port = OnDataPort().Reply("200 PORT ok");
     const Step storeStarts = On("STOR robots.txt").Reply("150 Send it");
     return {
@@ -241,7 +242,7 @@ private slots:
         QVERIFY(!w->Timer1->isActive());
         QVERIFY(!w->IdFTP1.Connected());
         QCOMPARE(w->CheckList.Count(), 0);
-        QVERIFY(!w->RobotsTxtExisted);
+        QVERIFY(!w->ListedDirectory.RobotsTxtListed());
         QCOMPARE(w.LogMessages(), Logged(f.logged));
 
         // Once the server behaves, the same button lists over a new connection.
@@ -260,7 +261,11 @@ private slots:
     {
         QFETCH(int, fault);
         const Fault f = UploadFaults().at(fault);
-        ScriptedFtpServer server(LoginSteps() + ListingSteps() + f.steps + LoginSteps() + UploadSteps());
+        // No robots.txt was listed; the server is asked all the same, says
+        // there is none, and the retry goes straight to the store.
+        const Step nothingToDelete = On("DELE robots.txt").Reply("550 No such file");
+        ScriptedFtpServer server(LoginSteps() + ListingSteps() + QList{nothingToDelete} + f.steps + LoginSteps()
+                                 + UploadSteps());
         WindowFixture w;
         StartSession(w, server);
         WindowFixture::Click(w->CheckBox2);  // upload robots.txt
