@@ -244,6 +244,33 @@ private slots:
         QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
     }
 
+    // The server ends the session while page 4 is shown; Back and Next on
+    // page 2 connect anew instead of failing on the dead connection.
+    void idleConnectionIsReopenedForTheNextListing()
+    {
+        const QList<Step> listing = {
+            OnDataPort().Reply("200 PORT ok"),
+            On("LIST").Reply("150 Here").SendData("-rw-r--r-- 1 u g 5 Mar 05 09:07 a.html\r\n").Reply("226 Done"),
+            OnDataPort().Reply("200 PORT ok"),
+            On("NLST").Reply("150 Here").SendData("a.html\r\n").Reply("226 Done")};
+        QList<Step> first = listing;
+        first.last().Pause(milliseconds(50)).Reply("421 No activity for 300 seconds").CloseControl();
+        ScriptedFtpServer server(Login("u", "p") + first + Login("u", "p") + listing);
+        WindowFixture w;
+        TForm1 &f = w.form();
+        w.FillPage1(QStringLiteral("u"), QStringLiteral("p"), server.Host(), server.Port());
+        QVERIFY(w.ListAndWaitForPage4());
+        WindowFixture::Click(f.Button7);
+        QVERIFY(w.ListAndWaitForPage4());
+        QCOMPARE(w.errors(), QStringList());
+        QCOMPARE(CheckListNames(f), QByteArrayList{"a.html"});
+        const QStringList listed{"Lista lekérése...", "Lista összeállítása...", "Fájlok és könyvtárak listázása..."};
+        const QStringList reconnected{"A szerver bontotta a kapcsolatot: No activity for 300 seconds",
+                                      "FTP Kapcsolódás..."};
+        QCOMPARE(w.LogMessages(), (QStringList{"FTP Kapcsolódás..."} + listed + reconnected + listed));
+        QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
+    }
+
     void emptyDirectorySendsNoNameListing()
     {
         ScriptedFtpServer server(Login("u", "p") + QList<Step>{
