@@ -199,9 +199,7 @@ void TForm1::Button2Click()
     const ListingMode mode = RadioButton1->isChecked()   ? ListingMode::FilesAndDirs
                              : RadioButton2->isChecked() ? ListingMode::OnlyFiles
                                                          : ListingMode::OnlyDirs;
-    const ListingOutcome outcome = FetchListing(IdFTP1, Log, mode, CheckList);
-    RobotsTxtExisted = outcome.robotsTxtExisted;
-    lastListing_ = outcome.listedNames;
+    ListedDirectory = FetchListing(IdFTP1, Log, mode, CheckList);
     if (!Timer1->isActive())  // turning it on again does not restart the period
         Timer1->start();
 }
@@ -241,9 +239,7 @@ void TForm1::Button4Click()
     options.upload = CheckBox2->isChecked();
     options.overwriteExisting = CheckBox5->isChecked();
     options.saveLog = CheckBox3->isChecked();
-    options.robotsTxtExisted = RobotsTxtExisted;
-    options.listedNames = lastListing_;
-    PublishRobotsTxt(IdFTP1, Log, CheckList, options, robotstxt, Random);
+    PublishRobotsTxt(IdFTP1, Log, CheckList, options, ListedDirectory, robotstxt, Random);
     HidePage(Panel4);
     Panel5->show();
     page5Shown_.start();

@@ -9,6 +9,7 @@
 #include "robots/ActivityLog.h"
 #include "robots/CheckListModel.h"
 #include "robots/RandomNumbers.h"
+#include "robots/ServerDirectory.h"
 #include "settings/Language.h"
 
 #include <QByteArrayList>
@@ -74,7 +75,7 @@ public:
     ActivityLog Log;              // the rows of naplo
     CheckListModel CheckList;     // the rows of CheckListBox1
     LineBuffer robotstxt;         // the lines of robots.txt being built
-    bool RobotsTxtExisted = false;
+    ServerDirectory ListedDirectory;  // the last listing, and the old robots.txt since
     RandomNumbers Random;
     std::unique_ptr<ProfileFile> SettingsFile;
 
@@ -125,7 +126,6 @@ private:
     QAction *TransferModeItem(FtpTransferMode mode) const;
 
     DesignGeometry geometry_;
-    QByteArrayList lastListing_;  // names of the last detailed listing
     double layoutScale_ = 1.0;
     bool shown_ = false;
     QElapsedTimer page5Shown_;  // since page 4's Next showed page 5

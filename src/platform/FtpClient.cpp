@@ -130,6 +130,7 @@ struct FtpClient::Impl {
     FtpReplyReader reader;
     // A reply that arrived while the data connection was awaited.
     std::optional<FtpReply> earlyReply;
+    QList<FtpReply> transferReplies;  // of the last transfer
     ConnectionValues connectedWith;
     ServerTraits traits;
     std::function<void(const Notice &)> *onNotice = nullptr;
@@ -297,7 +298,7 @@ void FtpClient::Impl::StartTransfer(const QByteArray &command, Codes preliminary
     FtpReply opening = ReadReply();
     if (IsCompletion(opening))
         throw EndedBeforeDataConnection(opening);
-    Checked(std::move(opening), preliminary);
+    transferReplies = {Checked(std::move(opening), preliminary)};
 }
 
 // Takes what has arrived on the control connection without waiting; returns
@@ -496,8 +497,9 @@ QByteArray FtpClient::Impl::Exchange(QTcpSocket &data, QFile *upload)
 
     // After 426 or 450 the server sends one more reply; the data stand.
     const FtpReply closing = Expect({225, 226, 250, 426, 450});
+    transferReplies.append(closing);
     if (closing.code == 426 || closing.code == 450)
-        Expect({226, 225});
+        transferReplies.append(Expect({226, 225}));
     return received;
 }
 
@@ -568,6 +570,31 @@ bool FtpClient::ConnectedWithOtherValues() const
     return Connected() && !(d->connectedWith == ConnectionValues{Host, Port, Username, Password});
 }
 
+bool FtpClient::EndedByServer(QString &serverText)
+{
+    serverText.clear();
+    if (!Connected())
+        return false;
+    bool ended = false;
+    try {
+        if (d->control->bytesAvailable() > 0 || d->control->waitForReadyRead(0))
+            d->reader.Append(d->control->readAll());
+        if (!d->earlyReply)
+            d->earlyReply = d->reader.Next();
+        if (d->earlyReply && d->earlyReply->code == 421) {
+            serverText = d->earlyReply->Text();
+            ended = true;
+        } else {
+            ended = d->control->state() != QAbstractSocket::ConnectedState;
+        }
+    } catch (const ENetworkError &) {
+        ended = true;  // bytes that are no reply: nothing more can be read there
+    }
+    if (ended)
+        d->Close();
+    return ended;
+}
+
 void FtpClient::Connect()
 {
     d->Close();
@@ -605,7 +632,11 @@ void FtpClient::Rename(const QByteArray &from, const QByteArray &to)
 {
     CheckSendable(to);  // before RNFR, so that a refused name costs no command
     d->Guarded([&] {
-        d->Command("RNFR " + from, {350});
+        try {
+            d->Command("RNFR " + from, {350});
+        } catch (const EFtpReplyError &refused) {
+            throw ERenameSourceError(refused.Code(), refused.Text());
+        }
         d->Command("RNTO " + to, {250});
     });
 }
@@ -637,3 +668,5 @@ void FtpClient::Quit()
 }
 
 void FtpClient::Disconnect() { d->Close(); }
+
+const QList<FtpReply> &FtpClient::TransferReplies() const { return d->transferReplies; }

@@ -14,12 +14,23 @@
 
 #include "platform/FtpTransferMode.h"
 
+#include "platform/Errors.h"
+#include "platform/FtpReply.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QString>
 #include <chrono>
 #include <functional>
 #include <memory>
+
+// RNFR was refused: the file to be renamed was not taken (a 550 there
+// usually means that it does not exist). A refused RNTO is a plain
+// EFtpReplyError.
+class ERenameSourceError : public EFtpReplyError {
+public:
+    using EFtpReplyError::EFtpReplyError;
+};
 
 class FtpClient {
 public:
@@ -75,13 +86,22 @@ public:
     // values than the ones set now.
     bool ConnectedWithOtherValues() const;
 
+    // Looks, without waiting, whether the server ended the connection while
+    // it was idle: closed it, or sent 421 (it is closing it). If so, the
+    // client closes its side too and is no longer connected; the 421's text
+    // goes to `serverText`, which stays empty for a plain close.
+    bool EndedByServer(QString &serverText);
+
     void Connect();                // connect and log in (USER, PASS, TYPE I, SYST)
     QByteArrayList List();         // LIST, as lines
     QByteArrayList NameList();     // NLST, as lines
     void Delete(const QByteArray &name);
-    void Rename(const QByteArray &from, const QByteArray &to);
+    void Rename(const QByteArray &from, const QByteArray &to);  // ERenameSourceError at RNFR
     void Put(const QString &localPath, const QByteArray &remoteName);  // STOR
     void Quit();                   // QUIT when connected, no reply awaited, then close
+    // The replies of the last listing or store, from the one to its command
+    // to its end, in order.
+    const QList<FtpReply> &TransferReplies() const;
     void Disconnect();             // close without a command
 
 private:

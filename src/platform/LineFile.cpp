@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -77,18 +78,22 @@ void SaveText(const QString &path, const QByteArray &content)
     // only when complete, so a failure (a full disk) never leaves the file
     // half-written. It is not forced to the disk before the upload: for a
     // large robots.txt that wait would take most of the upload's own time.
+    // The new file has a short name of its own, so that every name the file
+    // system takes for the file itself can be saved.
+    const QByteArray directory = QFile::encodeName(QFileInfo(fullPath).path());
     QByteArray temporaryPath;
     int error = EEXIST;
     for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
-        temporaryPath = nativePath + '.'
+        temporaryPath = directory + "/.pembrook-"
                         + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
         error = WriteNewFile(temporaryPath, content, 0666);
     }
     if (error != 0)
         throw CannotCreateError(fullPath, error);
-    // A file that is replaced keeps its permissions.
+    // A file that is replaced keeps its permissions; a link or anything else
+    // at that name passes none on.
     struct stat old {};
-    if (::stat(nativePath.constData(), &old) == 0
+    if (::lstat(nativePath.constData(), &old) == 0 && S_ISREG(old.st_mode)
         && ::chmod(temporaryPath.constData(), old.st_mode & 07777) != 0)
         error = errno;
     if (error == 0 && ::rename(temporaryPath.constData(), nativePath.constData()) != 0)
@@ -105,12 +110,16 @@ void SaveTextPrivately(const QString &path, const QByteArray &content)
     const QByteArray nativePath = QFile::encodeName(fullPath);
 
     // Our own earlier file (or link) goes; in a sticky directory somebody
-    // else's stays, and the exclusive create below then fails.
+    // else's stays (as does a directory), and the exclusive create below
+    // then fails.
     if (::unlink(nativePath.constData()) != 0 && errno != ENOENT && errno != EPERM
-        && errno != EACCES)
+        && errno != EACCES && errno != EISDIR)
         throw CannotCreateError(fullPath, errno);
-    if (const int error = WriteNewFile(nativePath, content, 0600))
+    if (const int error = WriteNewFile(nativePath, content, 0600)) {
+        if (error == EEXIST)
+            throw ENameTakenError(CannotCreateError(fullPath, error).Text());
         throw CannotCreateError(fullPath, error);
+    }
 }
 
 }  // namespace LineFile

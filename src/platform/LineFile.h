@@ -10,6 +10,12 @@
 
 namespace LineFile {
 
+// The name is held by a file that is not ours to replace.
+class ENameTakenError : public EFileError {
+public:
+    using EFileError::EFileError;
+};
+
 // The error for a file that cannot be created, with the system's reason.
 EFileError CannotCreateError(const QString &fullPath, const QString &reason);
 EFileError CannotCreateError(const QString &fullPath, int error);
@@ -19,7 +25,8 @@ void SaveText(const QString &path, const QByteArray &content);
 
 // For a directory that other users may write to: the file is created anew,
 // readable by its owner only; a file or link of that name that is ours is
-// replaced, one planted by somebody else is never followed or written through.
+// replaced, one planted by somebody else is never followed or written through:
+// the save then throws ENameTakenError.
 void SaveTextPrivately(const QString &path, const QByteArray &content);
 
 }  // namespace LineFile

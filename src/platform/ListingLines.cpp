@@ -25,7 +25,10 @@ QByteArrayList SplitListingLines(const QByteArray &data)
     qsizetype start = 0;
     while (start < end) {
         const qsizetype lineEnd = std::min(next(nextReturn, '\r', start), next(nextFeed, '\n', start));
-        lines.append(QByteArray(bytes + start, lineEnd - start));
+        // An empty line names nothing, and a listing of nothing but line
+        // breaks would otherwise cost a list entry for every byte.
+        if (lineEnd > start)
+            lines.append(QByteArray(bytes + start, lineEnd - start));
         if (lineEnd == end)
             break;
         start = lineEnd + 1;

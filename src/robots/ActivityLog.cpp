@@ -22,6 +22,17 @@ void ActivityLog::AddLogEntry(const QString &message)
     model_.setData(model_.index(row), LogTimestamp() + QStringLiteral(" - ") + message);
 }
 
+QString ActivityLog::Message(LogSlot slot, const QString &value) const
+{
+    // A log line is one line, whatever a server's reply of many lines holds.
+    QString oneLine = value;
+    oneLine.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QString &text = Messages[static_cast<int>(slot)];
+    if (text.contains(QLatin1String("%1")))
+        return text.arg(oneLine);
+    return text.isEmpty() ? oneLine : text + QLatin1Char(' ') + oneLine;
+}
+
 void ActivityLog::SaveToFile(const QString &path) const
 {
     LineBuffer lines;

@@ -12,7 +12,14 @@ public:
     LogMessages Messages{};
 
     void AddLogEntry(const QString &message);
-    void AddLogEntry(LogSlot slot) { AddLogEntry(Messages[static_cast<int>(slot)]); }
+    void AddLogEntry(LogSlot slot) { AddLogEntry(Message(slot)); }
+    void AddLogEntry(LogSlot slot, const QString &value) { AddLogEntry(Message(slot, value)); }
+
+    QString Message(LogSlot slot) const { return Messages[static_cast<int>(slot)]; }
+    // The message with `value` put in for "%1", or added after a space when
+    // the text (from a language file) has no "%1"; line breaks in the value
+    // become spaces.
+    QString Message(LogSlot slot, const QString &value) const;
 
     QStringList Lines() const { return model_.stringList(); }
     void Clear() { model_.setStringList({}); }

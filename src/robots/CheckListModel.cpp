@@ -2,28 +2,37 @@
 
 #include "platform/AnsiText.h"
 
-void CheckListModel::AddItems(const QByteArrayList &names)
+void CheckListModel::AddItems(const QList<CheckListEntry> &entries)
 {
-    items_.reserve(items_.size() + names.size());
-    for (const QByteArray &name : names)
-        items_.push_back(Item{name, false});
+    items_.reserve(items_.size() + entries.size());
+    for (const CheckListEntry &entry : entries)
+        items_.push_back(Item{entry.name, entry.folder, false});
 }
 
-void CheckListModel::Append(const QByteArrayList &names)
+void CheckListModel::Append(const QList<CheckListEntry> &entries)
 {
-    if (names.isEmpty())
+    if (entries.isEmpty())
         return;
-    beginInsertRows({}, Count(), Count() + static_cast<int>(names.size()) - 1);
-    AddItems(names);
+    beginInsertRows({}, Count(), Count() + static_cast<int>(entries.size()) - 1);
+    AddItems(entries);
     endInsertRows();
+}
+
+void CheckListModel::ReplaceAll(const QList<CheckListEntry> &entries)
+{
+    beginResetModel();
+    items_.clear();
+    AddItems(entries);
+    endResetModel();
 }
 
 void CheckListModel::ReplaceAll(const QByteArrayList &names)
 {
-    beginResetModel();
-    items_.clear();
-    AddItems(names);
-    endResetModel();
+    QList<CheckListEntry> entries;
+    entries.reserve(names.size());
+    for (const QByteArray &name : names)
+        entries.append({name});
+    ReplaceAll(entries);
 }
 
 void CheckListModel::Clear()

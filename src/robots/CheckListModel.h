@@ -1,6 +1,7 @@
 #pragma once
 // The entries of the check list on page 4: each keeps the server's bytes of
-// its name (which go into robots.txt unchanged) and a tick; the text for
+// its name (which go into robots.txt unchanged), whether it is a folder, and a
+// tick; the text for
 // display is decoded from the name when asked for, so that a long list holds
 // no second copy of every name. Rows stay in the order added. Bulk changes
 // send one signal each, so lists of a hundred thousand entries stay quick.
@@ -9,14 +10,21 @@
 #include <QByteArrayList>
 #include <vector>
 
+// A row as it is added: the name, and whether the listing showed a folder.
+struct CheckListEntry {
+    QByteArray name;
+    bool folder = false;
+};
+
 class CheckListModel : public QAbstractListModel {
     Q_OBJECT
 public:
     using QAbstractListModel::QAbstractListModel;
 
     int Count() const { return static_cast<int>(items_.size()); }
-    void Append(const QByteArrayList &names);     // unticked, after the last row
-    void ReplaceAll(const QByteArrayList &names); // every row replaced, unticked
+    void Append(const QList<CheckListEntry> &entries);     // unticked, after the last row
+    void ReplaceAll(const QList<CheckListEntry> &entries); // every row replaced, unticked
+    void ReplaceAll(const QByteArrayList &names);          // the same, none a folder
     void Clear();
     // The first row from the top whose name equals `name`, ASCII letter case
     // ignored; -1 when there is none.
@@ -24,6 +32,7 @@ public:
     void Remove(int row);
 
     const QByteArray &Name(int row) const { return items_[row].name; }
+    bool Folder(int row) const { return items_[row].folder; }
     QString Text(int row) const;
     bool Checked(int row) const { return items_[row].checked; }
     void SetChecked(int row, bool checked);
@@ -38,8 +47,9 @@ public:
 private:
     struct Item {
         QByteArray name;
+        bool folder = false;
         bool checked = false;
     };
-    void AddItems(const QByteArrayList &names);  // unticked, without signals
+    void AddItems(const QList<CheckListEntry> &entries);  // unticked, without signals
     std::vector<Item> items_;
 };

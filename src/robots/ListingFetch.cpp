@@ -5,60 +5,132 @@
 #include "robots/CheckListModel.h"
 #include "robots/ListingParser.h"
 #include "robots/RobotsTxtName.h"
+#include "robots/ServerConnection.h"
 #include "robots/TransferNoticeLog.h"
 
+#include <QSet>
 #include <utility>
 
 namespace {
-QByteArrayList NamesOfKind(const QList<ListingEntry> &entries, EntryKind kind)
+bool IsBlank(const QByteArray &name)
 {
-    QByteArrayList names;
-    for (const ListingEntry &entry : entries)
-        if (entry.kind == kind)
-            names.append(entry.name);
-    return names;
+    for (const char c : name)
+        if (c != ' ' && c != '\t')
+            return false;
+    return true;
+}
+
+// The rows of the check list from the listed names, and how many names were
+// left out for their length.
+class OfferedRows {
+public:
+    void Add(const QByteArray &name, bool folder)
+    {
+        if (name.size() > LongestName)
+            ++tooLong_;
+        else if (IsOffered(name))
+            rows_.append({name, folder});
+    }
+    QList<CheckListEntry> &Rows() { return rows_; }
+    qsizetype TooLong() const { return tooLong_; }
+
+private:
+    QList<CheckListEntry> rows_;
+    qsizetype tooLong_ = 0;
+};
+
+// A listing that the server reports as cut short is still used, but the
+// log says that entries are missing, in the server's words.
+void LogWhenIncomplete(const FtpClient &client, ActivityLog &log)
+{
+    for (const FtpReply &reply : client.TransferReplies()) {
+        const QString text = reply.Text();
+        const bool aborted = reply.code == 426 || reply.code == 450;
+        const bool truncated = reply.code < 300 && text.contains(QLatin1String("truncated"), Qt::CaseInsensitive);
+        if (aborted || truncated) {
+            log.AddLogEntry(LogSlot::ListIncomplete, text);
+            return;
+        }
+    }
+}
+
+// The exact name when it is listed (a server that tells letter case apart
+// stores to that one), else the first that differs only in letter case.
+QByteArray ListedRobotsTxt(const QList<ListingEntry> &entries)
+{
+    QByteArray found;
+    for (const ListingEntry &entry : entries) {
+        if (entry.name == RobotsTxtName)
+            return entry.name;
+        if (found.isEmpty() && IsRobotsTxtName(entry.name))
+            found = entry.name;
+    }
+    return found;
 }
 }  // namespace
 
-ListingOutcome FetchListing(FtpClient &client, ActivityLog &log, ListingMode mode,
-                            CheckListModel &checkList)
+bool IsOffered(const QByteArray &name)
+{
+    return name.size() <= LongestName && !IsBlank(name) && name != "/" && name != "." && name != "..";
+}
+
+ServerDirectory FetchListing(FtpClient &client, ActivityLog &log, ListingMode mode,
+                             CheckListModel &checkList)
 {
     const TransferNoticeLog notices(client, log);
-    if (!client.Connected()) {
-        log.AddLogEntry(LogSlot::ConnectFTP);
-        client.Connect();
-    }
+    ConnectWhenNeeded(client, log, LogSlot::ConnectFTP);
     log.AddLogEntry(LogSlot::QueryList);
     QByteArrayList lines = client.List();
+    LogWhenIncomplete(client, log);
     log.AddLogEntry(LogSlot::BuildList);
     log.AddLogEntry(LogSlot::ListFilesAndDirs);
     // The lines go as soon as they are parsed: for a large directory they
     // would otherwise stay in memory beside the name listing.
     const QList<ListingEntry> entries = ParseListing(std::exchange(lines, {}));
 
-    ListingOutcome outcome;
-    outcome.listedNames.reserve(entries.size());
-    for (const ListingEntry &entry : entries) {
-        outcome.listedNames.append(entry.name);
-        // Any entry of that name counts, whatever its kind and whatever the
-        // check list shows, so an old robots.txt is never overwritten unseen.
-        if (IsRobotsTxtName(entry.name))
-            outcome.robotsTxtExisted = true;
-    }
+    ServerDirectory server;
+    server.listedNames.reserve(entries.size());
+    for (const ListingEntry &entry : entries)
+        server.listedNames.append(entry.name);
+    // Any entry of that name counts, whatever its kind and whatever the
+    // check list shows, so an old robots.txt is never overwritten unseen.
+    server.robotsTxtName = ListedRobotsTxt(entries);
 
+    OfferedRows offered;
     switch (mode) {
-    case ListingMode::FilesAndDirs:
-        // The server's own name-only listing, in its order and unfiltered.
-        if (!entries.isEmpty())
-            checkList.ReplaceAll(client.NameList());
+    case ListingMode::FilesAndDirs: {
+        // The server's own name-only listing, in its order; which names are
+        // folders the detailed listing tells.
+        if (entries.isEmpty())
+            break;
+        const QByteArrayList names = client.NameList();
+        LogWhenIncomplete(client, log);
+        QSet<QByteArray> folders;
+        for (const ListingEntry &entry : entries)
+            if (entry.kind == EntryKind::Directory)
+                folders.insert(entry.name);
+        for (const QByteArray &name : names)
+            offered.Add(name, folders.contains(name));
+        checkList.ReplaceAll(offered.Rows());
         break;
-    case ListingMode::OnlyFiles: checkList.Append(NamesOfKind(entries, EntryKind::File)); break;
-    case ListingMode::OnlyDirs: checkList.Append(NamesOfKind(entries, EntryKind::Directory)); break;
     }
+    case ListingMode::OnlyFiles:
+    case ListingMode::OnlyDirs: {
+        const EntryKind kind = mode == ListingMode::OnlyFiles ? EntryKind::File : EntryKind::Directory;
+        for (const ListingEntry &entry : entries)
+            if (entry.kind == kind)
+                offered.Add(entry.name, kind == EntryKind::Directory);
+        checkList.Append(offered.Rows());
+        break;
+    }
+    }
+    if (offered.TooLong() > 0)
+        log.AddLogEntry(LogSlot::LongNamesLeftOut, QString::number(offered.TooLong()));
 
     if (const int row = checkList.FindCaseInsensitive(RobotsTxtName); row >= 0) {
+        if (!server.RobotsTxtListed())
+            server.robotsTxtName = checkList.Name(row);
         checkList.Remove(row);
-        outcome.robotsTxtExisted = true;
     }
-    return outcome;
+    return server;
 }

@@ -2,7 +2,9 @@
 // Next on page 2: make sure the client is connected, fetch the listing of the
 // login directory and fill the check list according to the listing mode.
 
-#include <QByteArrayList>
+#include "robots/ServerDirectory.h"
+
+#include <QByteArray>
 
 class ActivityLog;
 class CheckListModel;
@@ -10,11 +12,15 @@ class FtpClient;
 
 enum class ListingMode { FilesAndDirs, OnlyFiles, OnlyDirs };
 
-struct ListingOutcome {
-    bool robotsTxtExisted = false;
-    QByteArrayList listedNames;  // every name of the detailed listing
-};
+// The longest name offered: no file system holds a longer one, and a longer
+// line would slow down every redraw of the list.
+inline constexpr qsizetype LongestName = 4096;
+
+// Whether a listed name is an entry that can be ticked: not empty or blank,
+// not "/" and not "." or ".." (a rule for those would block the whole site
+// or every path that starts with a dot), and not longer than LongestName.
+bool IsOffered(const QByteArray &name);
 
 // Throws on failure; the check list is then unchanged.
-ListingOutcome FetchListing(FtpClient &client, ActivityLog &log, ListingMode mode,
-                            CheckListModel &checkList);
+ServerDirectory FetchListing(FtpClient &client, ActivityLog &log, ListingMode mode,
+                             CheckListModel &checkList);

@@ -4,8 +4,10 @@
 #include <optional>
 
 // Two dialects, chosen by the first non-blank line:
-//  - DOS/IIS style: "03-05-24  09:07PM       <DIR>          img"
-//  - Unix style (everything else): "drwxr-xr-x 2 1000 1000 4096 Mar 05 09:07 img"
+//  - DOS/IIS style: "03-05-24  09:07PM       <DIR>          img", also with
+//    "03-05-2024" or "2024-03-05" and "09:07 PM"
+//  - Unix style (everything else): "drwxr-xr-x 2 1000 1000 4096 Mar 05 09:07 img",
+//    also with "2024-03-05 09:07"
 //
 // Names are cut out of the line as they stand, never rebuilt from columns:
 // joining columns with single spaces would turn "my  page.html" into
@@ -147,16 +149,30 @@ bool IsClockTime(QByteArrayView text)
 
 bool IsTimeOrYear(QByteArrayView text) { return IsClockTime(text) || IsNumber(text, 4, 4); }
 
+// "2024-03-05": a year of four digits, month and day of two.
+bool IsIsoDate(QByteArrayView text)
+{
+    return text.size() == 10 && text[4] == '-' && text[7] == '-' && IsNumber(text.first(4), 4, 4)
+        && IsSmallNumberIn(text.sliced(5, 2), 1, 12) && IsSmallNumberIn(text.sliced(8, 2), 1, 31);
+}
+
 // The date is the surest landmark of a Unix line, whatever columns stand
 // before it (owner and group, owner only, numeric ids, device numbers):
-// size, month, day, then time or year. The name follows the one blank after
-// the time or year. An English month wins; a date with another month word is
-// taken only when the line has no English one.
+// size, month, day, then time or year; or, from "ls --time-style=long-iso",
+// size, "2024-03-05" and time. The name follows the one blank after the
+// time or year. An English month or an ISO date wins; a date with another
+// month word is taken only when the line has none.
 std::optional<qsizetype> UnixNameStart(QByteArrayView line, Column &permissions)
 {
     Column recent[4];  // the last four columns: size, month, day, time or year
     qsizetype position = 0;
     std::optional<qsizetype> otherMonthNameStart;
+    // "-rw-r--r-- 1 jan 20 2048 Mar 05 09:07 a": an owner named like a month,
+    // a group of 1 to 31 and a size of four digits read as a date right
+    // after the link count. That reading holds only when no date follows
+    // whose size is that "year".
+    std::optional<qsizetype> afterLinkCountNameStart;
+    constexpr int DateAfterLinkCount = 4, DateAfterIt = 7;  // index of its last column
     for (int index = 0;; ++index) {
         const std::optional<Column> column = NextColumn(line, position);
         if (!column)
@@ -167,7 +183,14 @@ std::optional<qsizetype> UnixNameStart(QByteArrayView line, Column &permissions)
         recent[1] = recent[2];
         recent[2] = recent[3];
         recent[3] = *column;
+        if (afterLinkCountNameStart && index > DateAfterIt)
+            return afterLinkCountNameStart;
         // The permissions column stands before the size.
+        if (index < 3)
+            continue;
+        if (IsClockTime(Text(line, recent[3])) && IsIsoDate(Text(line, recent[2]))
+            && IsUnixSize(Text(line, recent[1])))
+            return recent[3].end + 1;
         if (index < 4)
             continue;
         // Cheapest and most often failing test first: most lines are long.
@@ -175,12 +198,15 @@ std::optional<qsizetype> UnixNameStart(QByteArrayView line, Column &permissions)
             || !IsUnixSize(Text(line, recent[0])))
             continue;
         const QByteArrayView month = Text(line, recent[1]);
-        if (IsEnglishMonth(month))
-            return recent[3].end + 1;
-        if (!otherMonthNameStart && CouldBeMonth(month))
+        if (IsEnglishMonth(month)) {
+            if (index != DateAfterLinkCount)
+                return recent[3].end + 1;
+            afterLinkCountNameStart = recent[3].end + 1;
+        } else if (!otherMonthNameStart && CouldBeMonth(month)) {
             otherMonthNameStart = recent[3].end + 1;
+        }
     }
-    return otherMonthNameStart;
+    return afterLinkCountNameStart ? afterLinkCountNameStart : otherMonthNameStart;
 }
 
 std::optional<ListingEntry> ParseUnixLine(QByteArrayView line)
@@ -207,9 +233,11 @@ std::optional<ListingEntry> ParseUnixLine(QByteArrayView line)
 
 // ---- DOS / IIS style --------------------------------------------------------
 
-// "03-05-24" or "03-05-2024" (IIS), also with "/".
+// "03-05-24" or "03-05-2024" (IIS), also with "/"; or "2024-03-05".
 bool IsDosDate(QByteArrayView text)
 {
+    if (IsIsoDate(text))
+        return true;
     if (text.size() != 8 && text.size() != 10)
         return false;
     const char separator = text[2];
@@ -229,14 +257,21 @@ bool IsDosTime(QByteArrayView text)
 
 bool IsDosSize(QByteArrayView text) { return IsGroupedNumber(text, ",."); }
 
-// Reads date and time; on success `position` stands after the time.
+// Reads date and time; on success `position` stands after the time, and
+// after an "AM" or "PM" written apart from it ("09:07 PM", as dir writes it).
 bool ReadDosDateAndTime(QByteArrayView line, qsizetype &position)
 {
     const std::optional<Column> date = NextColumn(line, position);
     if (!date || !IsDosDate(Text(line, *date)))
         return false;
     const std::optional<Column> time = NextColumn(line, position);
-    return time && IsDosTime(Text(line, *time));
+    if (!time || !IsDosTime(Text(line, *time)))
+        return false;
+    qsizetype afterHalf = position;
+    if (const std::optional<Column> half = NextColumn(line, afterHalf);
+        half && (EqualsIgnoringCase(Text(line, *half), "AM") || EqualsIgnoringCase(Text(line, *half), "PM")))
+        position = afterHalf;
+    return true;
 }
 
 bool IsDosLine(QByteArrayView line)

@@ -17,6 +17,11 @@ const std::array<const char *, LogSlotCount> LogSlotBuiltInTexts = {
     "Napló mentése...",
     "Az aktív mód nem működik, váltás passzív módra...",
     "Adatkapcsolat a szerver saját címére az általa megadott helyett...",
+    "A szerver bontotta a kapcsolatot: %1",
+    "A lista hiányos, a szerver szerint: %1",
+    "%1 túl hosszú nevű sor kimaradt a listából.",
+    "Az előző robots.txt törölve, így a szerveren most nincs robots.txt.",
+    "Az előző robots.txt átnevezve erre: %1, így a szerveren most nincs robots.txt.",
 };
 
 LogMessages BuiltInLogMessages()

@@ -9,6 +9,7 @@
 #include "robots/RandomNumbers.h"
 #include "robots/RobotsTxtLines.h"
 #include "robots/RobotsTxtName.h"
+#include "robots/ServerConnection.h"
 #include "robots/TransferNoticeLog.h"
 #include "util/MyFunctions.h"
 
@@ -55,20 +56,91 @@ QByteArray BackupName(RandomNumbers &random, const QByteArrayList &listedNames)
     } while (IsListed(listedNames, name));
     return name;
 }
+QString TempFilePath(int tempNumber)
+{
+    return MyFunctions::TempDirectory() + QStringLiteral("~TMP") + MyFunctions::PadZeros(tempNumber, 4)
+           + QStringLiteral(".tmp");
+}
+
+// The temporary directory is shared: when another user's file holds the
+// name, the number is drawn again, a bounded number of times. Returns the
+// path written.
+QString SaveTemporaryFile(const LineBuffer &robotstxt, int tempNumber, RandomNumbers &random)
+{
+    for (int attempt = 1;; ++attempt) {
+        const QString path = TempFilePath(tempNumber);
+        try {
+            robotstxt.SaveToFilePrivately(path);
+            return path;
+        } catch (const LineFile::ENameTakenError &) {
+            if (attempt == 100)
+                throw;
+        }
+        tempNumber = random.Below(9999);
+    }
+}
+
+using OldRobotsTxt = ServerDirectory::OldRobotsTxt;
+
+// Deletes the old robots.txt or moves it aside, by the name the server listed.
+// When the listing showed none, the server is asked all the same (the
+// listing may have been cut short or unreadable) and a 550 means there is
+// none; a listed file must go, or nothing is stored.
+void ClearOldRobotsTxt(FtpClient &client, ActivityLog &log, bool overwrite, ServerDirectory &server,
+                       RandomNumbers &random)
+{
+    const bool listed = server.RobotsTxtListed();
+    const QByteArray name = listed ? server.robotsTxtName : RobotsTxtName;
+    const auto noneThere = [&](const EFtpReplyError &refusal) { return !listed && refusal.Code() == 550; };
+    if (overwrite) {
+        log.AddLogEntry(LogSlot::LastRobotsTxtDelete);
+        try {
+            client.Delete(name);
+            server.oldRobotsTxt = OldRobotsTxt::Deleted;
+        } catch (const EFtpReplyError &refusal) {
+            if (!noneThere(refusal))
+                throw;
+            server.oldRobotsTxt = OldRobotsTxt::NoneThere;
+        }
+        return;
+    }
+    log.AddLogEntry(LogSlot::LastRobotsTxtRename);
+    const QByteArray backupName = BackupName(random, server.listedNames);
+    try {
+        client.Rename(name, backupName);
+        server.oldRobotsTxt = OldRobotsTxt::MovedAside;
+        server.backupName = backupName;
+    } catch (const ERenameSourceError &refusal) {
+        if (!noneThere(refusal))
+            throw;
+        server.oldRobotsTxt = OldRobotsTxt::NoneThere;
+    }
+}
+
+// A failed store after the old file went: the error says that the server
+// has no robots.txt now.
+void Store(FtpClient &client, const ActivityLog &log, const QString &localPath, const ServerDirectory &server)
+{
+    try {
+        client.Put(localPath, RobotsTxtName);
+    } catch (const PembrookError &error) {
+        if (server.oldRobotsTxt == OldRobotsTxt::Deleted)
+            throw PembrookError(log.Message(LogSlot::UploadFailedOldDeleted) + QLatin1Char('\n') + error.Text());
+        if (server.oldRobotsTxt == OldRobotsTxt::MovedAside)
+            throw PembrookError(log.Message(LogSlot::UploadFailedOldMoved, QString::fromUtf8(server.backupName))
+                                + QLatin1Char('\n') + error.Text());
+        throw;
+    }
+}
 }  // namespace
 
 void PublishRobotsTxt(FtpClient &client, ActivityLog &log, const CheckListModel &checkList,
-                      const PublishOptions &options, LineBuffer &robotstxt,
-                      RandomNumbers &random)
+                      const PublishOptions &options, ServerDirectory &server,
+                      LineBuffer &robotstxt, RandomNumbers &random)
 {
     const TransferNoticeLog notices(client, log);
-    if (!client.Connected()) {
-        log.AddLogEntry(LogSlot::ReconnectFTP);
-        client.Connect();
-    }
+    ConnectWhenNeeded(client, log, LogSlot::ReconnectFTP);
     const int tempNumber = random.Below(9999);
-    const QString tempPath = MyFunctions::TempDirectory() + QStringLiteral("~TMP")
-                             + MyFunctions::PadZeros(tempNumber, 4) + QStringLiteral(".tmp");
     const int runNumber = random.Below(999);
 
     // Each attempt starts from an empty buffer, so a retry after a failure
@@ -81,7 +153,7 @@ void PublishRobotsTxt(FtpClient &client, ActivityLog &log, const CheckListModel 
     log.AddLogEntry(LogSlot::BuildRobotsTxt);
     for (int row = 0; row < checkList.Count(); ++row)
         if (checkList.Checked(row))
-            AddDisallowLine(robotstxt, checkList.Name(row));
+            AddDisallowLine(robotstxt, checkList.Name(row), checkList.Folder(row));
 
     log.AddLogEntry(LogSlot::SaveRobotsTxt);
     QString robotsPath;
@@ -89,22 +161,16 @@ void PublishRobotsTxt(FtpClient &client, ActivityLog &log, const CheckListModel 
         robotsPath = DatedFilePath(options.userName, runNumber, "robots.txt");
         robotstxt.SaveToFile(robotsPath);
     } else {
-        robotsPath = tempPath;
-        robotstxt.SaveToFilePrivately(robotsPath);
+        robotsPath = SaveTemporaryFile(robotstxt, tempNumber, random);
     }
 
     if (options.upload) {
         // An old robots.txt is deleted or moved aside as asked, whichever
         // local file is uploaded, so it is never overwritten unasked.
-        if (options.robotsTxtExisted && options.overwriteExisting) {
-            log.AddLogEntry(LogSlot::LastRobotsTxtDelete);
-            client.Delete(RobotsTxtName);
-        } else if (options.robotsTxtExisted) {
-            log.AddLogEntry(LogSlot::LastRobotsTxtRename);
-            client.Rename(RobotsTxtName, BackupName(random, options.listedNames));
-        }
+        if (server.oldRobotsTxt == OldRobotsTxt::AsListed)
+            ClearOldRobotsTxt(client, log, options.overwriteExisting, server, random);
         log.AddLogEntry(LogSlot::NewRobotsTxtUpload);
-        client.Put(robotsPath, RobotsTxtName);
+        Store(client, log, robotsPath, server);
     }
 
     log.AddLogEntry(LogSlot::DisconnectFTP);
@@ -116,3 +182,4 @@ void PublishRobotsTxt(FtpClient &client, ActivityLog &log, const CheckListModel 
         log.SaveToFile(DatedFilePath(options.userName, runNumber, "log.txt"));
     }
 }
+

@@ -2,7 +2,8 @@
 // Next on page 4: build robots.txt from the ticked entries, save it, upload
 // it when asked, end the FTP connection and save the log when asked.
 
-#include <QByteArrayList>
+#include "robots/ServerDirectory.h"
+
 #include <QString>
 
 class ActivityLog;
@@ -18,11 +19,11 @@ struct PublishOptions {
     bool upload = false;           // CheckBox2
     bool overwriteExisting = true; // CheckBox5
     bool saveLog = false;          // CheckBox3
-    bool robotsTxtExisted = false; // from the last listing
-    QByteArrayList listedNames;    // names of the last listing
 };
 
-// Throws on failure; what was done before stays done.
+// Throws on failure; what was done before stays done, and `server` records
+// what became of the old robots.txt, so that a retry does not ask for it
+// again.
 void PublishRobotsTxt(FtpClient &client, ActivityLog &log, const CheckListModel &checkList,
-                      const PublishOptions &options, LineBuffer &robotstxt,
-                      RandomNumbers &random);
+                      const PublishOptions &options, ServerDirectory &server,
+                      LineBuffer &robotstxt, RandomNumbers &random);

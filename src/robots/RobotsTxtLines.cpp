@@ -5,16 +5,29 @@
 #include <algorithm>
 #include <array>
 
+namespace {
+// Line breaks: CR, LF, vertical tab, form feed, next line and the Unicode
+// line and paragraph separators.
+bool IsLineBreak(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x85: case 0x2028: case 0x2029: return true;
+    default: return false;
+    }
+}
+}  // namespace
+
 QByteArray UserAgentLine(const QString &userAgent)
 {
-    return QByteArrayLiteral("User-agent: ")
-           + (userAgent.isEmpty() ? QByteArrayLiteral("*") : userAgent.toUtf8());
+    QString agent = userAgent;
+    agent.removeIf(IsLineBreak);
+    return QByteArrayLiteral("User-agent: ") + (agent.isEmpty() ? QByteArrayLiteral("*") : agent.toUtf8());
 }
 
 namespace {
-// The bytes that would end the path, start a comment or act as wildcards.
-constexpr std::array<bool, 256> NeedsEncoding = [] {
-    std::array<bool, 256> table{};
+// The ASCII bytes that would end the path, start a comment or act as wildcards.
+constexpr std::array<bool, 128> AsciiNeedsEncoding = [] {
+    std::array<bool, 128> table{};
     for (int code = 0; code < 0x20; ++code)
         table[code] = true;
     for (const char byte : {'\x7F', ' ', '#', '%', '*', '$'})
@@ -22,38 +35,109 @@ constexpr std::array<bool, 256> NeedsEncoding = [] {
     return table;
 }();
 
-bool IsEncoded(char byte) { return NeedsEncoding[static_cast<unsigned char>(byte)]; }
+unsigned char At(QByteArrayView bytes, qsizetype i) { return static_cast<unsigned char>(bytes[i]); }
+
+// The length of the valid UTF-8 sequence at `i` (of two to four bytes), or 0.
+qsizetype Utf8SequenceLength(QByteArrayView bytes, qsizetype i)
+{
+    const unsigned char lead = At(bytes, i);
+    qsizetype length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0;  // no overlong forms
+        if (lead == 0xED)
+            high = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        if (lead == 0xF4)
+            high = 0x8F;  // nothing above U+10FFFF
+    } else {
+        return 0;
+    }
+    if (i + length > bytes.size() || At(bytes, i + 1) < low || At(bytes, i + 1) > high)
+        return 0;
+    for (qsizetype k = 2; k < length; ++k)
+        if (At(bytes, i + k) < 0x80 || At(bytes, i + k) > 0xBF)
+            return 0;
+    return length;
+}
+
+// U+0085, U+2028 and U+2029, which some readers take as line ends.
+bool IsUnicodeLineBreak(QByteArrayView sequence)
+{
+    return sequence == QByteArrayView("\xC2\x85") || sequence == QByteArrayView("\xE2\x80\xA8")
+        || sequence == QByteArrayView("\xE2\x80\xA9");
+}
+
+// Calls `take(bytes, encoded)` for each run of the name, in order: bytes that
+// stand as they are, or bytes that are to be percent-encoded.
+template <typename Take>
+void WalkName(QByteArrayView name, Take &&take)
+{
+    qsizetype i = 0;
+    while (i < name.size()) {
+        const unsigned char byte = At(name, i);
+        if (byte < 0x80) {
+            take(name.sliced(i, 1), AsciiNeedsEncoding[byte]);
+            ++i;
+            continue;
+        }
+        const qsizetype length = Utf8SequenceLength(name, i);
+        if (length == 0) {
+            take(name.sliced(i, 1), true);
+            ++i;
+            continue;
+        }
+        const QByteArrayView sequence = name.sliced(i, length);
+        take(sequence, IsUnicodeLineBreak(sequence));
+        i += length;
+    }
+}
 }  // namespace
 
-void AddDisallowLine(LineBuffer &robotstxt, const QByteArray &entryName)
+void AddDisallowLine(LineBuffer &robotstxt, const QByteArray &entryName, bool folder)
 {
     static constexpr char hex[] = "0123456789ABCDEF";
     static constexpr QByteArrayView prefix = "Disallow: ";
     // Written in place, and a name with nothing to encode (nearly all) in
     // one copy: robots.txt for a hundred thousand entries is built without a
     // buffer for each line and without a pause.
-    const bool addSlash = !entryName.startsWith('/');
+    const bool leadingSlash = !entryName.startsWith('/');
+    const bool trailingSlash = folder && !entryName.endsWith('/');
     qsizetype encoded = 0;
-    for (const char byte : entryName)
-        encoded += IsEncoded(byte);
-    const qsizetype size = prefix.size() + (addSlash ? 1 : 0) + entryName.size() + 2 * encoded;
+    WalkName(entryName, [&](QByteArrayView bytes, bool encode) {
+        if (encode)
+            encoded += bytes.size();
+    });
+    const qsizetype size = prefix.size() + (leadingSlash ? 1 : 0) + entryName.size() + 2 * encoded
+                           + (trailingSlash ? 1 : 0);
     robotstxt.AddLine(size, [&](char *out) {
         out = std::copy(prefix.begin(), prefix.end(), out);
-        if (addSlash)
+        if (leadingSlash)
             *out++ = '/';
         if (encoded == 0) {
-            std::copy(entryName.begin(), entryName.end(), out);
-            return;
+            out = std::copy(entryName.begin(), entryName.end(), out);
+        } else {
+            WalkName(entryName, [&](QByteArrayView bytes, bool encode) {
+                if (!encode) {
+                    out = std::copy(bytes.begin(), bytes.end(), out);
+                    return;
+                }
+                for (const char byte : bytes) {
+                    const auto code = static_cast<unsigned char>(byte);
+                    *out++ = '%';
+                    *out++ = hex[code >> 4];
+                    *out++ = hex[code & 0x0F];
+                }
+            });
         }
-        for (const char byte : entryName) {
-            if (IsEncoded(byte)) {
-                const auto code = static_cast<unsigned char>(byte);
-                *out++ = '%';
-                *out++ = hex[code >> 4];
-                *out++ = hex[code & 0x0F];
-            } else {
-                *out++ = byte;
-            }
-        }
+        if (trailingSlash)
+            *out = '/';
     });
 }

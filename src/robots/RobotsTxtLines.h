@@ -7,12 +7,16 @@
 
 class LineBuffer;
 
-// "User-agent: " and the agent as typed; "*" when none is typed.
+// "User-agent: " and the agent as typed, without line breaks, which would
+// end the line and start another; "*" when nothing else is typed.
 QByteArray UserAgentLine(const QString &userAgent);
 
-// Adds "Disallow: /" and the entry's name as a URL path that crawlers match: the
-// name's bytes as they are, except that space, "#", "%", "*", "$" and control
-// characters are percent-encoded, since they would otherwise end the path,
-// start a comment or act as wildcards. A name that starts with "/" gets no
-// second one.
-void AddDisallowLine(LineBuffer &robotstxt, const QByteArray &entryName);
+// Adds "Disallow: /" and the entry's name as a URL path that crawlers match,
+// with "/" after a folder, so that it does not also block every file whose
+// name merely starts with the folder's. The name's bytes stand as they are,
+// except that these are percent-encoded: space, "#", "%", "*", "$" and control
+// characters, which would end the path, start a comment or act as wildcards;
+// the Unicode line and paragraph separators; and bytes that are no valid
+// UTF-8 (robots.txt is UTF-8, and the encoding keeps the server's exact
+// bytes). A name that starts with "/" gets no second one.
+void AddDisallowLine(LineBuffer &robotstxt, const QByteArray &entryName, bool folder);

@@ -65,6 +65,11 @@ const std::array<LanguageRow, LanguageRowCount> LanguageTable = {{
     LOG_ROW(SaveLog),
     LOG_ROW(SwitchToPassive),
     LOG_ROW(PassiveAddressIgnored),
+    LOG_ROW(ServerClosedConnection),
+    LOG_ROW(ListIncomplete),
+    LOG_ROW(LongNamesLeftOut),
+    LOG_ROW(UploadFailedOldDeleted),
+    LOG_ROW(UploadFailedOldMoved),
 }};
 
 QString BuiltInText(const char *objectName)

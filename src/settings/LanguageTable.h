@@ -30,7 +30,7 @@ struct LanguageRow {
     }
 };
 
-inline constexpr int LanguageRowCount = 51;
+inline constexpr int LanguageRowCount = 56;
 extern const std::array<LanguageRow, LanguageRowCount> LanguageTable;
 
 // The design text of a control: its built-in text as the control shows it.

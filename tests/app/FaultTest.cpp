@@ -163,7 +163,8 @@ QList<Fault> ListingFaults()
 QList<Fault> UploadFaults()
 {
     const QList<LogSlot> publishing{LogSlot::QueryUserAgent, LogSlot::AddUserAgent, LogSlot::BuildRobotsTxt,
-                                    LogSlot::SaveRobotsTxt, LogSlot::NewRobotsTxtUpload};
+                                    LogSlot::SaveRobotsTxt, LogSlot::LastRobotsTxtDelete,
+                                    LogSlot::NewRobotsTxtUpload};
     const Step port = OnDataPort().Reply("200 PORT ok");
     const Step storeStarts = On("STOR robots.txt").Reply("150 Send it");
     return {
@@ -251,7 +252,7 @@ private slots:
         QVERIFY(!w->Timer1->isActive());
         QCOMPARE(w->IdFTP1.Connected(), f.staysConnected);
         QCOMPARE(w->CheckList.Count(), 0);
-        QVERIFY(!w->RobotsTxtExisted);
+        QVERIFY(!w->ListedDirectory.RobotsTxtListed());
         QCOMPARE(w.LogMessages(), Logged(f.logged));
 
         // Once the server behaves, the same button lists, over a new
@@ -271,7 +272,11 @@ private slots:
     {
         QFETCH(int, fault);
         const Fault f = UploadFaults().at(fault);
-        ScriptedFtpServer server(LoginSteps() + ListingSteps() + f.steps + LoginSteps() + UploadSteps());
+        // No robots.txt was listed; the server is asked all the same, says
+        // there is none, and the retry goes straight to the store.
+        const Step nothingToDelete = On("DELE robots.txt").Reply("550 No such file");
+        ScriptedFtpServer server(LoginSteps() + ListingSteps() + QList{nothingToDelete} + f.steps + LoginSteps()
+                                 + UploadSteps());
         WindowFixture w;
         StartSession(w, server);
         w->IdFTP1.TransferMode = FtpTransferMode::Active;  // the faults of the active-mode wire
@@ -304,6 +309,52 @@ private slots:
         QVERIFY(!server.Uploads().isEmpty());
         QCOMPARE(server.Uploads().constLast(), robotsTxt);
         QCOMPARE(ReadFileBytes(saved.constFirst()), robotsTxt);
+        QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
+    }
+
+    // Names that no file system makes: a name longer than 4096 bytes is left
+    // out of the list, and one log line says how many were; a name listing
+    // of nothing but line breaks gives no rows and costs no memory per
+    // break. The window stays quick.
+    void namesNoFileSystemMakes_data()
+    {
+        QTest::addColumn<QByteArray>("nameOnly");
+        QTest::addColumn<QByteArray>("detailedExtra");
+        QTest::addColumn<QStringList>("extraLog");
+        QTest::newRow("10 MB of line breaks")
+            << QByteArray(10 * 1000 * 1000, '\n') + "index.html\r\n" + QByteArray(100, '\r') << QByteArray()
+            << QStringList{};
+        const QByteArray longName(5000, 'n');
+        QTest::newRow("names of 5000 and 4097 bytes")
+            << longName + "\r\nindex.html\r\n" + QByteArray(4097, 'm') + "\r\n" + QByteArray(4096, 'k') + "\r\n"
+            << "-rw-r--r--   1 web      web           120 Mar 05 09:07 " + longName + "\r\n"
+            << QStringList{QStringLiteral("2 túl hosszú nevű sor kimaradt a listából.")};
+    }
+    void namesNoFileSystemMakes()
+    {
+        QFETCH(QByteArray, nameOnly);
+        QFETCH(QByteArray, detailedExtra);
+        QFETCH(QStringList, extraLog);
+        const Step port = OnDataPort().Reply("200 PORT ok");
+        ScriptedFtpServer server(LoginSteps() + QList{port, ListCommand(kListing + detailedExtra), port,
+                                                      On("NLST").Reply("150 Names").SendData(nameOnly).Reply("226 Done")});
+        WindowFixture w;
+        StartSession(w, server);
+        const qint64 peakBefore = PeakMegabytes();
+
+        QVERIFY(w.ListAndWaitForPage4());
+
+        QCOMPARE(w.errors(), QStringList());
+        QByteArrayList expected{"index.html"};
+        if (!extraLog.isEmpty())
+            expected << QByteArray(4096, 'k');  // the longest name a file system takes stays
+        QCOMPARE(CheckListNames(w.form()), expected);
+        QCOMPARE(w.LogMessages(), Logged(kListingLog) + extraLog);
+        const qint64 grown = PeakMegabytes() - peakBefore;
+        if (!kSanitized)
+            QVERIFY2(grown < 150, qPrintable(QStringLiteral("%1 MB").arg(grown)));
+        QCOMPARE(TimedClick(w->CheckBox4) < kClickBoundMs, true);
+        QCOMPARE(w->CheckList.CheckedNames().size(), expected.size());
         QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
     }
 

@@ -84,7 +84,7 @@ private slots:
         QCOMPARE(Sorted(CheckListNames(f)), Sorted(expected));
         // Robots.TXT counts as robots.txt in every mode, also when the check
         // list would not have shown it.
-        QVERIFY(f.RobotsTxtExisted);
+        QVERIFY(f.ListedDirectory.RobotsTxtListed());
         QCOMPARE(f.CheckList.FindCaseInsensitive("robots.txt"), -1);
         QCOMPARE(f.CheckList.CheckedNames(), QByteArrayList());
         QCOMPARE(w.LogMessages(), (QStringList{"FTP Kapcsolódás...", "Lista lekérése...",
@@ -107,7 +107,7 @@ private slots:
         ChooseMode(f, 1);
         QVERIFY(w.ListAndWaitForPage4());
         QCOMPARE(CheckListNames(f), QByteArrayList{"a.html"});
-        QVERIFY(f.RobotsTxtExisted);
+        QVERIFY(f.ListedDirectory.RobotsTxtListed());
 
         // Back, then directories only: the list holds only the new entries.
         QFile::remove(ftpd.RootPath() + QStringLiteral("/robots.txt"));
@@ -117,7 +117,7 @@ private slots:
         ChooseMode(f, 2);
         QVERIFY(w.ListAndWaitForPage4());
         QCOMPARE(CheckListNames(f), QByteArrayList{"d"});
-        QVERIFY(!f.RobotsTxtExisted);
+        QVERIFY(!f.ListedDirectory.RobotsTxtListed());
         QCOMPARE(w.LogMessages().mid(4), (QStringList{"Lista lekérése...", "Lista összeállítása...",
                                                      "Fájlok és könyvtárak listázása..."}));
     }
@@ -145,24 +145,130 @@ private slots:
         QCOMPARE(w.errors(), QStringList());
     }
 
-    void nameOnlyListingIsTakenAsTheServerSendsIt()
+    // The check list offers only entries of the directory: in every mode,
+    // empty and blank lines, "/", "." and ".." are left out, so Select all can
+    // never disallow the whole site or every dot path. Real dot-files stay,
+    // the server's order stays, the first robots.txt (any letter case) is
+    // taken out, and folders are known as such.
+    void checkListOffersOnlyEntries_data()
     {
-        // The server's own order, empty lines included, unfiltered; the first
-        // robots.txt (any letter case) alone is taken out.
-        ScriptedFtpServer server(Login("u", "p") + QList<Step>{
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QByteArray>("nameOnly");
+        QTest::addColumn<QByteArrayList>("rows");     // "d|name" for a folder
+        QTest::addColumn<QByteArray>("robotsTxtName");
+        const QByteArray nameOnly = ".\r\n..\r\nzeta\r\n\r\n   \r\n\t\r\n/\r\nROBOTS.txt\r\nrobots.txt\r\n"
+                                    ".htaccess\r\n.well-known\n\rcss\n\ralpha\n\rghost\r\n";
+        QTest::newRow("files and directories")
+            << 0 << nameOnly << QByteArrayList{"zeta", "robots.txt", ".htaccess", "d|.well-known", "d|css", "alpha", "ghost"}
+            << QByteArray("ROBOTS.txt");
+        QTest::newRow("files only") << 1 << QByteArray() << QByteArrayList{"zeta", ".htaccess", "alpha"}
+                                    << QByteArray("ROBOTS.txt");
+        QTest::newRow("directories only") << 2 << QByteArray() << QByteArrayList{"d|.well-known", "d|css"}
+                                          << QByteArray("ROBOTS.txt");
+    }
+    void checkListOffersOnlyEntries()
+    {
+        QFETCH(int, mode);
+        QFETCH(QByteArray, nameOnly);
+        QFETCH(QByteArrayList, rows);
+        QFETCH(QByteArray, robotsTxtName);
+        QList<Step> script = Login("u", "p") + QList<Step>{
             OnDataPort().Reply("200 PORT ok"),
             On("LIST").Reply("150 Here").SendData(
-                "-rw-r--r-- 1 u g 5 Mar 05 09:07 b.html\r\n"
-                "-rw-r--r-- 1 u g 5 Mar 05 09:07 ROBOTS.txt\r\n").Reply("226 Done"),
+                "drwxr-xr-x 3 u g 4096 Mar 05 09:07 .\r\n"
+                "drwxr-xr-x 9 u g 4096 Mar 05 09:07 ..\r\n"
+                "-rw-r--r-- 1 u g 5 Mar 05 09:07 zeta\r\n"
+                "-rw-r--r-- 1 u g 5 Mar 05 09:07 ROBOTS.txt\r\n"
+                "-rw-r--r-- 1 u g 5 Mar 05 09:07 .htaccess\r\n"
+                "drwxr-xr-x 2 u g 4096 Mar 05 09:07 .well-known\r\n"
+                "drwxr-xr-x 2 u g 4096 Mar 05 09:07 css\r\n"
+                "-rw-r--r-- 1 u g 5 Mar 05 09:07 alpha\r\n").Reply("226 Done")};
+        if (mode == 0)
+            script << OnDataPort().Reply("200 PORT ok")
+                   << On("NLST").Reply("150 Here").SendData(nameOnly).Reply("226 Done");
+        ScriptedFtpServer server(script);
+        WindowFixture w;
+        TForm1 &f = w.form();
+        w.FillPage1(QStringLiteral("u"), QStringLiteral("p"), server.Host(), server.Port());
+        ChooseMode(f, mode);
+        QVERIFY(w.ListAndWaitForPage4());
+        QByteArrayList shown;
+        for (int row = 0; row < f.CheckList.Count(); ++row)
+            shown << (f.CheckList.Folder(row) ? "d|" : "") + f.CheckList.Name(row);
+        QCOMPARE(shown, rows);
+        QCOMPARE(f.ListedDirectory.robotsTxtName, robotsTxtName);
+        WindowFixture::Click(f.CheckBox4);
+        QCOMPARE(f.CheckList.CheckedNames().size(), rows.size());
+        QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
+    }
+
+    // A listing that the server says is incomplete is shown, and the log
+    // says that entries are missing, in the server's words.
+    void incompleteListingIsLogged_data()
+    {
+        QTest::addColumn<QByteArray>("listEnd");
+        QTest::addColumn<QByteArray>("nameListEnd");
+        QTest::addColumn<QStringList>("logged");
+        const QString prefix = QStringLiteral("A lista hiányos, a szerver szerint: ");
+        QTest::newRow("LIST cut at 10000") << QByteArray("226 Output truncated to 10000 matches")
+                                           << QByteArray("226 Done")
+                                           << QStringList{prefix + QStringLiteral("Output truncated to 10000 matches")};
+        QTest::newRow("NLST truncated, said in many lines")
+            << QByteArray("226 Done") << QByteArray("226-Listing TRUNCATED by the server\n226 Done")
+            << QStringList{prefix + QStringLiteral("Listing TRUNCATED by the server Done")};
+        QTest::newRow("LIST aborted") << QByteArray("426 Connection closed; transfer aborted\n226 Closing")
+                                      << QByteArray("226 Done")
+                                      << QStringList{prefix + QStringLiteral("Connection closed; transfer aborted")};
+        QTest::newRow("complete") << QByteArray("226 Transfer complete") << QByteArray("226 Done") << QStringList{};
+    }
+    void incompleteListingIsLogged()
+    {
+        QFETCH(QByteArray, listEnd);
+        QFETCH(QByteArray, nameListEnd);
+        QFETCH(QStringList, logged);
+        ScriptedFtpServer server(Login("u", "p") + QList<Step>{
             OnDataPort().Reply("200 PORT ok"),
-            On("NLST").Reply("150 Here").SendData("zeta\r\n\r\nROBOTS.txt\r\nrobots.txt\r\nalpha\r\n").Reply("226 Done"),
-        });
+            On("LIST").Reply("150 Here").SendData("-rw-r--r-- 1 u g 5 Mar 05 09:07 a.html\r\n").Reply(listEnd),
+            OnDataPort().Reply("200 PORT ok"),
+            On("NLST").Reply("150 Here").SendData("a.html\r\n").Reply(nameListEnd)});
         WindowFixture w;
         TForm1 &f = w.form();
         w.FillPage1(QStringLiteral("u"), QStringLiteral("p"), server.Host(), server.Port());
         QVERIFY(w.ListAndWaitForPage4());
-        QCOMPARE(CheckListNames(f), (QByteArrayList{"zeta", "", "robots.txt", "alpha"}));
-        QVERIFY(f.RobotsTxtExisted);
+        QCOMPARE(CheckListNames(f), QByteArrayList{"a.html"});
+        const QStringList standard{"FTP Kapcsolódás...", "Lista lekérése...", "Lista összeállítása...",
+                                   "Fájlok és könyvtárak listázása..."};
+        QStringList messages = w.LogMessages();
+        for (const QString &line : standard)
+            messages.removeOne(line);
+        QCOMPARE(messages, logged);
+        QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
+    }
+
+    // The server ends the session while page 4 is shown; Back and Next on
+    // page 2 connect anew instead of failing on the dead connection.
+    void idleConnectionIsReopenedForTheNextListing()
+    {
+        const QList<Step> listing = {
+            OnDataPort().Reply("200 PORT ok"),
+            On("LIST").Reply("150 Here").SendData("-rw-r--r-- 1 u g 5 Mar 05 09:07 a.html\r\n").Reply("226 Done"),
+            OnDataPort().Reply("200 PORT ok"),
+            On("NLST").Reply("150 Here").SendData("a.html\r\n").Reply("226 Done")};
+        QList<Step> first = listing;
+        first.last().Pause(milliseconds(50)).Reply("421 No activity for 300 seconds").CloseControl();
+        ScriptedFtpServer server(Login("u", "p") + first + Login("u", "p") + listing);
+        WindowFixture w;
+        TForm1 &f = w.form();
+        w.FillPage1(QStringLiteral("u"), QStringLiteral("p"), server.Host(), server.Port());
+        QVERIFY(w.ListAndWaitForPage4());
+        WindowFixture::Click(f.Button7);
+        QVERIFY(w.ListAndWaitForPage4());
+        QCOMPARE(w.errors(), QStringList());
+        QCOMPARE(CheckListNames(f), QByteArrayList{"a.html"});
+        const QStringList listed{"Lista lekérése...", "Lista összeállítása...", "Fájlok és könyvtárak listázása..."};
+        const QStringList reconnected{"A szerver bontotta a kapcsolatot: No activity for 300 seconds",
+                                      "FTP Kapcsolódás..."};
+        QCOMPARE(w.LogMessages(), (QStringList{"FTP Kapcsolódás..."} + listed + reconnected + listed));
         QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
     }
 
@@ -175,10 +281,10 @@ private slots:
         WindowFixture w;
         TForm1 &f = w.form();
         w.FillPage1(QStringLiteral("u"), QStringLiteral("p"), server.Host(), server.Port());
-        f.RobotsTxtExisted = true;
+        f.ListedDirectory.robotsTxtName = "robots.txt";
         QVERIFY(w.ListAndWaitForPage4());
         QCOMPARE(f.CheckList.Count(), 0);
-        QVERIFY(!f.RobotsTxtExisted);
+        QVERIFY(!f.ListedDirectory.RobotsTxtListed());
         QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
         QVERIFY(!server.Commands().contains("NLST"));
     }
@@ -218,7 +324,7 @@ private slots:
         QCOMPARE(w.errors(), QStringList{QStringLiteral("No name listing here.")});
         QCOMPARE(w.VisiblePages(), QStringLiteral("2"));
         QCOMPARE(f.CheckList.Count(), 0);
-        QVERIFY(!f.RobotsTxtExisted);
+        QVERIFY(!f.ListedDirectory.RobotsTxtListed());
         QCOMPARE(w.LogMessages().constLast(), QStringLiteral("Fájlok és könyvtárak listázása..."));
         QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
     }

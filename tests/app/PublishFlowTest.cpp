@@ -12,7 +12,10 @@
 #include "support/WindowFixture.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDirIterator>
+#include <QGuiApplication>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -55,6 +58,7 @@ struct PageTwo {
     bool overwrite = true;      // CheckBox5
     bool saveLog = false;       // CheckBox3
     QString userAgent;          // Edit5
+    int mode = 0;               // RadioButton1 to RadioButton3
 };
 
 void ChoosePageTwo(TForm1 &f, const PageTwo &options)
@@ -72,6 +76,7 @@ void ChoosePageTwo(TForm1 &f, const PageTwo &options)
     setTo(f.CheckBox2, options.upload);
     setTo(f.CheckBox1, options.keepDatedFile);
     setTo(f.CheckBox3, options.saveLog);
+    WindowFixture::Click(QList{f.RadioButton1, f.RadioButton2, f.RadioButton3}.at(options.mode));
     if (!options.userAgent.isEmpty())
         WindowFixture::TypeInto(f.Edit5, options.userAgent);
 }
@@ -81,7 +86,8 @@ bool ShowsPageTwo(const TForm1 &f, const PageTwo &options)
     return f.CheckBox1->isChecked() == options.keepDatedFile
            && f.CheckBox2->isChecked() == options.upload
            && f.CheckBox5->isChecked() == options.overwrite
-           && f.CheckBox3->isChecked() == options.saveLog && f.Edit5->text() == options.userAgent;
+           && f.CheckBox3->isChecked() == options.saveLog && f.Edit5->text() == options.userAgent
+           && QList{f.RadioButton1, f.RadioButton2, f.RadioButton3}.at(options.mode)->isChecked();
 }
 
 struct Account {
@@ -159,6 +165,13 @@ QList<Step> Store(const QByteArray &finalReplies = "226 Transfer complete")
 }
 
 const QList<Step> Quit = {On("QUIT")};
+
+// The listing showed no robots.txt; asked all the same, the server has none.
+const Step NothingToDelete = On("DELE robots.txt").Reply("550 robots.txt: No such file or directory");
+const Step NothingToRename = On("RNFR robots.txt").Reply("550 robots.txt: No such file or directory");
+
+// The note of a failed store after the old robots.txt went.
+const QString DeletedNote = QStringLiteral("Az előző robots.txt törölve, így a szerveren most nincs robots.txt.\n");
 
 // What the client sends for login and the listing, PORT without its address.
 const QByteArrayList ListingCommands =
@@ -298,16 +311,17 @@ private slots:
         FixedClock clock(ListingTime);
         TempDirOverride temp;
         QVERIFY(OpenPage4(w, AccountOf(ftpd), {keepDatedFile, upload, overwrite}));
-        QCOMPARE(f.RobotsTxtExisted, existed);
+        QCOMPARE(f.ListedDirectory.RobotsTxtListed(), existed);
         const int privateRow = RowOf(f, "private.html");
         const int cgiRow = RowOf(f, "cgi-bin");
         QVERIFY(privateRow >= 0 && cgiRow >= 0);
         w.ToggleRow(privateRow);
         w.ToggleRow(cgiRow);
         // Disallow lines follow the list's order, which is the server's.
+        // A folder gets a trailing slash, so it does not block /cgi-bin.html.
         const QByteArray robots = QByteArray("User-agent: *\r\n")
-                                  + (privateRow < cgiRow ? "Disallow: /private.html\r\nDisallow: /cgi-bin\r\n"
-                                                         : "Disallow: /cgi-bin\r\nDisallow: /private.html\r\n");
+                                  + (privateRow < cgiRow ? "Disallow: /private.html\r\nDisallow: /cgi-bin/\r\n"
+                                                         : "Disallow: /cgi-bin/\r\nDisallow: /private.html\r\n");
         Draws draws;
         const Attempt attempt(draws);
 
@@ -319,8 +333,10 @@ private slots:
         QStringList messages = Message::Listing + Message::UpToSave;
         QByteArrayList server = before;
         if (upload) {
+            // The server is asked for an old robots.txt whether the listing
+            // showed one or not.
+            messages << (overwrite ? Message::Delete : Message::Rename);
             if (existed) {
-                messages << (overwrite ? Message::Delete : Message::Rename);
                 server.removeOne(Entry(QStringLiteral("robots.txt"), OldRobotsTxt));
                 if (!overwrite)
                     server << Entry(QString::fromLatin1(draws.BackupName()), OldRobotsTxt);
@@ -432,41 +448,59 @@ private slots:
     }
 
     // The commands of a successful upload, in order, and the bytes stored.
+    // The old robots.txt goes by the name the server listed; when none was
+    // listed, the server is asked for robots.txt and answers that it has none.
     void uploadCommands_data()
     {
         QTest::addColumn<bool>("keepDatedFile");
         QTest::addColumn<bool>("overwrite");
-        QTest::addColumn<bool>("existed");
+        QTest::addColumn<QByteArray>("listedAs");  // empty: not listed
         QTest::addColumn<QByteArrayList>("commands");  // after the listing
         Draws draws;
         const Attempt before(draws);  // a backup number is drawn third
         const QByteArray backup = draws.BackupName();
         const QByteArrayList store = {"PORT", "STOR robots.txt", "QUIT"};
         const QByteArrayList rename = {"RNFR robots.txt", "RNTO " + backup};
-        QTest::newRow("dated file, old deleted") << true << true << true << QByteArrayList{"DELE robots.txt"} + store;
-        QTest::newRow("dated file, old set aside") << true << false << true << rename + store;
-        QTest::newRow("temporary file, old deleted") << false << true << true << QByteArrayList{"DELE robots.txt"} + store;
-        QTest::newRow("temporary file, old set aside") << false << false << true << rename + store;
-        QTest::newRow("no old robots.txt") << true << false << false << store;
+        QTest::newRow("dated file, old deleted") << true << true << QByteArray("robots.txt")
+                                                 << QByteArrayList{"DELE robots.txt"} + store;
+        QTest::newRow("dated file, old set aside") << true << false << QByteArray("robots.txt") << rename + store;
+        QTest::newRow("temporary file, old deleted") << false << true << QByteArray("robots.txt")
+                                                     << QByteArrayList{"DELE robots.txt"} + store;
+        QTest::newRow("temporary file, old set aside") << false << false << QByteArray("robots.txt")
+                                                       << rename + store;
+        QTest::newRow("listed as Robots.TXT, deleted by that name")
+            << true << true << QByteArray("Robots.TXT") << QByteArrayList{"DELE Robots.TXT"} + store;
+        QTest::newRow("listed as Robots.TXT, set aside by that name")
+            << true << false << QByteArray("Robots.TXT")
+            << QByteArrayList{"RNFR Robots.TXT", "RNTO " + backup} + store;
+        QTest::newRow("none listed, DELE finds none") << true << true << QByteArray()
+                                                      << QByteArrayList{"DELE robots.txt"} + store;
+        QTest::newRow("none listed, RNFR finds none") << true << false << QByteArray()
+                                                      << QByteArrayList{"RNFR robots.txt"} + store;
+        QTest::newRow("none listed, RNFR finds one") << true << false << QByteArray("-") << rename + store;
     }
     void uploadCommands()
     {
         QFETCH(bool, keepDatedFile);
         QFETCH(bool, overwrite);
-        QFETCH(bool, existed);
+        QFETCH(QByteArray, listedAs);
         QFETCH(QByteArrayList, commands);
+        // "-": the listing showed none, but the server has one all the same
+        // (a listing cut short, or lines the parser cannot read).
+        const bool listed = !listedAs.isEmpty() && listedAs != "-";
         QList<Step> tail;
         for (const QByteArray &command : commands) {
             if (command.startsWith("DELE"))
-                tail << On(command).Reply("250 Deleted");
+                tail << On(command).Reply(listedAs.isEmpty() ? "550 No such file" : "250 Deleted");
             else if (command.startsWith("RNFR"))
-                tail << On(command).Reply("350 Ready for the new name");
+                tail << On(command).Reply(listedAs.isEmpty() ? "550 No such file" : "350 Ready for the new name");
             else if (command.startsWith("RNTO"))
                 tail << On(command).Reply("250 Renamed");
         }
-        const QByteArrayList names = existed ? QByteArrayList{"robots.txt", "a.html"} : QByteArrayList{"a.html"};
+        const QByteArrayList names = listed ? QByteArrayList{listedAs, "a.html"} : QByteArrayList{"a.html"};
         ScriptedRun run(Listing(names) + tail + Store() + Quit);
         QVERIFY(run.OpenPage4({.keepDatedFile = keepDatedFile, .upload = true, .overwrite = overwrite}));
+        QCOMPARE(run.w->CheckList.Count(), 1);  // robots.txt is not offered
         run.w.ToggleRow(0);
         run.PressNext();
         QCOMPARE(run.w.errors(), QStringList());
@@ -492,22 +526,26 @@ private slots:
     void storeEndsWell()
     {
         QFETCH(QByteArray, finalReplies);
-        ScriptedRun run(Listing({"a.html"}) + Store(finalReplies) + Quit);
+        ScriptedRun run(Listing({"a.html"}) + QList{NothingToDelete} + Store(finalReplies) + Quit);
         QVERIFY(run.OpenPage4({.upload = true}));
         run.PressNext();
         QCOMPARE(run.w.errors(), QStringList());
         QCOMPARE(run.w.VisiblePages(), QStringLiteral("5"));
         QCOMPARE(run.w.LogMessages().constLast(), Message::Disconnect);
         QVERIFY(run.server.WaitForClientClose());
-        QCOMPARE(ReceivedCommands(run.server), (ListingCommands + QByteArrayList{"PORT", "STOR robots.txt", "QUIT"}));
+        QCOMPARE(ReceivedCommands(run.server),
+                 (ListingCommands + QByteArrayList{"DELE robots.txt", "PORT", "STOR robots.txt", "QUIT"}));
         QCOMPARE(run.server.Uploads(), QByteArrayList{"User-agent: *\r\n"});
         QVERIFY2(run.Problems().isEmpty(), qPrintable(run.Problems()));
     }
 
     // A refused step ends the work: its text is shown, page 4 stays, nothing
-    // further is sent, the local file stays.
+    // further is sent, the local file stays. A listed robots.txt must go
+    // before anything is stored; one that was not listed may be missing
+    // (550), but any other refusal stops as well.
     void refusedStep_data()
     {
+        QTest::addColumn<bool>("listed");
         QTest::addColumn<bool>("overwrite");
         QTest::addColumn<QList<Step>>("tail");
         QTest::addColumn<QByteArrayList>("commands");  // after the listing
@@ -517,42 +555,60 @@ private slots:
         const Attempt before(draws);  // a backup number is drawn third
         const QByteArray rnto = "RNTO " + draws.BackupName();
         const Step deleted = On("DELE robots.txt").Reply("250 Deleted");
-        QTest::newRow("DELE") << true << QList<Step>{On("DELE robots.txt").Reply("550 Permission denied")}
+        QTest::newRow("DELE") << true << true << QList<Step>{On("DELE robots.txt").Reply("550 Permission denied")}
                               << QByteArrayList{"DELE robots.txt"} << QStringLiteral("Permission denied.")
                               << Message::Delete;
-        QTest::newRow("RNFR") << false << QList<Step>{On("RNFR robots.txt").Reply("550 robots.txt: No such file")}
-                              << QByteArrayList{"RNFR robots.txt"} << QStringLiteral("robots.txt: No such file.")
+        QTest::newRow("DELE of an unlisted file, not 550")
+            << false << true << QList<Step>{On("DELE robots.txt").Reply("450 File busy")}
+            << QByteArrayList{"DELE robots.txt"} << QStringLiteral("File busy.") << Message::Delete;
+        QTest::newRow("RNFR") << true << false << QList<Step>{On("RNFR robots.txt").Reply("550 Permission denied")}
+                              << QByteArrayList{"RNFR robots.txt"} << QStringLiteral("Permission denied.")
                               << Message::Rename;
-        QTest::newRow("RNTO") << false
+        QTest::newRow("RNFR of an unlisted file, not 550")
+            << false << false << QList<Step>{On("RNFR robots.txt").Reply("530 Not logged in")}
+            << QByteArrayList{"RNFR robots.txt"} << QStringLiteral("Not logged in.") << Message::Rename;
+        QTest::newRow("RNTO") << true << false
                               << QList<Step>{On("RNFR robots.txt").Reply("350 Ready for the new name"),
                                              On(rnto).Reply("553 Name not allowed")}
                               << QByteArrayList{"RNFR robots.txt", rnto} << QStringLiteral("Name not allowed.")
                               << Message::Rename;
-        QTest::newRow("PORT") << true << QList<Step>{deleted, OnDataPort().Reply("501 No data port here")}
+        QTest::newRow("RNTO of an unlisted file, 550")
+            << false << false
+            << QList<Step>{On("RNFR robots.txt").Reply("350 Ready for the new name"),
+                           On(rnto).Reply("550 Name not allowed")}
+            << QByteArrayList{"RNFR robots.txt", rnto} << QStringLiteral("Name not allowed.") << Message::Rename;
+        QTest::newRow("PORT") << true << true << QList<Step>{deleted, OnDataPort().Reply("501 No data port here")}
                               << QByteArrayList{"DELE robots.txt", "PORT"}
-                              << QStringLiteral("No data port here\nActive mode failed; the Passive or Automatic "
-                                                "transfer mode may work.")
+                              << DeletedNote + QStringLiteral("No data port here\nActive mode failed; the Passive or "
+                                                              "Automatic transfer mode may work.")
                               << Message::Upload;
-        QTest::newRow("STOR") << true
+        QTest::newRow("STOR") << true << true
                               << QList<Step>{deleted, OnDataPort().Reply("200 PORT ok"),
                                              On("STOR robots.txt").Reply("553 Could not create file")}
                               << QByteArrayList{"DELE robots.txt", "PORT", "STOR robots.txt"}
-                              << QStringLiteral("Could not create file.") << Message::Upload;
-        QTest::newRow("final reply") << true << QList<Step>{deleted} + Store("451 Local error in processing")
+                              << DeletedNote + QStringLiteral("Could not create file.") << Message::Upload;
+        QTest::newRow("STOR with nothing deleted")
+            << false << true
+            << QList<Step>{NothingToDelete, OnDataPort().Reply("200 PORT ok"),
+                           On("STOR robots.txt").Reply("553 Could not create file")}
+            << QByteArrayList{"DELE robots.txt", "PORT", "STOR robots.txt"} << QStringLiteral("Could not create file.")
+            << Message::Upload;
+        QTest::newRow("final reply") << true << true << QList<Step>{deleted} + Store("451 Local error in processing")
                                      << QByteArrayList{"DELE robots.txt", "PORT", "STOR robots.txt"}
-                                     << QStringLiteral("Local error in processing.") << Message::Upload;
-        QTest::newRow("426 then 451") << true << QList<Step>{deleted} + Store("426 Aborted\n451 Gave up")
+                                     << DeletedNote + QStringLiteral("Local error in processing.") << Message::Upload;
+        QTest::newRow("426 then 451") << true << true << QList<Step>{deleted} + Store("426 Aborted\n451 Gave up")
                                       << QByteArrayList{"DELE robots.txt", "PORT", "STOR robots.txt"}
-                                      << QStringLiteral("Gave up.") << Message::Upload;
+                                      << DeletedNote + QStringLiteral("Gave up.") << Message::Upload;
     }
     void refusedStep()
     {
+        QFETCH(bool, listed);
         QFETCH(bool, overwrite);
         QFETCH(QList<Step>, tail);
         QFETCH(QByteArrayList, commands);
         QFETCH(QString, error);
         QFETCH(QString, lastMessage);
-        ScriptedRun run(Listing({"robots.txt", "a.html"}) + tail);
+        ScriptedRun run(Listing(listed ? QByteArrayList{"robots.txt", "a.html"} : QByteArrayList{"a.html"}) + tail);
         run.w->IdFTP1.TransferMode = FtpTransferMode::Active;  // a refused PORT is not tried in passive mode
         QVERIFY(run.OpenPage4({.upload = true, .overwrite = overwrite}));
         run.w.ToggleRow(0);
@@ -569,10 +625,58 @@ private slots:
                                                          "User-agent: *\r\nDisallow: /a.html\r\n")});
     }
 
+    // Once the old robots.txt was deleted or moved aside, a store that failed
+    // is retried without leaving page 4: the retry stores at once, and the
+    // error of the failure said that the server has no robots.txt now.
+    void retryAfterTheOldFileWent_data()
+    {
+        QTest::addColumn<bool>("overwrite");
+        QTest::addColumn<QByteArray>("listedAs");
+        QTest::newRow("deleted") << true << QByteArray("robots.txt");
+        QTest::newRow("moved aside") << false << QByteArray("robots.txt");
+        QTest::newRow("deleted, listed as Robots.TXT") << true << QByteArray("Robots.TXT");
+        QTest::newRow("moved aside, listed as Robots.TXT") << false << QByteArray("Robots.TXT");
+    }
+    void retryAfterTheOldFileWent()
+    {
+        QFETCH(bool, overwrite);
+        QFETCH(QByteArray, listedAs);
+        Draws draws;
+        const Attempt first(draws);
+        const QByteArray backup = draws.BackupName();
+        const QList<Step> clear = overwrite ? QList{On("DELE " + listedAs).Reply("250 Deleted")}
+                                            : QList{On("RNFR " + listedAs).Reply("350 Go on"),
+                                                    On("RNTO " + backup).Reply("250 Renamed")};
+        ScriptedRun run(Listing({listedAs, "a.html"}) + clear
+                        + QList<Step>{OnDataPort().Reply("200 PORT ok"),
+                                      On("STOR robots.txt").Reply("452 Insufficient storage space")}
+                        + Store() + Quit);
+        QVERIFY(run.OpenPage4({.upload = true, .overwrite = overwrite}));
+        QCOMPARE(run.w->ListedDirectory.robotsTxtName, listedAs);
+        run.PressNext();
+        const QString note = overwrite ? DeletedNote
+                                       : QStringLiteral("Az előző robots.txt átnevezve erre: %1, így a szerveren most "
+                                                        "nincs robots.txt.\n")
+                                             .arg(QString::fromLatin1(backup));
+        QCOMPARE(run.w.errors(), QStringList{note + QStringLiteral("Insufficient storage space.")});
+        QCOMPARE(run.w.VisiblePages(), QStringLiteral("4"));
+
+        run.PressNext();
+        QCOMPARE(run.w.errors().size(), 1);
+        QCOMPARE(run.w.VisiblePages(), QStringLiteral("5"));
+        QCOMPARE(run.w.LogMessages(),
+                 (Message::Listing + Message::UpToSave
+                  + QStringList{overwrite ? Message::Delete : Message::Rename, Message::Upload} + Message::UpToSave
+                  + QStringList{Message::Upload, Message::Disconnect}));
+        QCOMPARE(run.server.Uploads(), QByteArrayList{"User-agent: *\r\n"});
+        QVERIFY(run.server.WaitForClientClose());
+        QVERIFY2(run.Problems().isEmpty(), qPrintable(run.Problems()));
+    }
+
     void retryAfterARefusedUploadWritesEachLineOnce()
     {
         ScriptedRun run(Listing({"a.html"})
-                        + QList<Step>{OnDataPort().Reply("200 PORT ok"),
+                        + QList<Step>{NothingToDelete, OnDataPort().Reply("200 PORT ok"),
                                       On("STOR robots.txt").Reply("452 Insufficient storage space")}
                         + Store() + Quit);
         QVERIFY(run.OpenPage4({.upload = true}));
@@ -595,44 +699,61 @@ private slots:
             local << Entry(second.DatedName(QStringLiteral("robots.txt")), robots);
         std::sort(local.begin(), local.end());
         QCOMPARE(LocalFiles(run.w), local);
-        // The connection stayed open, so the second press does not reconnect.
-        QCOMPARE(run.w.LogMessages(), (Message::Listing + Message::UpToSave + QStringList{Message::Upload}
+        // The connection stayed open, so the second press does not reconnect;
+        // the server said it has no robots.txt, so it is not asked again.
+        QCOMPARE(run.w.LogMessages(), (Message::Listing + Message::UpToSave + QStringList{Message::Delete, Message::Upload}
                                        + Message::UpToSave + QStringList{Message::Upload, Message::Disconnect}));
         QVERIFY(run.server.WaitForClientClose());
         QCOMPARE(ReceivedCommands(run.server),
-                 (ListingCommands + QByteArrayList{"PORT", "STOR robots.txt", "PORT", "STOR robots.txt", "QUIT"}));
+                 (ListingCommands
+                  + QByteArrayList{"DELE robots.txt", "PORT", "STOR robots.txt", "PORT", "STOR robots.txt", "QUIT"}));
         QVERIFY2(run.Problems().isEmpty(), qPrintable(run.Problems()));
     }
 
-    // The server drops the connection after the listing. The client learns
-    // it only when the upload fails; the next press reconnects and logs in
-    // again.
-    void droppedConnectionIsReconnectedOnTheNextPress()
+    // The server ends the connection while page 4 is shown (its idle limit):
+    // closed, or a 421 first. Next notices it before sending anything,
+    // reconnects, and publishes at the first press, leaving one dated file.
+    void idleConnectionEndedByTheServer_data()
     {
+        QTest::addColumn<QByteArray>("ending");  // the server's last reply; empty for none
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("closed") << QByteArray() << true;
+        QTest::newRow("421, then closed") << QByteArray("421 Timeout: closing control connection.") << true;
+        QTest::newRow("421, left open") << QByteArray("421 Idle timeout") << false;
+    }
+    void idleConnectionEndedByTheServer()
+    {
+        QFETCH(QByteArray, ending);
+        QFETCH(bool, closes);
         QList<Step> listing = Listing({"a.html"});
-        listing.last().CloseControl();
-        ScriptedRun run(listing + Login(User.toUtf8(), Password.toUtf8()) + Store() + Quit);
+        listing.last().Pause(milliseconds(100));
+        if (!ending.isEmpty())
+            listing.last().Reply(ending);
+        if (closes)
+            listing.last().CloseControl();
+        // Left open, the old connection is served until the client closes it.
+        ScriptedRun run(listing + Login(User.toUtf8(), Password.toUtf8()) + QList{NothingToDelete} + Store() + Quit);
         QVERIFY(run.OpenPage4({.upload = true}));
         run.w.ToggleRow(0);
         QVERIFY(run.w->IdFTP1.Connected());
+        QTest::qWait(300);  // the user ticks while the server ends the session
+        Draws draws;
+        const Attempt attempt(draws);
 
         run.PressNext();
-        QCOMPARE(run.w.errors().size(), 1);
-        static const QRegularExpression lost(QStringLiteral("^The (server closed the|connection was lost)"));
-        QVERIFY2(lost.match(run.w.errors().constFirst()).hasMatch(), qPrintable(run.w.errors().constFirst()));
-        QCOMPARE(run.w.VisiblePages(), QStringLiteral("4"));
-        QVERIFY(!run.w->IdFTP1.Connected());
-
-        run.PressNext();
-        QCOMPARE(run.w.errors().size(), 1);
+        QCOMPARE(run.w.errors(), QStringList());
         QCOMPARE(run.w.VisiblePages(), QStringLiteral("5"));
-        QCOMPARE(run.w.LogMessages(), (Message::Listing + Message::UpToSave
-                                       + QStringList{Message::Upload, Message::Reconnect} + Message::UpToSave
-                                       + QStringList{Message::Upload, Message::Disconnect}));
-        QCOMPARE(run.server.Uploads(), QByteArrayList{"User-agent: *\r\nDisallow: /a.html\r\n"});
-        QVERIFY(run.server.WaitForClientClose());
+        QStringList reconnect{Message::Reconnect};
+        if (!ending.isEmpty())
+            reconnect.prepend(QStringLiteral("A szerver bontotta a kapcsolatot: ") + QString::fromLatin1(ending.mid(4)));
+        QCOMPARE(run.w.LogMessages(), (Message::Listing + reconnect + Message::UpToSave
+                                       + QStringList{Message::Delete, Message::Upload, Message::Disconnect}));
+        const QByteArray robots = "User-agent: *\r\nDisallow: /a.html\r\n";
+        QCOMPARE(run.server.Uploads(), QByteArrayList{robots});
+        QCOMPARE(LocalFiles(run.w), QByteArrayList{Entry(attempt.DatedName(QStringLiteral("robots.txt")), robots)});
+        QVERIFY(run.server.WaitForClientClose(closes ? 1 : 2));
         QCOMPARE(ReceivedCommands(run.server), (ListingCommands + LoginCommands(User.toUtf8(), Password.toUtf8())
-                                                + QByteArrayList{"PORT", "STOR robots.txt", "QUIT"}));
+                                                + QByteArrayList{"DELE robots.txt", "PORT", "STOR robots.txt", "QUIT"}));
         QVERIFY2(run.Problems().isEmpty(), qPrintable(run.Problems()));
     }
 
@@ -713,7 +834,7 @@ private slots:
     {
         QFETCH(QString, planted);
         QTemporaryDir elsewhere;  // outside the temporary directory in use
-        ScriptedRun run(Listing({"a.html"}) + Store() + Quit);
+        ScriptedRun run(Listing({"a.html"}) + QList{NothingToDelete} + Store() + Quit);
         TempDirOverride temp;
         const QString target = elsewhere.filePath(QStringLiteral("precious.txt"));
         if (planted != QStringLiteral("dangling link"))
@@ -746,6 +867,160 @@ private slots:
         QCOMPARE(run.server.Uploads(), QByteArrayList{robots});
         QCOMPARE(LocalFiles(run.w), QByteArrayList());
         QVERIFY2(run.Problems().isEmpty(), qPrintable(run.Problems()));
+    }
+
+    // A ticked folder is written with a trailing slash, so that "css" does
+    // not also block /css-tricks.html; a file, a link and a name the
+    // detailed listing did not show get none.
+    void foldersGetATrailingSlash_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QByteArray>("rules");
+        QTest::newRow("files and directories")
+            << 0 << QByteArray("Disallow: /css/\r\nDisallow: /css-tricks.html\r\nDisallow: /a\r\nDisallow: /ghost\r\n");
+        QTest::newRow("files only") << 1 << QByteArray("Disallow: /css-tricks.html\r\n");
+        QTest::newRow("directories only") << 2 << QByteArray("Disallow: /css/\r\n");
+    }
+    void foldersGetATrailingSlash()
+    {
+        QFETCH(int, mode);
+        QFETCH(QByteArray, rules);
+        QList<Step> script = {OnDataPort().Reply("200 PORT ok"),
+                              On("LIST").Reply("150 Here").SendData(
+                                  "drwxr-xr-x 2 u g 4096 Mar 05 09:07 css\r\n"
+                                  "-rw-r--r-- 1 u g 5 Mar 05 09:07 css-tricks.html\r\n"
+                                  "lrwxrwxrwx 1 u g 10 Mar 05 09:07 a -> about\r\n").Reply("226 Done")};
+        if (mode == 0)
+            script << OnDataPort().Reply("200 PORT ok")
+                   << On("NLST").Reply("150 Here").SendData("css\r\ncss-tricks.html\r\na\r\nghost\r\n").Reply("226 Done");
+        ScriptedRun run(script + Quit);
+        QVERIFY(run.OpenPage4({.mode = mode}));
+        WindowFixture::Click(run.w->CheckBox4);  // Select all
+        Draws draws;
+        const Attempt attempt(draws);
+        run.PressNext();
+        QCOMPARE(run.w.errors(), QStringList());
+        QCOMPARE(LocalFiles(run.w), QByteArrayList{Entry(attempt.DatedName(QStringLiteral("robots.txt")),
+                                                         "User-agent: *\r\n" + rules)});
+        QVERIFY2(run.Problems().isEmpty(), qPrintable(run.Problems()));
+    }
+
+    // A pasted agent with a line break stays one User-agent line.
+    void pastedAgentStaysOneLine()
+    {
+        ScriptedRun run(Listing({"a.html"}) + Quit);
+        QGuiApplication::clipboard()->setText(QStringLiteral("Googlebot\r\nDisallow: /\u2028"));
+        run.w.FillPage1(User, Password, run.server.Host(), run.server.Port());
+        run.w->Edit5->setFocus();
+        QTest::keyClick(run.w->Edit5, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(run.w->Edit5->text().startsWith(QStringLiteral("Googlebot")));
+        run.w->Random.Seed(Seed);
+        QVERIFY(run.w.ListAndWaitForPage4());
+        Draws draws;
+        const Attempt attempt(draws);
+        run.PressNext();
+        QCOMPARE(run.w.errors(), QStringList());
+        const QByteArray robots = ReadFileBytes(run.w.dir().FilePath(attempt.DatedName(QStringLiteral("robots.txt"))));
+        QVERIFY2(robots.startsWith("User-agent: Googlebot") && robots.endsWith("\r\n") && robots.count('\r') == 1
+                     && robots.count('\n') == 1 && !robots.contains("\xE2\x80\xA8"),
+                 robots.constData());
+        QVERIFY2(run.Problems().isEmpty(), qPrintable(run.Problems()));
+    }
+
+    // The dated file of the longest name the file system takes (255 bytes)
+    // is saved: the new content is written beside it under a short name.
+    void datedFileOfTheLongestName()
+    {
+        const QString user(255 - int(QByteArray("2024-03-05__00417_robots.txt").size()), QLatin1Char('w'));
+        ScriptedRun run(Listing({"a.html"}) + Quit, user);
+        QVERIFY(run.OpenPage4({}));
+        Draws draws;
+        const QString name = Attempt(draws).DatedName(QStringLiteral("robots.txt"), user);
+        QCOMPARE(name.toUtf8().size(), 255);
+        run.PressNext();
+        QCOMPARE(run.w.errors(), QStringList());
+        QCOMPARE(run.w.VisiblePages(), QStringLiteral("5"));
+        QCOMPARE(LocalFiles(run.w), QByteArrayList{Entry(name, "User-agent: *\r\n")});
+    }
+
+    // A link planted at the dated file's name is replaced by a file of its
+    // own, which takes no permissions from the link's target.
+    void linkAtTheDatedNamePassesNoPermissions()
+    {
+        struct UserMask {
+            mode_t previous = ::umask(022);
+            ~UserMask() { ::umask(previous); }
+        } mask;
+        ScriptedRun run(Listing({"a.html"}) + Quit);
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(QStringLiteral("open.txt"));
+        WriteFileBytes(target, "open to all");
+        QVERIFY(::chmod(QFile::encodeName(target).constData(), 0666) == 0);
+        QVERIFY(run.OpenPage4({}));
+        Draws draws;
+        const QString path = run.w.dir().FilePath(Attempt(draws).DatedName(QStringLiteral("robots.txt")));
+        QVERIFY(QFile::link(target, path));
+        run.PressNext();
+        QCOMPARE(run.w.errors(), QStringList());
+        struct stat status {};
+        QCOMPARE(::lstat(QFile::encodeName(path).constData(), &status), 0);
+        QVERIFY(S_ISREG(status.st_mode));
+        QCOMPARE(status.st_mode & 07777, mode_t(0644));
+        QCOMPARE(ReadFileBytes(path), QByteArray("User-agent: *\r\n"));
+        QCOMPARE(ReadFileBytes(target), QByteArray("open to all"));
+    }
+
+    // Another user's file at the temporary file's name (here a directory,
+    // which is not ours to remove either): the number is drawn again.
+    void temporaryNameTakenIsDrawnAgain()
+    {
+        ScriptedRun run(Listing({"a.html"}) + Quit);
+        TempDirOverride temp;
+        Draws draws;
+        const Attempt attempt(draws);
+        const QString taken = temp.FilePath(attempt.tempFileName);
+        const QString drawnAgain = temp.FilePath(draws.TempFileName());
+        QVERIFY(taken != drawnAgain);
+        QVERIFY(QDir().mkdir(taken));
+        QVERIFY(run.OpenPage4({.keepDatedFile = false}));
+        run.PressNext();
+        QCOMPARE(run.w.errors(), QStringList());
+        QCOMPARE(run.w.VisiblePages(), QStringLiteral("5"));
+        QVERIFY(QFileInfo(taken).isDir());
+        QCOMPARE(ReadFileBytes(drawnAgain), QByteArray("User-agent: *\r\n"));
+    }
+
+    // On a real server an old robots.txt listed in another letter case is
+    // deleted or moved aside by that name, and the new one is stored.
+    void oldFileInAnotherCaseOnARealServer_data()
+    {
+        QTest::addColumn<bool>("overwrite");
+        QTest::newRow("replace") << true;
+        QTest::newRow("keep") << false;
+    }
+    void oldFileInAnotherCaseOnARealServer()
+    {
+        QFETCH(bool, overwrite);
+        PyFtpd ftpd;
+        QVERIFY2(ftpd.Started(), qPrintable(ftpd.StartError()));
+        const QString root = ftpd.RootPath();
+        WriteFileBytes(root + QStringLiteral("/index.html"), "<html>home</html>");
+        WriteFileBytes(root + QStringLiteral("/Robots.TXT"), OldRobotsTxt);
+        WindowFixture w;
+        FixedClock clock(ListingTime);
+        QVERIFY(OpenPage4(w, AccountOf(ftpd), {.upload = true, .overwrite = overwrite}));
+        QCOMPARE(w->ListedDirectory.robotsTxtName, QByteArray("Robots.TXT"));
+        Draws draws;
+        const Attempt attempt(draws);
+        WindowFixture::Click(w->Button4);
+        QCOMPARE(w.errors(), QStringList());
+        QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
+        QByteArrayList server = {Entry(QStringLiteral("index.html"), "<html>home</html>"),
+                                 Entry(QStringLiteral("robots.txt"), "User-agent: *\r\n")};
+        if (!overwrite)
+            server << Entry(QString::fromLatin1(draws.BackupName()), OldRobotsTxt);
+        std::sort(server.begin(), server.end());
+        QTRY_COMPARE_WITH_TIMEOUT(Tree(root), server, 3000);
     }
 };
 PEMBROOK_TEST(PublishFlowTest)

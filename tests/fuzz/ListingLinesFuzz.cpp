@@ -11,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QByteArray &line : lines) {
         FuzzCheck(!line.contains('\r') && !line.contains('\n'), "no line holds a line break");
         FuzzCheck(!line.contains('\0'), "a zero byte ends the text");
+        FuzzCheck(!line.isEmpty(), "an empty line names nothing and is left out");
         textBytes += line.size();
     }
     FuzzCheck(textBytes <= bytes.size(), "the lines hold no more than the data");

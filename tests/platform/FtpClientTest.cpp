@@ -50,6 +50,9 @@ private slots:
     void replyTimesOut_data();
     void replyTimesOut();
     void droppedConnectionIsNoticedOnNextUse();
+    void idleConnectionEndedByServer_data();
+    void idleConnectionEndedByServer();
+    void refusedRenameSaysWhichCommand();
     void deleteAndRename_data();
     void deleteAndRename();
     void valueThatWouldSplitACommandIsNotSent_data();
@@ -345,6 +348,77 @@ void FtpClientTest::droppedConnectionIsNoticedOnNextUse()
                  || error->Text().startsWith("The connection was lost"),
              qPrintable(error->Text()));
     QVERIFY(!client.Connected());
+}
+
+// Whether the server ended an idle connection is found without sending
+// anything; a connection it did not end stays in step.
+void FtpClientTest::idleConnectionEndedByServer_data()
+{
+    QTest::addColumn<QByteArray>("reply");  // sent after the login; empty for none
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("ended");
+    QTest::newRow("quiet") << QByteArray() << false << false;
+    QTest::newRow("closed") << QByteArray() << true << true;
+    QTest::newRow("421, then closed") << QByteArray("421 Timeout.") << true << true;
+    QTest::newRow("421, left open") << QByteArray("421-Idle for too long\n421 Bye") << false << true;
+}
+
+void FtpClientTest::idleConnectionEndedByServer()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, closes);
+    QFETCH(bool, ended);
+    QList<Step> script = Login(User, Password);
+    if (!reply.isEmpty())
+        script.last().Reply(reply);
+    if (closes)
+        script.last().CloseControl();
+    if (!ended)
+        script << On("DELE robots.txt").Reply("250 Deleted");
+    ScriptedFtpServer server(script);
+    FtpClient client;
+    SetUp(client, server);
+    client.Connect();
+    QTest::qWait(200);
+
+    QString serverText = QStringLiteral("stale");
+    QCOMPARE(client.EndedByServer(serverText), ended);
+    QCOMPARE(client.Connected(), !ended);
+    QCOMPARE(serverText, reply.startsWith("421") ? QString::fromLatin1(reply).remove(QStringLiteral("421-"))
+                                                       .remove(QStringLiteral("421 "))
+                                                 : QString());
+    if (!ended)
+        client.Delete("robots.txt");
+    QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
+    QCOMPARE(server.Commands(), LoginCommands(User, Password) + (ended ? QByteArrayList{} : QByteArrayList{"DELE robots.txt"}));
+}
+
+// A refused RNFR (the file to rename was not taken) is told apart from a
+// refused RNTO.
+void FtpClientTest::refusedRenameSaysWhichCommand()
+{
+    ScriptedFtpServer server(Login(User, Password)
+                             + QList{On("RNFR robots.txt").Reply("550 No such file"),
+                                     On("RNFR robots.txt").Reply("350 Go on"), On("RNTO old.txt").Reply("550 Not here")});
+    FtpClient client;
+    SetUp(client, server);
+    client.Connect();
+    const auto atSource = Caught<ERenameSourceError>([&] { client.Rename("robots.txt", "old.txt"); });
+    QVERIFY(atSource);
+    QCOMPARE(atSource->Code(), 550);
+    QCOMPARE(atSource->Text(), QStringLiteral("No such file"));
+    bool refusedAtSource = false;
+    int code = 0;
+    try {
+        client.Rename("robots.txt", "old.txt");
+    } catch (const ERenameSourceError &) {
+        refusedAtSource = true;
+    } catch (const EFtpReplyError &error) {
+        code = error.Code();
+    }
+    QVERIFY(!refusedAtSource);
+    QCOMPARE(code, 550);
+    QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
 }
 
 void FtpClientTest::deleteAndRename_data()

@@ -221,10 +221,11 @@ void FtpTransferTest::listingLines_data()
     QTest::newRow("CR") << QByteArray("a\rb\r") << QByteArrayList{"a", "b"};
     QTest::newRow("mixed") << QByteArray("a\rb\nc\r\nd") << QByteArrayList{"a", "b", "c", "d"};
     QTest::newRow("no break at the end") << QByteArray("a\r\nb") << QByteArrayList{"a", "b"};
-    QTest::newRow("empty lines inside") << QByteArray("a\r\n\r\n\nb\r\n") << QByteArrayList{"a", "", "", "b"};
-    QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb") << QByteArrayList{"a", "", "b"};
-    QTest::newRow("only a break") << QByteArray("\r\n") << QByteArrayList{""};
-    QTest::newRow("two breaks") << QByteArray("\n\n") << QByteArrayList{"", ""};
+    // An empty line names nothing: it is left out.
+    QTest::newRow("empty lines inside") << QByteArray("a\r\n\r\n\nb\r\n") << QByteArrayList{"a", "b"};
+    QTest::newRow("LF CR ends") << QByteArray("a\n\rb\n\r") << QByteArrayList{"a", "b"};
+    QTest::newRow("only a break") << QByteArray("\r\n") << QByteArrayList{};
+    QTest::newRow("two breaks") << QByteArray("\n\n") << QByteArrayList{};
     QTest::newRow("nothing") << QByteArray() << QByteArrayList{};
     QTest::newRow("zero byte ends the text") << QByteArray("a\r\nb\0c\r\nd\r\n", 12) << QByteArrayList{"a", "b"};
     QTest::newRow("zero byte first") << QByteArray("\0a\r\n", 4) << QByteArrayList{};

@@ -42,8 +42,42 @@ private slots:
                  QStringLiteral("Az FTP kapcsolat megszakadt. Újrakapcsolódás..."));
         QCOMPARE(messages[int(LogSlot::NewRobotsTxtUpload)], QStringLiteral("Új robots.txt feltöltése..."));
         QCOMPARE(messages[int(LogSlot::SaveLog)], QStringLiteral("Napló mentése..."));
-        for (const QString &message : messages)
-            QVERIFY(message.endsWith(QStringLiteral("...")));
+        // The slots that announce a step end with "..."; the others report
+        // what happened and carry a value or end a sentence.
+        const QList<LogSlot> reports = {LogSlot::ServerClosedConnection, LogSlot::ListIncomplete,
+                                        LogSlot::LongNamesLeftOut, LogSlot::UploadFailedOldDeleted,
+                                        LogSlot::UploadFailedOldMoved};
+        for (int slot = 0; slot < LogSlotCount; ++slot) {
+            QVERIFY(!messages[slot].isEmpty());
+            QCOMPARE(messages[slot].endsWith(QStringLiteral("...")), !reports.contains(LogSlot(slot)));
+        }
+    }
+
+    // A value goes where "%1" stands; a language file's text without "%1"
+    // still shows it, after a space; a "%1" inside the value stays as it is.
+    void messageWithAValue_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("%1 inside") << QStringLiteral("List incomplete: %1.") << QStringLiteral("cut")
+                                   << QStringLiteral("List incomplete: cut.");
+        QTest::newRow("no %1") << QStringLiteral("List incomplete:") << QStringLiteral("cut")
+                               << QStringLiteral("List incomplete: cut");
+        QTest::newRow("empty text") << QString() << QStringLiteral("cut") << QStringLiteral("cut");
+        QTest::newRow("%1 in the value") << QStringLiteral("Server: %1") << QStringLiteral("100%1 done")
+                                         << QStringLiteral("Server: 100%1 done");
+        QTest::newRow("reply of two lines") << QStringLiteral("Server: %1") << QStringLiteral("Cut\nshort\r\nhere")
+                                            << QStringLiteral("Server: Cut short  here");
+    }
+    void messageWithAValue()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        ActivityLog log;
+        log.Messages[int(LogSlot::ListIncomplete)] = text;
+        QCOMPARE(log.Message(LogSlot::ListIncomplete, value), message);
     }
 
     void savedLogIsEveryLineWithCrLfAsUtf8WithoutBom()

@@ -106,6 +106,19 @@ private slots:
                               "drwxr-xr-x   2 ftp ftp 4096 okt.  5  2023 old"}
             << QByteArrayList{"f|index.html", "d|old"};
 
+        QTest::newRow("ISO dates, as ls --time-style=long-iso writes them")
+            << QByteArrayList{"-rw-r--r-- 1 web web 1234 2024-03-05 09:07 index.html",
+                              "drwxr-xr-x 2 web web 4096 2024-03-05 09:07 img",
+                              "lrwxrwxrwx 1 web web   10 2024-03-05 09:07 home.html -> index.html",
+                              "-rw-r--r-- 1 1000 1000  12 2023-12-31 23:59 2024-03-05 09:07 notes"}
+            << QByteArrayList{"f|index.html", "d|img", "l|home.html", "f|2024-03-05 09:07 notes"};
+        QTest::newRow("owner named like a month")
+            << QByteArrayList{"-rw-r--r-- 1 jan 20 2048 Mar 05 09:07 index.html",
+                              "drwxr-xr-x 2 may 5 2024 Mar  5  2023 old",
+                              "-rw-r--r-- 1 dec 1 12 Mar 05 09:07 small.txt",
+                              "-rw-r--r-- 1 web mar 2048 Mar 05 09:07 group.html"}
+            << QByteArrayList{"f|index.html", "d|old", "f|small.txt", "f|group.html"};
+
         QTest::newRow("IIS, 12-hour times, 2-digit years")
             << QByteArrayList{"03-05-24  09:07AM       <DIR>          img",
                               "03-05-24  09:07PM                 1234 index.html",
@@ -115,6 +128,15 @@ private slots:
             << QByteArrayList{"03-05-2024  09:07PM       <DIR>          aspnet_client",
                               "03-05-2024  09:07PM                  689 iisstart.htm"}
             << QByteArrayList{"d|aspnet_client", "f|iisstart.htm"};
+        QTest::newRow("Windows style, year first")
+            << QByteArrayList{"2024-03-05  09:07       <DIR>          img",
+                              "2024-03-05  21:07                 1234 index.html"}
+            << QByteArrayList{"d|img", "f|index.html"};
+        QTest::newRow("Windows style, AM and PM apart")
+            << QByteArrayList{"03/05/2024  09:07 PM    <DIR>          img",
+                              "03/05/2024  09:07 AM             1,234 index.html",
+                              "03-05-2024  11:59 pm                0 PM"}
+            << QByteArrayList{"d|img", "f|index.html", "f|PM"};
         QTest::newRow("DOS style, 24-hour times")
             << QByteArrayList{"03-05-24  21:07       <DIR>          img",
                               "03-05-2024  21:07                 1234 index.html"}

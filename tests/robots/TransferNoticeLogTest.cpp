@@ -92,14 +92,15 @@ void TransferNoticeLogTest::publishingLogsTheMoveToPassive()
 {
     WorkingDirectory working;
     ScriptedFtpServer server(Login(User, Password)
-                             + QList{OnDataPort().Reply("200 OK"), On("STOR robots.txt").Reply("425 No way"), OnEpsv(),
+                             + QList{On("DELE robots.txt").Reply("550 No such file"), OnDataPort().Reply("200 OK"),
+                                     On("STOR robots.txt").Reply("425 No way"), OnEpsv(),
                                      On("STOR robots.txt").Reply("150 Go").ReceiveData().Reply("226 Stored"), On("QUIT")});
     FtpClient client;
     SetUpClient(client, server, QString::fromUtf8(User), QString::fromUtf8(Password));
     ActivityLog log;
     log.Messages = BuiltInLogMessages();
     CheckListModel checkList;
-    checkList.Append({"images"});
+    checkList.Append({CheckListEntry{"images"}});
     checkList.SetChecked(0, true);
     PublishOptions options;
     options.userName = QStringLiteral("anna");
@@ -108,7 +109,8 @@ void TransferNoticeLogTest::publishingLogsTheMoveToPassive()
     RandomNumbers random;
     random.Seed(7);
 
-    PublishRobotsTxt(client, log, checkList, options, robotstxt, random);
+    ServerDirectory directory;  // the listing showed no robots.txt
+    PublishRobotsTxt(client, log, checkList, options, directory, robotstxt, random);
 
     const QStringList messages = Messages(log);
     const qsizetype upload = messages.indexOf(Message(LogSlot::NewRobotsTxtUpload));
