@@ -1,8 +1,9 @@
 #pragma once
 // A profile (INI) file: [section] headers and key=value lines. Section and
 // key names are compared without regard to letter case. Reads go to the file
-// each time; every write reaches the disk at once and atomically, leaving all
-// other sections and keys as they were.
+// each time; every write reaches the disk at once, leaving all other sections
+// and keys as they were: atomically, or in place where the folder allows no
+// new file.
 
 #include <QList>
 #include <QString>
