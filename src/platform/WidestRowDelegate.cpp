@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr char16_t kLatinEnd = 0x250;  // Latin-1 and the Latin extensions A and B
@@ -32,21 +33,20 @@ WidestRowDelegate::WidestRowDelegate(QListView *view)
 QSize WidestRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
-    if (index.row() != 0)
-        return size;
     if (option.font != measuredFont_) {
         measuredFont_ = option.font;
         latinAdvances_.assign(kLatinEnd, -1);
         otherAdvances_.clear();
         MeasureFromScratch();
     }
-    MeasureNewRows(option.fontMetrics);
-    const int ownText = TextWidth(index.data(Qt::DisplayRole).toString(), option.fontMetrics);
-    size.rwidth() += std::max(0, widestText_ - ownText);
+    const QFontMetricsF metrics(option.font);
+    MeasureNewRows(metrics);
+    const qreal ownText = TextWidth(index.data(Qt::DisplayRole).toString(), metrics);
+    size.rwidth() += std::max(0, int(std::ceil(widestText_ - ownText)));
     return size;
 }
 
-void WidestRowDelegate::MeasureNewRows(const QFontMetrics &metrics) const
+void WidestRowDelegate::MeasureNewRows(const QFontMetricsF &metrics) const
 {
     const QAbstractItemModel *model = view_->model();
     const int rows = model->rowCount(view_->rootIndex());
@@ -56,13 +56,13 @@ void WidestRowDelegate::MeasureNewRows(const QFontMetrics &metrics) const
     }
 }
 
-int WidestRowDelegate::TextWidth(const QString &text, const QFontMetrics &metrics) const
+qreal WidestRowDelegate::TextWidth(const QString &text, const QFontMetricsF &metrics) const
 {
-    int width = 0;
+    qreal width = 0;
     for (const QChar character : text) {
         const char16_t code = character.unicode();
         if (code < kLatinEnd) {
-            int &advance = latinAdvances_[code];
+            qreal &advance = latinAdvances_[code];
             if (advance < 0)
                 advance = metrics.horizontalAdvance(character);
             width += advance;

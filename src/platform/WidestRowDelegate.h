@@ -1,10 +1,10 @@
 #pragma once
-// A list view with uniform row sizes takes the size of every row from its
-// first row: a short first row hides the horizontal scroll bar and cuts every
-// longer row. This delegate gives that first row the width of the widest row,
-// so the view scrolls as far as its widest row goes. Widths are the sums of
-// the characters' advances, measured once for each row added: a list of a
-// hundred thousand rows is measured in milliseconds.
+// A list view with uniform row sizes takes the size of every row from one
+// sample row: when that row is short, the horizontal scroll bar is missing and
+// every longer row is cut. This delegate gives any row the width of the
+// widest row, so the view scrolls as far as its widest row goes. Widths are
+// the sums of the characters' advances, measured once for each row added: a
+// list of a hundred thousand rows is measured in milliseconds.
 
 #include <QFont>
 #include <QHash>
@@ -12,7 +12,7 @@
 #include <vector>
 
 class QListView;
-class QFontMetrics;
+class QFontMetricsF;
 
 class WidestRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -24,14 +24,14 @@ public:
 
 private:
     void MeasureFromScratch() const { measuredRows_ = 0, widestText_ = 0; }
-    void MeasureNewRows(const QFontMetrics &metrics) const;
-    int TextWidth(const QString &text, const QFontMetrics &metrics) const;
+    void MeasureNewRows(const QFontMetricsF &metrics) const;
+    qreal TextWidth(const QString &text, const QFontMetricsF &metrics) const;
 
     QListView *view_;
     // Rows [0, measuredRows_) are measured; widestText_ is their widest text.
     mutable int measuredRows_ = 0;
-    mutable int widestText_ = 0;
+    mutable qreal widestText_ = 0;
     mutable QFont measuredFont_;
-    mutable std::vector<int> latinAdvances_;  // -1 where not yet measured
-    mutable QHash<char16_t, int> otherAdvances_;
+    mutable std::vector<qreal> latinAdvances_;  // -1 where not yet measured
+    mutable QHash<char16_t, qreal> otherAdvances_;
 };

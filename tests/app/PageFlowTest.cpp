@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
@@ -406,6 +407,54 @@ private slots:
         QCOMPARE(w.VisiblePages(), QStringLiteral("2"));
         QCOMPARE(w.errors(), QStringList());
         QCOMPARE(f.Log.Lines(), QStringList());
+    }
+
+    void listsScrollToTheirWidestRow_data()
+    {
+        const QString wide = QString(40, QLatin1Char('w')) + QStringLiteral("-ő-") + QString(40, QLatin1Char('i'));
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<int>("widest");  // -1: no row wider than the view
+        for (const char *list : {"naplo", "CheckListBox1"}) {
+            const auto row = [list](const char *name) { return QByteArray(list) + ", " + name; };
+            QTest::newRow(row("a wide row first")) << list << QStringList{wide, "a", "b"} << 0;
+            QTest::newRow(row("a wide row between")) << list << QStringList{"a", wide, "b"} << 1;
+            QTest::newRow(row("a wide row last")) << list << QStringList{"a", "b", wide} << 2;
+            QTest::newRow(row("narrow rows")) << list << QStringList{"a", "b"} << -1;
+        }
+    }
+    // Every row can be seen whole: a horizontal scroll bar appears whenever a
+    // row is wider than the view, wherever that row is.
+    void listsScrollToTheirWidestRow()
+    {
+        QFETCH(QString, list);
+        QFETCH(QStringList, rows);
+        QFETCH(int, widest);
+        WindowFixture w;
+        TForm1 &f = w.form();
+        QListView *view = f.findChild<QListView *>(list);
+        f.Panel1->hide();
+        if (view == f.naplo) {
+            f.Panel5->show();
+            for (const QString &row : rows)
+                f.Log.AddLogEntry(row);
+        } else {
+            f.Panel4->show();
+            for (const QString &row : rows)
+                f.CheckList.Append({row.toUtf8()});
+        }
+        QCoreApplication::processEvents();
+        QScrollBar *scroll = view->horizontalScrollBar();
+        QCOMPARE(scroll->isVisible(), widest >= 0);
+        if (widest < 0)
+            return;
+        // Scrolled to its end, the view shows the end of the wide row.
+        scroll->setValue(scroll->maximum());
+        const QModelIndex wideRow = view->model()->index(widest, 0);
+        const int textWidth = view->fontMetrics().horizontalAdvance(wideRow.data().toString());
+        const QRect shown = view->visualRect(wideRow);
+        QVERIFY2(shown.width() >= textWidth, qPrintable(QStringLiteral("%1 < %2").arg(shown.width()).arg(textWidth)));
+        QVERIFY(shown.right() <= view->viewport()->width() + 2);
     }
 
     void websiteOpensTheMakersAddressOnAnyPage()
