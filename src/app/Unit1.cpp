@@ -34,6 +34,7 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <algorithm>
 #include <limits>
 
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
@@ -108,7 +109,7 @@ QString TForm1::MenuBarTitle(const QString &text) const
     const int barFrame = 2 * (style->pixelMetric(QStyle::PM_MenuBarPanelWidth, nullptr, bar)
                               + style->pixelMetric(QStyle::PM_MenuBarHMargin, nullptr, bar));
     const int share = (centralWidget()->width() - barFrame) / int(bar->actions().size()) - itemFrame;
-    return bar->fontMetrics().elidedText(text, Qt::ElideRight, share, Qt::TextShowMnemonic);
+    return bar->fontMetrics().elidedText(text, Qt::ElideRight, std::max(share, 0), Qt::TextShowMnemonic);
 }
 
 double TForm1::LargestScaleOnScreen() const

@@ -1,7 +1,7 @@
 #include "platform/WidestRowDelegate.h"
 
-#include <QListView>
 #include <QFontMetrics>
+#include <QListView>
 
 #include <algorithm>
 #include <cmath>
