@@ -5,6 +5,7 @@
 #include "app/Unit1.h"
 #include "platform/AsteriskPasswordStyle.h"
 #include "platform/KeyHookLineEdit.h"
+#include "platform/WidestRowDelegate.h"
 #include "settings/LanguageTable.h"
 
 #include <QAction>
@@ -35,6 +36,16 @@ W *Captioned(QWidget *parent, const char *objectName)
     if constexpr (std::is_same_v<W, QLabel>)
         widget->setTextFormat(Qt::PlainText);  // a language text is never markup
     return widget;
+}
+
+// A list of rows of one height, each shown whole: a horizontal scroll bar
+// appears whenever a row is wider than the view.
+void ShowWholeRows(QListView *list)
+{
+    list->setUniformItemSizes(true);
+    list->setItemDelegate(new WidestRowDelegate(list));
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setTextElideMode(Qt::ElideNone);
 }
 
 QLabel *FixedLabel(QWidget *parent, const char *objectName, Qt::Alignment alignment = {})
@@ -112,7 +123,7 @@ void TForm1::CreateControls()
     Edit3 = edit(Panel1, "Edit3", 8, 160, 145, 21);
     Label4 = label(Panel1, "Label4", 8, 192, 225, 13);
     Edit4 = edit(Panel1, "Edit4", 8, 208, 145, 21);
-    Edit4->setMaxLength(10);
+    Edit4->SetTypingLimit(10);
     Button1 = button(Panel1, "Button1", 152, 240, 81, 25);
     Button1->setEnabled(false);
 
@@ -128,6 +139,18 @@ void TForm1::CreateControls()
     RadioButton1 = radio(GroupBox1, "RadioButton1", 8, 16, 160, 17);
     RadioButton2 = radio(GroupBox1, "RadioButton2", 8, 32, 123, 17);
     RadioButton3 = radio(GroupBox1, "RadioButton3", 8, 48, 151, 17);
+    // The selected radio button is the group's tab stop, however it was
+    // selected.
+    for (QRadioButton *radioButton : {RadioButton1, RadioButton2, RadioButton3})
+        connect(radioButton, &QRadioButton::toggled, this, [this, radioButton](bool selected) {
+            if (!selected)
+                return;
+            for (QRadioButton *other : {RadioButton1, RadioButton2, RadioButton3}) {
+                const int policy = other->focusPolicy();
+                other->setFocusPolicy(Qt::FocusPolicy(other == radioButton ? policy | Qt::TabFocus
+                                                                           : policy & ~Qt::TabFocus));
+            }
+        });
     RadioButton1->setChecked(true);
     Label9 = label(Panel2, "Label9", 8, 192, 56, 13);
     Edit5 = edit(Panel2, "Edit5", 64, 189, 121, 21);
@@ -144,9 +167,7 @@ void TForm1::CreateControls()
     CheckBox4 = checkBox(Panel4, "CheckBox4", 134, 38, 99, 17, false);
     CheckListBox1 = geometry_.Place(Named(new QListView(Panel4), "CheckListBox1"), 8, 56, 225, 177);
     CheckListBox1->setModel(&CheckList);
-    CheckListBox1->setUniformItemSizes(true);
-    CheckListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    CheckListBox1->setTextElideMode(Qt::ElideNone);
+    ShowWholeRows(CheckListBox1);
     Button7 = button(Panel4, "Button7", 64, 240, 81, 25);
     Button4 = button(Panel4, "Button4", 152, 240, 81, 25);
 
@@ -154,14 +175,13 @@ void TForm1::CreateControls()
     Label5 = geometry_.Place(FixedLabel(Panel5, "Label5"), 8, 8, 225, 26);
     naplo = geometry_.Place(Named(new QListView(Panel5), "naplo"), 8, 40, 225, 193);
     naplo->setModel(&Log.Model());
-    naplo->setUniformItemSizes(true);
-    naplo->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    naplo->setTextElideMode(Qt::ElideNone);  // whole lines, with a scroll bar
+    ShowWholeRows(naplo);
     Button6 = button(Panel5, "Button6", 64, 240, 81, 25);
     Button5 = button(Panel5, "Button5", 152, 240, 81, 25);
 
     // Menu bar
     QMenuBar *bar = Named(menuBar(), "MainMenu1");
+    bar->installEventFilter(this);
     Fjl1 = Named(bar->addMenu(BuiltInText("Fjl1")), "Fjl1");
     Kilps1 = Named(Fjl1->addAction(BuiltInText("Kilps1")), "Kilps1");
     Nyelv1 = Named(bar->addMenu(BuiltInText("Nyelv1")), "Nyelv1");

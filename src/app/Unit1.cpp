@@ -8,7 +8,6 @@
 #include "robots/Publisher.h"
 #include "settings/LanguageTable.h"
 #include "settings/SettingsFile.h"
-#include "util/MyFunctions.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -24,11 +23,19 @@
 #include <QLayout>
 #include <QListView>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionMenuItem>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
+#include <QWindow>
+
+#include <algorithm>
+#include <limits>
 
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 {
@@ -87,13 +94,66 @@ void TForm1::ConnectHandlers()
     });
 }
 
+namespace {
+const QSize kClientDesignSize(257, 289);
+}
+
 void TForm1::ApplyLayoutScale(double scale)
 {
     layoutScale_ = scale;
     geometry_.Apply(scale);
-    centralWidget()->setFixedSize(DesignGeometry::Scaled(257, scale),
-                                  DesignGeometry::Scaled(289, scale));
+    centralWidget()->setFixedSize(DesignGeometry::Scaled(kClientDesignSize.width(), scale),
+                                  DesignGeometry::Scaled(kClientDesignSize.height(), scale));
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QString TForm1::MenuBarTitle(const QString &text) const
+{
+    // The three titles share one row of the bar; a longer one is cut to its
+    // share, so that none goes behind the bar's extension button.
+    const QMenuBar *bar = menuBar();
+    const QStyle *style = bar->style();
+    QStyleOptionMenuItem option;
+    option.initFrom(bar);
+    const int itemFrame = style->sizeFromContents(QStyle::CT_MenuBarItem, &option, QSize(0, 0), bar).width()
+                          + style->pixelMetric(QStyle::PM_MenuBarItemSpacing, nullptr, bar);
+    const int barFrame = 2 * (style->pixelMetric(QStyle::PM_MenuBarPanelWidth, nullptr, bar)
+                              + style->pixelMetric(QStyle::PM_MenuBarHMargin, nullptr, bar));
+    const int share = (centralWidget()->width() - barFrame) / int(bar->actions().size()) - itemFrame;
+    return bar->fontMetrics().elidedText(text, Qt::ElideRight, std::max(share, 0), Qt::TextShowMnemonic);
+}
+
+double TForm1::LargestScaleOnScreen() const
+{
+    const QScreen *screen = this->screen();
+    if (!screen || screen->availableGeometry().isEmpty())
+        return std::numeric_limits<double>::infinity();
+    // The window manager frames the window only once it is shown; until
+    // then room is left for a title bar and borders.
+    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull()) {
+        const int line = fontMetrics().height();
+        frame = QMargins(line / 2, 2 * line, line / 2, line / 2);
+    }
+    const QSize room = screen->availableGeometry().marginsRemoved(frame).size()
+                       - QSize(0, menuBar()->sizeHint().height());
+    return DesignGeometry::LargestScaleWithin(kClientDesignSize, room);
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    // The menu bar shows no tooltips of its own; a title cut to fit the bar
+    // shows whole.
+    if (watched == menuBar() && event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QAction *item = menuBar()->actionAt(help->pos());
+        if (item && item->text() != item->toolTip())
+            QToolTip::showText(help->globalPos(), item->toolTip(), menuBar());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::HidePage(QFrame *panel)
@@ -122,9 +182,11 @@ void TForm1::showEvent(QShowEvent *event)
         shown_ = true;
         ErrorDisplay::Guard([this] { FormShow(); });
         if (const QScreen *screen = this->screen()) {
+            // Centred, and never with its top or left edge off the screen.
+            const QRect available = screen->availableGeometry();
             QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
+            frame.moveCenter(available.center());
+            move(std::max(frame.left(), available.left()), std::max(frame.top(), available.top()));
         }
     }
     QMainWindow::showEvent(event);
@@ -135,7 +197,7 @@ void TForm1::FormShow()
     const ConnectionFields fields = RestoreConnectionFields(*SettingsFile);
     Edit1->setText(fields.Username);
     Edit3->setText(fields.Host);
-    Edit4->setText(fields.Port);
+    Edit4->SetWholeText(fields.Port);  // a stored port longer than typing allows stays whole
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
@@ -296,30 +358,31 @@ void TForm1::TransferModeClick(QAction *item)
 
 void TForm1::ScanLanguageFiles()
 {
-    const QStringList names = FindLanguageNames([] { QCoreApplication::processEvents(); });
+    const QList<LanguageFileName> files = FindLanguageFiles([] { QCoreApplication::processEvents(); });
     // One size for the whole run: every text of every language found fits.
     // Measuring texts is the slow part of the start; a set of texts measured
     // already (the built-in language's own file) is not measured again.
     QList<QHash<QString, QString>> measured = {CaptionsOf(BuiltInLanguageTexts())};
     double scale = geometry_.RequiredScale(measured.constFirst());
-    for (const QString &name : names) {
-        AddMenuItem(name);
-        QHash<QString, QString> captions = CaptionsOf(ReadLanguageTexts(name));
+    for (const LanguageFileName &file : files) {
+        AddMenuItem(file);
+        QHash<QString, QString> captions = CaptionsOf(ReadLanguageTexts(file.name));
         if (measured.contains(captions))
             continue;
         scale = geometry_.RequiredScale(captions, scale);
         measured.append(std::move(captions));
     }
-    ApplyLayoutScale(scale);
+    ApplyLayoutScale(std::min(scale, LargestScaleOnScreen()));
 }
 
-void TForm1::AddMenuItem(const QString &name)
+void TForm1::AddMenuItem(const LanguageFileName &file)
 {
     auto *item = new QAction(Nyelv1);
-    // A "&" in the name is shown as it is, not taken as a shortcut mark.
-    item->setText(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    // A "&" in the caption is shown as it is, not taken as a shortcut mark.
+    item->setText(QString(file.caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    item->setData(file.name);  // what choosing the item applies
     item->setCheckable(true);
-    item->setChecked(ReadLanguage(*SettingsFile) == name);
+    item->setChecked(ReadLanguage(*SettingsFile) == file.name);
     LanguageGroup->addAction(item);
     const QList<QAction *> items = Nyelv1->actions();
     Nyelv1->insertAction(items.isEmpty() ? nullptr : items.constFirst(), item);
@@ -327,7 +390,7 @@ void TForm1::AddMenuItem(const QString &name)
 
 void TForm1::ChangeLang(QAction *item)
 {
-    ReadTextInLangFile(MyFunctions::ReplaceAll(item->text(), QStringLiteral("&"), QString()));
+    ReadTextInLangFile(item->data().toString());
     for (QAction *other : Nyelv1->actions())
         other->setChecked(other == item);
 }
@@ -362,13 +425,27 @@ void TForm1::SetCaption(const QString &objectName, const QString &text)
 {
     QObject *target = findChild<QObject *>(objectName);
     if (auto *menu = qobject_cast<QMenu *>(target))
-        menu->setTitle(text);
-    else if (auto *action = qobject_cast<QAction *>(target))
-        action->setText(text);
-    else if (auto *label = qobject_cast<QLabel *>(target))
-        label->setText(text);
-    else if (auto *button = qobject_cast<QAbstractButton *>(target))
-        button->setText(text);
-    else if (auto *group = qobject_cast<QGroupBox *>(target))
-        group->setTitle(text);
+        target = menu->menuAction();
+    if (auto *action = qobject_cast<QAction *>(target)) {
+        if (menuBar()->actions().contains(action)) {
+            action->setText(MenuBarTitle(text));
+            action->setToolTip(text);  // shown by eventFilter where the title is cut
+        } else {
+            action->setText(text);
+        }
+        return;
+    }
+    auto *control = qobject_cast<QWidget *>(target);
+    if (!control)
+        return;
+    // A text too long for its control even at the largest size the screen
+    // allows is shown cut, and whole as the control's tooltip.
+    const QString shown = geometry_.FittingText(control, text, layoutScale_);
+    control->setToolTip(shown == text ? QString() : text);
+    if (auto *label = qobject_cast<QLabel *>(control))
+        label->setText(shown);
+    else if (auto *button = qobject_cast<QAbstractButton *>(control))
+        button->setText(shown);
+    else if (auto *group = qobject_cast<QGroupBox *>(control))
+        group->setTitle(shown);
 }

@@ -106,18 +106,21 @@ public:
 
     // Languages
     void ScanLanguageFiles();
-    void AddMenuItem(const QString &name);
+    void AddMenuItem(const LanguageFileName &file);
     void ReadTextInLangFile(const QString &name);
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void CreateControls();
     void SetTabOrder();
     void ConnectHandlers();
     void ApplyLayoutScale(double scale);
+    double LargestScaleOnScreen() const;
+    QString MenuBarTitle(const QString &text) const;
     void ApplyLanguageTexts(const LanguageTexts &texts);
     void SetCaption(const QString &objectName, const QString &text);
     QHash<QString, QString> CaptionsOf(const LanguageTexts &texts) const;

@@ -2,6 +2,9 @@
 
 #include <QKeyEvent>
 
+#include <algorithm>
+#include <utility>
+
 KeyHookLineEdit::KeyHookLineEdit(QWidget *parent) : QLineEdit(parent) {}
 
 std::optional<QChar> KeyHookLineEdit::TypedCharacter(const QKeyEvent &event)
@@ -25,8 +28,45 @@ std::optional<QChar> KeyHookLineEdit::TypedCharacter(const QKeyEvent &event)
     return text[0];
 }
 
+namespace {
+bool IsEnter(const QKeyEvent &event)
+{
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+}
+}  // namespace
+
+void KeyHookLineEdit::SetTypingLimit(int limit)
+{
+    if (typingLimit_ == 0)
+        connect(this, &QLineEdit::textChanged, this, &KeyHookLineEdit::FollowTypingLimit);
+    typingLimit_ = limit;
+    FollowTypingLimit();
+}
+
+void KeyHookLineEdit::SetWholeText(const QString &text)
+{
+    if (typingLimit_ > 0 && text.size() > maxLength())
+        setMaxLength(int(text.size()));
+    setText(text);
+}
+
+// The field's own length limit is the typing limit, or the length of a
+// longer text while it stands.
+void KeyHookLineEdit::FollowTypingLimit()
+{
+    const int limit = std::max(typingLimit_, int(text().size()));
+    if (limit == maxLength())
+        return;
+    // Setting the limit puts the text in again; the cursor stays where it was.
+    const int cursor = cursorPosition();
+    setMaxLength(limit);
+    setCursorPosition(cursor);
+}
+
 void KeyHookLineEdit::keyPressEvent(QKeyEvent *event)
 {
+    if (IsEnter(*event))
+        enterPressedHere_ = true;
     if (charFilter_) {
         if (const std::optional<QChar> typed = TypedCharacter(*event); typed && !charFilter_(*typed)) {
             event->accept();
@@ -41,6 +81,17 @@ void KeyHookLineEdit::keyReleaseEvent(QKeyEvent *event)
     QLineEdit::keyReleaseEvent(event);
     if (event->isAutoRepeat())
         return;  // a key held down acts once, at its real release
-    const int key = event->key();
-    emit keyReleased(key == Qt::Key_Return || key == Qt::Key_Enter ? EnterKeyCode : key);
+    if (IsEnter(*event)) {
+        if (!std::exchange(enterPressedHere_, false))
+            return;
+        emit keyReleased(EnterKeyCode);
+        return;
+    }
+    emit keyReleased(event->key());
+}
+
+void KeyHookLineEdit::focusOutEvent(QFocusEvent *event)
+{
+    enterPressedHere_ = false;  // its release goes elsewhere
+    QLineEdit::focusOutEvent(event);
 }

@@ -233,10 +233,13 @@ void ProfileFile::WriteString(const QString &section, const QString &key, const 
         bytes = std::move(*current);
     }
     // The new content goes to a temporary file that replaces the old one
-    // only when it is complete and on the disk. Unbuffered, so that a write
-    // cut short (a full disk, a size limit) shows in the count written: a
+    // only when it is complete and on the disk. Where no new file can be
+    // made beside it (a shared folder the user may not write), a file the
+    // user may write is written in place. Unbuffered, so that a write cut
+    // short (a full disk, a size limit) shows in the count written: a
     // buffered flush lets a short write pass unnoticed.
     QSaveFile file(path_);
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         fail();
     const QByteArray content = WithEntry(std::move(bytes), section, key, value);

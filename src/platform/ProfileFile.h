@@ -1,10 +1,11 @@
 #pragma once
 // A profile (INI) file: [section] headers and key=value lines. Section and
 // key names are compared without regard to letter case. Reads go to the file
-// each time; every write reaches the disk at once and atomically, leaving all
-// other sections and keys as they were. A path that is no regular file (a
-// FIFO, a device) or a file larger than any profile of the program reads as
-// a missing file, and a write to it fails.
+// each time; every write reaches the disk at once, leaving all other sections
+// and keys as they were: atomically, or in place where the folder allows no
+// new file. A path that is no regular file (a FIFO, a device) or a file
+// larger than any profile of the program reads as a missing file, and a
+// write to it fails.
 
 #include <QList>
 #include <QString>

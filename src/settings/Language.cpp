@@ -7,21 +7,31 @@
 #include <QDirIterator>
 #include <algorithm>
 
-QStringList FindLanguageNames(const std::function<void()> &afterEachEntry)
+QList<LanguageFileName> FindLanguageFiles(const std::function<void()> &afterEachEntry)
 {
-    QStringList names;
-    QDirIterator entries(QStringLiteral("Language"), {QStringLiteral("*.ini")},
+    const QString extension = QStringLiteral(".ini");
+    QList<LanguageFileName> files;
+    QDirIterator entries(QStringLiteral("Language"), {QLatin1Char('*') + extension},
                          QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (entries.hasNext()) {
         entries.next();
+        const QString fileName = entries.fileName();
+        // A name ending in another letter case of ".ini" keeps that ending.
+        const QString name = fileName.endsWith(extension) ? fileName.chopped(extension.size()) : fileName;
         // Regular files only, also behind a link: a FIFO or a device of that
         // name is no language file, and reading one could block or never end.
-        if (entries.fileInfo().isFile())
-            names.append(MyFunctions::ReplaceAll(entries.fileName(), QStringLiteral(".ini"), QString()));
+        if (entries.fileInfo().isFile() && IsLanguageName(name))
+            files.append({MyFunctions::ReplaceAll(fileName, extension, QString()), name});
         if (afterEachEntry)
             afterEachEntry();
     }
-    return names;
+    return files;
+}
+
+bool IsLanguageName(const QString &name)
+{
+    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+           && !name.contains(QLatin1String(".."));
 }
 
 QString LanguageFilePath(const QString &name)
@@ -31,6 +41,8 @@ QString LanguageFilePath(const QString &name)
 
 LanguageTexts ReadLanguageTexts(const QString &name)
 {
+    if (!IsLanguageName(name))
+        return BuiltInLanguageTexts();
     QList<ProfileFile::Request> requests;
     requests.reserve(LanguageRowCount);
     for (int i = 0; i < LanguageRowCount; ++i) {

@@ -9,18 +9,30 @@
 #include <array>
 #include <functional>
 
-// The names of the language files, in the order the directory delivers them:
-// every regular file matching "*.ini" (letter case ignored, hidden files
-// included; directories, FIFOs and devices not), each with every ".ini"
-// removed from its file name.
-// `afterEachEntry` runs after each entry found.
-QStringList FindLanguageNames(const std::function<void()> &afterEachEntry = {});
+// A language file found: the caption of its menu item, which is the file
+// name with every ".ini" removed, and the name under which it is applied and
+// stored, which is the file name without its last ".ini".
+struct LanguageFileName {
+    QString caption;
+    QString name;
+};
+
+// The language files, in the order the directory delivers them: every
+// regular file matching "*.ini" (letter case ignored, hidden files included;
+// directories, FIFOs and devices not) whose name is a language name. `afterEachEntry` runs after each entry
+// found.
+QList<LanguageFileName> FindLanguageFiles(const std::function<void()> &afterEachEntry = {});
+
+// Whether `name` can name a file in the Language folder: a name holding a
+// path separator or ".." (as settings.ini may) names no language.
+bool IsLanguageName(const QString &name);
 
 // "Language/<name>.ini", relative to the working directory.
 QString LanguageFilePath(const QString &name);
 
 // The text of every row of the language table, as the file of `name` gives
-// it, or the row's built-in text where it gives none.
+// it, or the row's built-in text where it gives none (every text, for a name
+// that names no language).
 using LanguageTexts = std::array<QString, LanguageRowCount>;
 LanguageTexts ReadLanguageTexts(const QString &name);
 LanguageTexts BuiltInLanguageTexts();

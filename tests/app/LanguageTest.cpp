@@ -20,8 +20,11 @@ WindowFixture::Prepare WithLanguageFiles(const QList<std::pair<QString, QByteArr
 {
     return [=](const WorkingDirectory &dir) {
         QDir(dir.Path()).mkpath(QStringLiteral("Language"));
-        for (const auto &[name, content] : files)
-            WriteFileBytes(dir.FilePath(QStringLiteral("Language/") + name), content);
+        for (const auto &[name, content] : files) {
+            const QString path = dir.FilePath(QStringLiteral("Language/") + name);
+            QDir().mkpath(QFileInfo(path).path());
+            WriteFileBytes(path, content);
+        }
         if (!settings.isNull())
             WriteFileBytes(dir.FilePath(QStringLiteral("settings.ini")), settings);
     };
@@ -53,14 +56,19 @@ QAction *MenuItem(TForm1 &form, const QString &caption)
 }
 
 // Chooses an item as a user does: open the menu, click the item.
-void Choose(TForm1 &form, const QString &caption)
+void Choose(TForm1 &form, QAction *item)
 {
-    QAction *item = MenuItem(form, caption);
-    QVERIFY2(item, qPrintable(caption));
     form.Nyelv1->popup(form.mapToGlobal(QPoint(0, 0)));
     QVERIFY(QTest::qWaitForWindowExposed(form.Nyelv1));
     QTest::mouseClick(form.Nyelv1, Qt::LeftButton, {}, form.Nyelv1->actionGeometry(item).center());
     QTRY_VERIFY_WITH_TIMEOUT(!form.Nyelv1->isVisible(), 2000);
+}
+
+void Choose(TForm1 &form, const QString &caption)
+{
+    QAction *item = MenuItem(form, caption);
+    QVERIFY2(item, qPrintable(caption));
+    Choose(form, item);
 }
 
 QByteArray StoredLanguageLine(const WindowFixture &w)
@@ -87,32 +95,78 @@ private slots:
     void menuShowsTheReverseOfTheOrderFound()
     {
         WindowFixture w(WithLanguageFiles({{"A.ini", ""}, {"B.ini", ""}, {"C.ini", ""}}));
-        const QStringList found = FindLanguageNames();
+        QStringList found;
+        for (const LanguageFileName &file : FindLanguageFiles())
+            found << file.caption;
         QCOMPARE(QSet<QString>(found.begin(), found.end()),
                  (QSet<QString>{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
         QStringList reversed(found.rbegin(), found.rend());
         QCOMPARE(MenuCaptions(w.form()), reversed);
     }
 
+    // The caption is the file name with every ".ini" removed; choosing the
+    // item applies, and stores, the file it was made from.
     void namesOfLanguageFiles()
     {
-        WindowFixture w([](const WorkingDirectory &dir) {
-            QDir root(dir.Path());
-            root.mkpath(QStringLiteral("Language/d.ini"));  // a directory: not listed
-            for (const char *name : {"German.INI", "x.ini.ini", "x.ini", "my.initial.ini",
-                                     ".hidden.ini", "notes.txt", "Fish & Chips.ini"})
-                WriteFileBytes(dir.FilePath(QStringLiteral("Language/") + QLatin1String(name)), "");
-            WriteFileBytes(dir.FilePath(QStringLiteral("settings.ini")), "[Settings]\r\nLanguage=x\r\n");
+        const QList<std::pair<QString, QByteArray>> files = {
+            {"German.INI", ""}, {".hidden.ini", "[GlobalStrings]\nNext=.hidden\n"}, {"notes.txt", ""},
+            {"x.ini", "[GlobalStrings]\nNext=x\n"}, {"x.ini.ini", "[GlobalStrings]\nNext=x.ini\n"},
+            {"my.initial.ini", "[GlobalStrings]\nNext=my.initial\n"}, {"mytial.ini", "[GlobalStrings]\nNext=mytial\n"},
+            {"A&B.ini", "[GlobalStrings]\nNext=A&&B\n"}, {"AB.ini", "[GlobalStrings]\nNext=AB\n"},
+        };
+        WindowFixture w([&](const WorkingDirectory &dir) {
+            WithLanguageFiles(files, "[Settings]\r\nLanguage=x\r\n")(dir);
+            QDir(dir.Path()).mkpath(QStringLiteral("Language/d.ini"));  // a directory: not listed
         });
-        QStringList captions = MenuCaptions(w.form());
+        TForm1 &f = w.form();
+        QStringList captions = MenuCaptions(f);
         captions.sort();
-        QCOMPARE(captions, (QStringList{".hidden", "Fish && Chips", "German.INI", "mytial", "x", "x"}));
-        // Both items named like the stored language carry the mark at start.
-        QCOMPARE(CheckedCaptions(w.form()), (QStringList{"x", "x"}));
-        // "&" is shown in the menu but dropped from the name applied.
-        Choose(w.form(), QStringLiteral("Fish && Chips"));
-        QCOMPARE(StoredLanguageLine(w), QByteArray("Language=Fish  Chips"));
-        QCOMPARE(CheckedCaptions(w.form()), QStringList{"Fish && Chips"});
+        QCOMPARE(captions, (QStringList{".hidden", "A&&B", "AB", "German.INI", "mytial", "mytial", "x", "x"}));
+        // Of the two items shown as x, the one of x.ini is the stored language.
+        QCOMPARE(CheckedCaptions(f), QStringList{"x"});
+        QCOMPARE(f.Button1->text(), QStringLiteral("x"));
+
+        // Each item of a caption shared or changed, chosen in turn.
+        for (QAction *item : f.Nyelv1->actions()) {
+            const QString name = item->data().toString();
+            if (!QFile::exists(w.dir().FilePath(QStringLiteral("Language/") + name + QStringLiteral(".ini"))))
+                continue;
+            Choose(f, item);
+            QCOMPARE(f.Button1->text(), QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
+            QCOMPARE(StoredLanguageLine(w), QByteArray("Language=") + name.toUtf8());
+            QVERIFY(item->isChecked());
+        }
+        QCOMPARE(w.errors(), QStringList());
+        // A capital ending is no ".ini": that item applies a file that is not
+        // there, so the built-in texts.
+        Choose(f, QStringLiteral("German.INI"));
+        QCOMPARE(f.Button1->text(), QStringLiteral("Tovább >>"));
+        QCOMPARE(StoredLanguageLine(w), QByteArray("Language=German.INI"));
+    }
+
+    void storedLanguageOutsideTheFolderIsUnknown_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("parent folder") << QByteArray("../Outside");
+        QTest::newRow("subfolder") << QByteArray("sub/Inner");
+        QTest::newRow("backslash") << QByteArray("..\\Outside");
+        QTest::newRow("dots inside") << QByteArray("sub/../../Outside");
+    }
+    // settings.ini cannot make the program read a file outside the Language
+    // folder: such a name gives the built-in texts, whatever file it names.
+    void storedLanguageOutsideTheFolderIsUnknown()
+    {
+        QFETCH(QByteArray, stored);
+        const QByteArray texts = "[GlobalStrings]\nNext=Read\n";
+        WindowFixture w([&](const WorkingDirectory &dir) {
+            WithLanguageFiles({{"sub/Inner.ini", texts}, {"..\\Outside.ini", texts}},
+                              "[Settings]\r\nLanguage=" + stored + "\r\n")(dir);
+            WriteFileBytes(dir.FilePath(QStringLiteral("Outside.ini")), texts);
+        });
+        QCOMPARE(w->Button1->text(), QStringLiteral("Tovább >>"));
+        // A file whose name is no language name is not listed either.
+        QCOMPARE(MenuCaptions(w.form()), QStringList());
+        QCOMPARE(w.errors(), QStringList());
     }
 
     void choosingALanguageChangesEveryTextAndIsRemembered()

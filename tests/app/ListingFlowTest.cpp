@@ -399,6 +399,13 @@ private slots:
         QVERIFY(f.Button1->isEnabled());
         // The next run connects again.
         WindowFixture::Click(f.Button1);
+        // Tab reaches the selected radio button, not the one clicked before,
+        // so Space there leaves the listing mode as it is.
+        f.CheckBox2->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.CheckBox2, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.RadioButton1));
+        QTest::keyClick(f.RadioButton1, Qt::Key_Space);
+        QVERIFY(f.RadioButton1->isChecked());
         QVERIFY(w.ListAndWaitForPage4());
         QCOMPARE(w.LogMessages().constFirst(), QStringLiteral("FTP Kapcsolódás..."));
     }

@@ -30,6 +30,7 @@
 #include <linux/capability.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,7 +74,7 @@ private:
 // and cleaned up after it has gone (declare it before the WindowFixture).
 class Place {
 public:
-    enum class Fault { ReadOnlySettings, ReadOnlyDirectory, DiskFull };
+    enum class Fault { ReadOnlySettings, ReadOnlyDirectory, ReadOnlyDirectoryWithoutSettings, DiskFull };
 
     explicit Place(Fault fault) : fault_(fault) {}
     ~Place()
@@ -99,13 +100,15 @@ public:
         return [this](const WorkingDirectory &) {
             if (fault_ == Fault::DiskFull)
                 MountSmallDisk();
-            WriteFileBytes(FilePath(QStringLiteral("settings.ini")), kSettings);
+            if (fault_ != Fault::ReadOnlyDirectoryWithoutSettings)
+                WriteFileBytes(FilePath(QStringLiteral("settings.ini")), kSettings);
             switch (fault_) {
             case Fault::ReadOnlySettings:
                 QFile::setPermissions(FilePath(QStringLiteral("settings.ini")),
                                       QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
                 break;
             case Fault::ReadOnlyDirectory:
+            case Fault::ReadOnlyDirectoryWithoutSettings:
                 QFile::setPermissions(Path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
                                                   | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
                 break;
@@ -167,9 +170,16 @@ const char *FaultName(Place::Fault fault)
     switch (fault) {
     case Place::Fault::ReadOnlySettings: return "settings.ini read-only";
     case Place::Fault::ReadOnlyDirectory: return "working directory read-only";
+    case Place::Fault::ReadOnlyDirectoryWithoutSettings: return "working directory read-only, no settings.ini";
     case Place::Fault::DiskFull: return "disk full";
     }
     return "";
+}
+
+ino_t Inode(const QString &path)
+{
+    struct stat status {};
+    return stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
 }
 
 QStringList MenuCaptions(TForm1 &form)
@@ -206,8 +216,7 @@ private slots:
     void settingsCannotBeWritten_data()
     {
         QTest::addColumn<Place::Fault>("fault");
-        for (const Place::Fault fault : {Place::Fault::ReadOnlySettings, Place::Fault::ReadOnlyDirectory,
-                                         Place::Fault::DiskFull})
+        for (const Place::Fault fault : {Place::Fault::ReadOnlySettings, Place::Fault::DiskFull})
             QTest::newRow(FaultName(fault)) << fault;
     }
     // The program starts with the stored values and shows the write error at
@@ -235,6 +244,38 @@ private slots:
         // The window goes on.
         WindowFixture::Click(w->Button3);
         QCOMPARE(w.VisiblePages(), QStringLiteral("1"));
+    }
+
+    // A settings.ini the user may write, in a folder where no new file can be
+    // made (a shared installation), is written in place: no error, the same
+    // file, no other file left. Without a settings.ini there, none can be
+    // made, and the write error stays.
+    void settingsInAReadOnlyDirectory()
+    {
+        const PermissionBitsApply asAnyUser;
+        {
+            Place place(Place::Fault::ReadOnlyDirectory);
+            WindowFixture w(place.Enter());
+            const QString settings = place.FilePath(QStringLiteral("settings.ini"));
+            const ino_t before = Inode(settings);
+            QCOMPARE(w.errors(), QStringList());
+            QCOMPARE(w->Edit1->text(), QStringLiteral("web"));
+
+            w.FillPage1(QStringLiteral("other"), QStringLiteral("pw"), QStringLiteral("127.0.0.2"), 2121);
+            QCOMPARE(w.errors(), QStringList());
+            QCOMPARE(w.VisiblePages(), QStringLiteral("2"));
+            const QMap<QString, QByteArray> written{
+                {QStringLiteral("settings.ini"),
+                 "[Settings]\r\nLanguage=Magyar\r\n\r\n[FTPConnect]\r\n"
+                 "Username=b3RoZXI=\r\nHost=MTI3LjAuMC4y\r\nPort=MjEyMQ==\r\n"}};  // other, 127.0.0.2, 2121
+            QCOMPARE(place.Files(), written);
+            QCOMPARE(Inode(settings), before);
+        }
+        Place place(Place::Fault::ReadOnlyDirectoryWithoutSettings);
+        WindowFixture w(place.Enter());
+        QCOMPARE(w.errors(),
+                 QStringList{QStringLiteral("Unable to write to %1.").arg(place.FilePath(QStringLiteral("settings.ini")))});
+        QCOMPARE(place.Files(), (QMap<QString, QByteArray>{}));
     }
 
     void robotsTxtCannotBeSaved_data()
@@ -272,7 +313,7 @@ private slots:
                                                  .arg(QRegularExpression::escape(place.Path())));
         QVERIFY2(createError.match(w.errors().constFirst()).hasMatch(), qPrintable(w.errors().constFirst()));
         QCOMPARE(w.VisiblePages(), QStringLiteral("4"));
-        QCOMPARE(place.Files(), (QMap<QString, QByteArray>{{QStringLiteral("settings.ini"), kSettings}}));
+        QCOMPARE(place.Files().keys(), QStringList{QStringLiteral("settings.ini")});
         QVERIFY(w->IdFTP1.Connected());
         QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
     }

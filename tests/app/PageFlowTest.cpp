@@ -1,6 +1,7 @@
 // The wizard's pages and the controls of pages 1, 2, 4 and 5, driven through
 // key and mouse events on the real window.
 
+#include "platform/ErrorDisplay.h"
 #include "platform/KeyHookLineEdit.h"
 #include "support/FtpClientSetup.h"
 #include "support/ScriptedFtpServer.h"
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
@@ -188,6 +190,76 @@ private slots:
         QCOMPARE(f.IdFTP1.Port, 21);
     }
 
+    void enterPressedElsewhereDoesNothing_data()
+    {
+        QTest::addColumn<QString>("pressedIn");
+        QTest::newRow("the error box, closed by the press") << "error box";
+        QTest::newRow("the Language menu, an item chosen by the press") << "menu";
+        QTest::newRow("another field, the focus moved before the release") << "other field";
+    }
+    // Next runs for a release of Enter in a page-1 field only when the press
+    // went to that field too.
+    void enterPressedElsewhereDoesNothing()
+    {
+        QFETCH(QString, pressedIn);
+        WindowFixture w([](const WorkingDirectory &dir) {
+            QDir(dir.Path()).mkpath(QStringLiteral("Language"));
+            WriteFileBytes(dir.FilePath(QStringLiteral("Language/English.ini")), "[GlobalStrings]\nNext=Next\n");
+        });
+        TForm1 &f = w.form();
+        WindowFixture::TypeInto(f.Edit1, QStringLiteral("web"));
+        WindowFixture::TypeInto(f.Edit2, QStringLiteral("pw"));
+        WindowFixture::TypeInto(f.Edit3, QStringLiteral("localhost"));
+        WindowFixture::TypeInto(f.Edit4, pressedIn == QLatin1String("error box") ? QStringLiteral("9999999999")
+                                                                                  : QStringLiteral("21"));
+        QWidget *released = f.Edit4;  // where the release goes
+        if (pressedIn == QLatin1String("error box")) {
+            // The real message box, closed as a user does: Enter's press
+            // closes it, and its release goes to the field that has the focus
+            // again.
+            ErrorDisplay::SetDisplay({});
+            int boxes = 0;
+            QTimer closer;
+            connect(&closer, &QTimer::timeout, [&] {
+                if (QWidget *box = QApplication::activeModalWidget()) {
+                    ++boxes;
+                    QTest::keyPress(box, Qt::Key_Return);
+                }
+            });
+            closer.start(10);
+            QTest::keyPress(f.Edit4, Qt::Key_Return);
+            QTest::keyRelease(f.Edit4, Qt::Key_Return);  // Next: the box shows until the press closes it
+            QCOMPARE(boxes, 1);
+            f.activateWindow();  // as the window manager does once the box has gone
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(f.Edit4), 2000);
+            QTest::keyRelease(f.Edit4, Qt::Key_Return);
+            QTest::qWait(50);
+            QCOMPARE(boxes, 1);
+        } else if (pressedIn == QLatin1String("menu")) {
+            f.Edit4->setFocus();
+            f.Nyelv1->popup(f.mapToGlobal(QPoint(0, 0)));
+            QVERIFY(QTest::qWaitForWindowExposed(f.Nyelv1));
+            QTest::keyClick(f.Nyelv1, Qt::Key_Down);
+            QTest::keyPress(f.Nyelv1, Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(!f.Nyelv1->isVisible(), 2000);
+            QCOMPARE(f.Button1->text(), QStringLiteral("Next"));  // the language was chosen
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), released, 2000);
+            QTest::keyRelease(released, Qt::Key_Return);
+        } else {
+            QTest::keyPress(f.Edit1, Qt::Key_Return);
+            QTest::mouseClick(f.Edit3, Qt::LeftButton);
+            released = f.Edit3;
+            QTest::keyRelease(released, Qt::Key_Return);
+        }
+        QCOMPARE(w.VisiblePages(), QStringLiteral("1"));
+        QVERIFY(!ReadFileBytes(w.dir().FilePath(QStringLiteral("settings.ini"))).contains("FTPConnect"));
+        // Enter pressed and released in the field still acts.
+        if (pressedIn != QLatin1String("error box")) {
+            QTest::keyClick(released, Qt::Key_Return);
+            QCOMPARE(w.VisiblePages(), QStringLiteral("2"));
+        }
+    }
+
     void portFieldTakesDigitsOnly()
     {
         WindowFixture w;
@@ -338,6 +410,54 @@ private slots:
         QCOMPARE(w.VisiblePages(), QStringLiteral("2"));
         QCOMPARE(w.errors(), QStringList());
         QCOMPARE(f.Log.Lines(), QStringList());
+    }
+
+    void listsScrollToTheirWidestRow_data()
+    {
+        const QString wide = QString(40, QLatin1Char('w')) + QStringLiteral("-ő-") + QString(40, QLatin1Char('i'));
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<int>("widest");  // -1: no row wider than the view
+        for (const char *list : {"naplo", "CheckListBox1"}) {
+            const auto row = [list](const char *name) { return QByteArray(list) + ", " + name; };
+            QTest::newRow(row("a wide row first")) << list << QStringList{wide, "a", "b"} << 0;
+            QTest::newRow(row("a wide row between")) << list << QStringList{"a", wide, "b"} << 1;
+            QTest::newRow(row("a wide row last")) << list << QStringList{"a", "b", wide} << 2;
+            QTest::newRow(row("narrow rows")) << list << QStringList{"a", "b"} << -1;
+        }
+    }
+    // Every row can be seen whole: a horizontal scroll bar appears whenever a
+    // row is wider than the view, wherever that row is.
+    void listsScrollToTheirWidestRow()
+    {
+        QFETCH(QString, list);
+        QFETCH(QStringList, rows);
+        QFETCH(int, widest);
+        WindowFixture w;
+        TForm1 &f = w.form();
+        QListView *view = f.findChild<QListView *>(list);
+        f.Panel1->hide();
+        if (view == f.naplo) {
+            f.Panel5->show();
+            for (const QString &row : rows)
+                f.Log.AddLogEntry(row);
+        } else {
+            f.Panel4->show();
+            for (const QString &row : rows)
+                f.CheckList.Append({CheckListEntry{row.toUtf8()}});
+        }
+        QCoreApplication::processEvents();
+        QScrollBar *scroll = view->horizontalScrollBar();
+        QCOMPARE(scroll->isVisible(), widest >= 0);
+        if (widest < 0)
+            return;
+        // Scrolled to its end, the view shows the end of the wide row.
+        scroll->setValue(scroll->maximum());
+        const QModelIndex wideRow = view->model()->index(widest, 0);
+        const int textWidth = view->fontMetrics().horizontalAdvance(wideRow.data().toString());
+        const QRect shown = view->visualRect(wideRow);
+        QVERIFY2(shown.width() >= textWidth, qPrintable(QStringLiteral("%1 < %2").arg(shown.width()).arg(textWidth)));
+        QVERIFY(shown.right() <= view->viewport()->width() + 2);
     }
 
     void websiteOpensTheMakersAddressOnAnyPage()

@@ -96,6 +96,34 @@ private slots:
         QCOMPARE(w->Edit4->text(), QString());
     }
 
+    // Typing stops at ten characters, but a longer stored port is shown whole
+    // (its first ten would be another port); it takes no character until it
+    // is shorter than ten.
+    void restoredPortLongerThanTypingAllowsStaysWhole()
+    {
+        WindowFixture w([](const WorkingDirectory &dir) {
+            WriteFileBytes(dir.FilePath(QStringLiteral("settings.ini")),
+                           "[FTPConnect]\r\nPort=" + QByteArray("123456789012").toBase64() + "\r\n");
+        });
+        KeyHookLineEdit *port = w->Edit4;
+        QCOMPARE(port->text(), QStringLiteral("123456789012"));
+        port->setFocus();
+        QTest::keyClick(port, Qt::Key_End);
+        QTest::keyClick(port, Qt::Key_5);
+        QCOMPARE(port->text(), QStringLiteral("123456789012"));
+        QTest::keyClick(port, Qt::Key_Home);
+        for (const QString expected : {QStringLiteral("23456789012"), QStringLiteral("3456789012")}) {
+            QTest::keyClick(port, Qt::Key_Delete);
+            QCOMPARE(port->cursorPosition(), 0);
+            QTest::keyClick(port, Qt::Key_9);
+            QCOMPARE(port->text(), expected);
+        }
+        QTest::keyClick(port, Qt::Key_Delete);
+        QTest::keyClicks(port, QStringLiteral("78"));
+        QCOMPARE(port->text(), QStringLiteral("7456789012"));
+        QCOMPARE(port->maxLength(), 10);
+    }
+
     void unwritableSettingsShowTheErrorAfterThePageChange()
     {
         WindowFixture w([](const WorkingDirectory &dir) {
