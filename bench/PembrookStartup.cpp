@@ -1,16 +1,16 @@
-// The program's start as in Project1.cpp, ending after the window's first
+// The program's start as in main.cpp, ending after the window's first
 // paint.
 
 #include "FirstShowReport.h"
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    TForm1 Form1;
-    FirstShowReport report(Form1);
-    Form1.show();
+    MainWindow window;
+    FirstShowReport report(window);
+    window.show();
     return application.exec();
 }

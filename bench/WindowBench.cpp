@@ -39,38 +39,38 @@ void WindowBench::Settle()
 
 void WindowBench::ChooseTransferMode(FtpTransferMode mode)
 {
-    TForm1 &form = Form();
-    QAction *item = mode == FtpTransferMode::Passive  ? form.Passziv1
-                    : mode == FtpTransferMode::Active ? form.Aktiv1
-                                                      : form.Automatikus1;
+    MainWindow &form = Form();
+    QAction *item = mode == FtpTransferMode::Passive  ? form.passiveModeAction
+                    : mode == FtpTransferMode::Active ? form.activeModeAction
+                                                      : form.automaticModeAction;
     item->trigger();
-    Require(item->isChecked() && form.IdFTP1.TransferMode == mode, QStringLiteral("Choosing the transfer mode"));
+    Require(item->isChecked() && form.ftp.TransferMode == mode, QStringLiteral("Choosing the transfer mode"));
 }
 
 void WindowBench::Choose(ListingMode mode, bool upload)
 {
-    TForm1 &form = Form();
-    QRadioButton *button = mode == ListingMode::FilesAndDirs ? form.RadioButton1
-                           : mode == ListingMode::OnlyFiles  ? form.RadioButton2
-                                                             : form.RadioButton3;
+    MainWindow &form = Form();
+    QRadioButton *button = mode == ListingMode::FilesAndDirs ? form.filesAndDirsRadio
+                           : mode == ListingMode::OnlyFiles  ? form.onlyFilesRadio
+                                                             : form.onlyDirsRadio;
     if (!button->isChecked())
         WindowFixture::Click(button);
-    if (form.CheckBox2->isChecked() != upload)
-        WindowFixture::Click(form.CheckBox2);
-    Require(button->isChecked() && form.CheckBox2->isChecked() == upload, QStringLiteral("Choosing the mode"));
+    if (form.uploadCheckBox->isChecked() != upload)
+        WindowFixture::Click(form.uploadCheckBox);
+    Require(button->isChecked() && form.uploadCheckBox->isChecked() == upload, QStringLiteral("Choosing the mode"));
 }
 
 double WindowBench::List(int expectedEntries)
 {
-    TForm1 &form = Form();
+    MainWindow &form = Form();
     // Every listing logs in anew, as curl does.
-    form.IdFTP1.Disconnect();
+    form.ftp.Disconnect();
     Settle();
-    const double milliseconds = TimeMilliseconds([&] { WindowFixture::Click(form.Button2); });
+    const double milliseconds = TimeMilliseconds([&] { WindowFixture::Click(form.optionsNextButton); });
     Require(window_.VisiblePages() == QLatin1String("3"), QStringLiteral("Page 2's Next"));
-    Require(form.CheckList.Count() == expectedEntries,
-            QStringLiteral("The listing (%1 entries instead of %2)").arg(form.CheckList.Count()).arg(expectedEntries));
-    form.Timer1Timer();
+    Require(form.checkList.Count() == expectedEntries,
+            QStringLiteral("The listing (%1 entries instead of %2)").arg(form.checkList.Count()).arg(expectedEntries));
+    form.showSelectionPage();
     Settle();
     Require(window_.VisiblePages() == QLatin1String("4"), QStringLiteral("The timer's tick"));
     return milliseconds;
@@ -78,29 +78,29 @@ double WindowBench::List(int expectedEntries)
 
 double WindowBench::ClickSelectAll(bool expectTicked)
 {
-    TForm1 &form = Form();
+    MainWindow &form = Form();
     const double milliseconds = TimeMilliseconds([&] {
-        WindowFixture::Click(form.CheckBox4);
+        WindowFixture::Click(form.selectAllCheckBox);
         Settle();
     });
-    const int count = form.CheckList.Count();
-    Require(form.CheckBox4->isChecked() == expectTicked && count > 0
-                && form.CheckList.Checked(0) == expectTicked && form.CheckList.Checked(count - 1) == expectTicked,
+    const int count = form.checkList.Count();
+    Require(form.selectAllCheckBox->isChecked() == expectTicked && count > 0
+                && form.checkList.Checked(0) == expectTicked && form.checkList.Checked(count - 1) == expectTicked,
             QStringLiteral("Select all"));
     return milliseconds;
 }
 
 double WindowBench::Publish()
 {
-    TForm1 &form = Form();
-    const double milliseconds = TimeMilliseconds([&] { WindowFixture::Click(form.Button4); });
+    MainWindow &form = Form();
+    const double milliseconds = TimeMilliseconds([&] { WindowFixture::Click(form.selectionNextButton); });
     Require(window_.VisiblePages() == QLatin1String("5"), QStringLiteral("Page 4's Next"));
     return milliseconds;
 }
 
 void WindowBench::Back()
 {
-    WindowFixture::Click(Form().Button7);
+    WindowFixture::Click(Form().selectionBackButton);
     Settle();
     Require(window_.VisiblePages() == QLatin1String("2"), QStringLiteral("Page 4's Back"));
 }
@@ -109,15 +109,15 @@ void WindowBench::StartOver()
 {
     // A click on page 5 at once would be taken for a double click's second half.
     QTest::qWait(QApplication::doubleClickInterval());
-    WindowFixture::Click(Form().Button6);
-    WindowFixture::Click(Form().Button1);
+    WindowFixture::Click(Form().newListingButton);
+    WindowFixture::Click(Form().connectionNextButton);
     Settle();
     Require(window_.VisiblePages() == QLatin1String("2"), QStringLiteral("Starting over"));
 }
 
 void WindowBench::SwitchTo(const PyFtpd &server)
 {
-    WindowFixture::Click(Form().Button3);
+    WindowFixture::Click(Form().optionsBackButton);
     window_.FillPage1(server.User(), server.Password(), server.Host(), server.Port());
     Settle();
     Require(window_.VisiblePages() == QLatin1String("2"), QStringLiteral("Changing the server"));

@@ -30,41 +30,41 @@ WindowFixture::Prepare WithLanguageFiles(const QList<std::pair<QString, QByteArr
     };
 }
 
-QStringList MenuCaptions(TForm1 &form)
+QStringList MenuCaptions(MainWindow &form)
 {
     QStringList captions;
-    for (const QAction *item : form.Nyelv1->actions())
+    for (const QAction *item : form.languageMenu->actions())
         captions << item->text();
     return captions;
 }
 
-QStringList CheckedCaptions(TForm1 &form)
+QStringList CheckedCaptions(MainWindow &form)
 {
     QStringList captions;
-    for (const QAction *item : form.Nyelv1->actions())
+    for (const QAction *item : form.languageMenu->actions())
         if (item->isChecked())
             captions << item->text();
     return captions;
 }
 
-QAction *MenuItem(TForm1 &form, const QString &caption)
+QAction *MenuItem(MainWindow &form, const QString &caption)
 {
-    for (QAction *item : form.Nyelv1->actions())
+    for (QAction *item : form.languageMenu->actions())
         if (item->text() == caption)
             return item;
     return nullptr;
 }
 
 // Chooses an item as a user does: open the menu, click the item.
-void Choose(TForm1 &form, QAction *item)
+void Choose(MainWindow &form, QAction *item)
 {
-    form.Nyelv1->popup(form.mapToGlobal(QPoint(0, 0)));
-    QVERIFY(QTest::qWaitForWindowExposed(form.Nyelv1));
-    QTest::mouseClick(form.Nyelv1, Qt::LeftButton, {}, form.Nyelv1->actionGeometry(item).center());
-    QTRY_VERIFY_WITH_TIMEOUT(!form.Nyelv1->isVisible(), 2000);
+    form.languageMenu->popup(form.mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(form.languageMenu));
+    QTest::mouseClick(form.languageMenu, Qt::LeftButton, {}, form.languageMenu->actionGeometry(item).center());
+    QTRY_VERIFY_WITH_TIMEOUT(!form.languageMenu->isVisible(), 2000);
 }
 
-void Choose(TForm1 &form, const QString &caption)
+void Choose(MainWindow &form, const QString &caption)
 {
     QAction *item = MenuItem(form, caption);
     QVERIFY2(item, qPrintable(caption));
@@ -88,7 +88,7 @@ private slots:
     {
         WindowFixture w;
         QCOMPARE(MenuCaptions(w.form()), QStringList());
-        QCOMPARE(w->Button1->text(), QStringLiteral("Tovább >>"));
+        QCOMPARE(w->connectionNextButton->text(), QStringLiteral("Tovább >>"));
         QCOMPARE(StoredLanguageLine(w), QByteArray("Language=Magyar"));
     }
 
@@ -118,21 +118,21 @@ private slots:
             WithLanguageFiles(files, "[Settings]\r\nLanguage=x\r\n")(dir);
             QDir(dir.Path()).mkpath(QStringLiteral("Language/d.ini"));  // a directory: not listed
         });
-        TForm1 &f = w.form();
+        MainWindow &f = w.form();
         QStringList captions = MenuCaptions(f);
         captions.sort();
         QCOMPARE(captions, (QStringList{".hidden", "A&&B", "AB", "German.INI", "mytial", "mytial", "x", "x"}));
         // Of the two items shown as x, the one of x.ini is the stored language.
         QCOMPARE(CheckedCaptions(f), QStringList{"x"});
-        QCOMPARE(f.Button1->text(), QStringLiteral("x"));
+        QCOMPARE(f.connectionNextButton->text(), QStringLiteral("x"));
 
         // Each item of a caption shared or changed, chosen in turn.
-        for (QAction *item : f.Nyelv1->actions()) {
+        for (QAction *item : f.languageMenu->actions()) {
             const QString name = item->data().toString();
             if (!QFile::exists(w.dir().FilePath(QStringLiteral("Language/") + name + QStringLiteral(".ini"))))
                 continue;
             Choose(f, item);
-            QCOMPARE(f.Button1->text(), QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
+            QCOMPARE(f.connectionNextButton->text(), QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
             QCOMPARE(StoredLanguageLine(w), QByteArray("Language=") + name.toUtf8());
             QVERIFY(item->isChecked());
         }
@@ -140,7 +140,7 @@ private slots:
         // A capital ending is no ".ini": that item applies a file that is not
         // there, so the built-in texts.
         Choose(f, QStringLiteral("German.INI"));
-        QCOMPARE(f.Button1->text(), QStringLiteral("Tovább >>"));
+        QCOMPARE(f.connectionNextButton->text(), QStringLiteral("Tovább >>"));
         QCOMPARE(StoredLanguageLine(w), QByteArray("Language=German.INI"));
     }
 
@@ -163,7 +163,7 @@ private slots:
                               "[Settings]\r\nLanguage=" + stored + "\r\n")(dir);
             WriteFileBytes(dir.FilePath(QStringLiteral("Outside.ini")), texts);
         });
-        QCOMPARE(w->Button1->text(), QStringLiteral("Tovább >>"));
+        QCOMPARE(w->connectionNextButton->text(), QStringLiteral("Tovább >>"));
         // A file whose name is no language name is not listed either.
         QCOMPARE(MenuCaptions(w.form()), QStringList());
         QCOMPARE(w.errors(), QStringList());
@@ -176,18 +176,18 @@ private slots:
         FixedClock clock(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 3)));
         {
             WindowFixture w(WithLanguageFiles({{"English.ini", english}}));
-            TForm1 &f = w.form();
+            MainWindow &f = w.form();
             QCOMPARE(CheckedCaptions(f), QStringList());
-            f.Log.AddLogEntry(LogSlot::QueryList);
+            f.activityLog.AddLogEntry(LogSlot::QueryList);
             Choose(f, QStringLiteral("English"));
-            QCOMPARE(f.Button1->text(), QStringLiteral("Next >>"));
-            QCOMPARE(f.Button7->text(), QStringLiteral("<< Back"));
-            QCOMPARE(f.Label10->text(), QStringLiteral("(if empty: User-agent: *)"));
-            QCOMPARE(f.Fjl1->title(), QStringLiteral("File"));
-            QCOMPARE(f.Kilps1->text(), QStringLiteral("Exit"));
+            QCOMPARE(f.connectionNextButton->text(), QStringLiteral("Next >>"));
+            QCOMPARE(f.selectionBackButton->text(), QStringLiteral("<< Back"));
+            QCOMPARE(f.userAgentHint->text(), QStringLiteral("(if empty: User-agent: *)"));
+            QCOMPARE(f.fileMenu->title(), QStringLiteral("File"));
+            QCOMPARE(f.exitAction->text(), QStringLiteral("Exit"));
             QCOMPARE(f.windowTitle(), QStringLiteral("Pembrook"));
-            f.Log.AddLogEntry(LogSlot::QueryList);
-            QCOMPARE(f.Log.Lines(), (QStringList{"2024-03-05-14-07-03 - Lista lekérése...",
+            f.activityLog.AddLogEntry(LogSlot::QueryList);
+            QCOMPARE(f.activityLog.Lines(), (QStringList{"2024-03-05-14-07-03 - Lista lekérése...",
                                                  "2024-03-05-14-07-03 - Fetching the list..."}));
             QCOMPARE(CheckedCaptions(f), QStringList{"English"});
             QCOMPARE(StoredLanguageLine(w), QByteArray("Language=English"));
@@ -197,7 +197,7 @@ private slots:
         // The next start is in English.
         WindowFixture again(WithLanguageFiles({{"English.ini", english}},
                                               "[Settings]\r\nLanguage=English\r\n"));
-        QCOMPARE(again->Label7->text(), QStringLiteral("Fetching the list..."));
+        QCOMPARE(again->fetchingCaption->text(), QStringLiteral("Fetching the list..."));
         QCOMPARE(CheckedCaptions(again.form()), QStringList{"English"});
     }
 
@@ -207,30 +207,30 @@ private slots:
             {{"Full.ini", "[GlobalStrings]\nNext=Go\nBack=Return\n[Step4]\nCheckAll=All\n"},
              {"Partial.ini", "[GlobalStrings]\nNext=Onward\n[LogStrings]\nQueryList=\n"
                              "[Step2]\nUserAgentBoxComment=\n"}}));
-        TForm1 &f = w.form();
+        MainWindow &f = w.form();
         Choose(f, QStringLiteral("Full"));
-        QCOMPARE(f.Button3->text(), QStringLiteral("Return"));
-        QCOMPARE(f.CheckBox4->text(), QStringLiteral("All"));
+        QCOMPARE(f.optionsBackButton->text(), QStringLiteral("Return"));
+        QCOMPARE(f.selectAllCheckBox->text(), QStringLiteral("All"));
         Choose(f, QStringLiteral("Partial"));
-        QCOMPARE(f.Button2->text(), QStringLiteral("Onward"));
-        QCOMPARE(f.Button3->text(), QStringLiteral("<< Vissza"));
-        QCOMPARE(f.CheckBox4->text(), QStringLiteral("Összes kijelölése"));
+        QCOMPARE(f.optionsNextButton->text(), QStringLiteral("Onward"));
+        QCOMPARE(f.optionsBackButton->text(), QStringLiteral("<< Vissza"));
+        QCOMPARE(f.selectAllCheckBox->text(), QStringLiteral("Összes kijelölése"));
         // A key present with an empty value gives an empty text.
-        QCOMPARE(f.Label10->text(), QStringLiteral("()"));
-        f.Log.AddLogEntry(LogSlot::QueryList);
-        QVERIFY(f.Log.Lines().constLast().endsWith(QStringLiteral(" - ")));
+        QCOMPARE(f.userAgentHint->text(), QStringLiteral("()"));
+        f.activityLog.AddLogEntry(LogSlot::QueryList);
+        QVERIFY(f.activityLog.Lines().constLast().endsWith(QStringLiteral(" - ")));
         // Choosing the language in use reads its file again.
         WriteFileBytes(w.dir().FilePath(QStringLiteral("Language/Partial.ini")),
                        "[GlobalStrings]\nNext=Edited\n");
         Choose(f, QStringLiteral("Partial"));
-        QCOMPARE(f.Button4->text(), QStringLiteral("Edited"));
+        QCOMPARE(f.selectionNextButton->text(), QStringLiteral("Edited"));
     }
 
     void storedLanguageWithoutAFile()
     {
         WindowFixture w(WithLanguageFiles({{"English.ini", "[GlobalStrings]\nNext=Next\n"}},
                                           "[Settings]\r\nLanguage=Klingon\r\n"));
-        QCOMPARE(w->Button1->text(), QStringLiteral("Tovább >>"));
+        QCOMPARE(w->connectionNextButton->text(), QStringLiteral("Tovább >>"));
         QCOMPARE(CheckedCaptions(w.form()), QStringList());
         QCOMPARE(StoredLanguageLine(w), QByteArray("Language=Klingon"));
     }
@@ -245,7 +245,7 @@ private slots:
     {
         QFETCH(QByteArray, content);
         WindowFixture w(WithLanguageFiles({{"Test.ini", content}}, "[Settings]\nLanguage=Test\n"));
-        QCOMPARE(w->Button1->text(), QStringLiteral("Tovább őű >>"));
+        QCOMPARE(w->connectionNextButton->text(), QStringLiteral("Tovább őű >>"));
     }
 
     void failedWriteOfTheChoiceKeepsTheMark()
@@ -257,14 +257,14 @@ private slots:
             WriteFileBytes(dir.FilePath(QStringLiteral("Language/English.ini")),
                            "[GlobalStrings]\nNext=Next\n");
         });
-        TForm1 &f = w.form();
+        MainWindow &f = w.form();
         const QString error =
             QStringLiteral("Unable to write to %1.").arg(w.dir().FilePath(QStringLiteral("settings.ini")));
         QCOMPARE(w.errors(), QStringList{error});  // at start-up, which goes on
         QVERIFY(f.isVisible());
         Choose(f, QStringLiteral("English"));
         QCOMPARE(w.errors(), (QStringList{error, error}));
-        QCOMPARE(f.Button1->text(), QStringLiteral("Next"));  // texts changed all the same
+        QCOMPARE(f.connectionNextButton->text(), QStringLiteral("Next"));  // texts changed all the same
         QCOMPARE(CheckedCaptions(f), QStringList());
     }
 

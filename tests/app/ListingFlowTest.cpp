@@ -20,11 +20,11 @@
 using namespace FtpScript;
 
 namespace {
-QByteArrayList CheckListNames(TForm1 &form)
+QByteArrayList CheckListNames(MainWindow &form)
 {
     QByteArrayList names;
-    for (int row = 0; row < form.CheckList.Count(); ++row)
-        names << form.CheckList.Name(row);
+    for (int row = 0; row < form.checkList.Count(); ++row)
+        names << form.checkList.Name(row);
     return names;
 }
 
@@ -42,9 +42,9 @@ void MakeSite(const QString &root, const QList<QByteArray> &files, const QList<Q
         QDir(root).mkdir(QString::fromUtf8(dir));
 }
 
-void ChooseMode(TForm1 &form, int mode)
+void ChooseMode(MainWindow &form, int mode)
 {
-    QRadioButton *buttons[] = {form.RadioButton1, form.RadioButton2, form.RadioButton3};
+    QRadioButton *buttons[] = {form.filesAndDirsRadio, form.onlyFilesRadio, form.onlyDirsRadio};
     WindowFixture::Click(buttons[mode]);
 }
 }  // namespace
@@ -71,28 +71,28 @@ private slots:
         MakeSite(ftpd.RootPath(), {"index.html", "my  page.html", "caf\xC3\xA9.html", "robots.txt.bak", "Robots.TXT"},
                  {"img", "cgi-bin", " lead"});
         WindowFixture w;
-        TForm1 &f = w.form();
+        MainWindow &f = w.form();
         w.FillPage1(ftpd.User(), ftpd.Password(), ftpd.Host(), ftpd.Port());
         ChooseMode(f, mode);
-        WindowFixture::Click(f.Button2);
+        WindowFixture::Click(f.optionsNextButton);
         QCOMPARE(w.errors(), QStringList());
         QCOMPARE(w.VisiblePages(), QStringLiteral("3"));  // until the timer's tick
-        QVERIFY(f.Timer1->isActive());
+        QVERIFY(f.fetchingTimer->isActive());
         QTRY_COMPARE_WITH_TIMEOUT(w.VisiblePages(), QStringLiteral("4"), 3000);
-        QVERIFY(!f.Timer1->isActive());
+        QVERIFY(!f.fetchingTimer->isActive());
 
         QCOMPARE(Sorted(CheckListNames(f)), Sorted(expected));
         // Robots.TXT counts as robots.txt in every mode, also when the check
         // list would not have shown it.
-        QVERIFY(f.ListedDirectory.RobotsTxtListed());
-        QCOMPARE(f.CheckList.FindCaseInsensitive("robots.txt"), -1);
-        QCOMPARE(f.CheckList.CheckedNames(), QByteArrayList());
+        QVERIFY(f.serverDirectory.RobotsTxtListed());
+        QCOMPARE(f.checkList.FindCaseInsensitive("robots.txt"), -1);
+        QCOMPARE(f.checkList.CheckedNames(), QByteArrayList());
         QCOMPARE(w.LogMessages(), (QStringList{"FTP Kapcsolódás...", "Lista lekérése...",
                                               "Lista összeállítása...", "Fájlok és könyvtárak listázása..."}));
         // Names are shown decoded.
         if (mode != 2) {
             const int row = static_cast<int>(CheckListNames(f).indexOf("caf\xC3\xA9.html"));
-            QCOMPARE(f.CheckList.Text(row), QStringLiteral("café.html"));
+            QCOMPARE(f.checkList.Text(row), QStringLiteral("café.html"));
         }
     }
 
@@ -102,22 +102,22 @@ private slots:
         QVERIFY2(ftpd.Started(), qPrintable(ftpd.StartError()));
         MakeSite(ftpd.RootPath(), {"a.html", "robots.txt"}, {"d"});
         WindowFixture w;
-        TForm1 &f = w.form();
+        MainWindow &f = w.form();
         w.FillPage1(ftpd.User(), ftpd.Password(), ftpd.Host(), ftpd.Port());
         ChooseMode(f, 1);
         QVERIFY(w.ListAndWaitForPage4());
         QCOMPARE(CheckListNames(f), QByteArrayList{"a.html"});
-        QVERIFY(f.ListedDirectory.RobotsTxtListed());
+        QVERIFY(f.serverDirectory.RobotsTxtListed());
 
         // Back, then directories only: the list holds only the new entries.
         QFile::remove(ftpd.RootPath() + QStringLiteral("/robots.txt"));
-        WindowFixture::Click(f.Button7);
+        WindowFixture::Click(f.selectionBackButton);
         QCOMPARE(w.VisiblePages(), QStringLiteral("2"));
-        QCOMPARE(f.CheckList.Count(), 0);
+        QCOMPARE(f.checkList.Count(), 0);
         ChooseMode(f, 2);
         QVERIFY(w.ListAndWaitForPage4());
         QCOMPARE(CheckListNames(f), QByteArrayList{"d"});
-        QVERIFY(!f.ListedDirectory.RobotsTxtListed());
+        QVERIFY(!f.serverDirectory.RobotsTxtListed());
         QCOMPARE(w.LogMessages().mid(4), (QStringList{"Lista lekérése...", "Lista összeállítása...",
                                                      "Fájlok és könyvtárak listázása..."}));
     }
@@ -127,19 +127,19 @@ private slots:
         PyFtpd ftpd;
         QVERIFY2(ftpd.Started(), qPrintable(ftpd.StartError()));
         WindowFixture w;
-        TForm1 &f = w.form();
+        MainWindow &f = w.form();
         w.FillPage1(ftpd.User(), ftpd.Password(), ftpd.Host(), ftpd.Port());
         QVERIFY(w.ListAndWaitForPage4());
-        QVERIFY(f.IdFTP1.Connected());
-        WindowFixture::Click(f.Button7);
-        WindowFixture::Click(f.Button3);
+        QVERIFY(f.ftp.Connected());
+        WindowFixture::Click(f.selectionBackButton);
+        WindowFixture::Click(f.optionsBackButton);
         // The same data again keeps the connection.
-        WindowFixture::Click(f.Button1);
-        QVERIFY(f.IdFTP1.Connected());
-        WindowFixture::Click(f.Button3);
-        WindowFixture::TypeInto(f.Edit3, QStringLiteral("localhost"));
-        WindowFixture::Click(f.Button1);
-        QVERIFY(!f.IdFTP1.Connected());
+        WindowFixture::Click(f.connectionNextButton);
+        QVERIFY(f.ftp.Connected());
+        WindowFixture::Click(f.optionsBackButton);
+        WindowFixture::TypeInto(f.hostEdit, QStringLiteral("localhost"));
+        WindowFixture::Click(f.connectionNextButton);
+        QVERIFY(!f.ftp.Connected());
         QVERIFY(w.ListAndWaitForPage4());
         QCOMPARE(w.LogMessages().count(QStringLiteral("FTP Kapcsolódás...")), 2);
         QCOMPARE(w.errors(), QStringList());
@@ -188,17 +188,17 @@ private slots:
                    << On("NLST").Reply("150 Here").SendData(nameOnly).Reply("226 Done");
         ScriptedFtpServer server(script);
         WindowFixture w;
-        TForm1 &f = w.form();
+        MainWindow &f = w.form();
         w.FillPage1(QStringLiteral("u"), QStringLiteral("p"), server.Host(), server.Port());
         ChooseMode(f, mode);
         QVERIFY(w.ListAndWaitForPage4());
         QByteArrayList shown;
-        for (int row = 0; row < f.CheckList.Count(); ++row)
-            shown << (f.CheckList.Folder(row) ? "d|" : "") + f.CheckList.Name(row);
+        for (int row = 0; row < f.checkList.Count(); ++row)
+            shown << (f.checkList.Folder(row) ? "d|" : "") + f.checkList.Name(row);
         QCOMPARE(shown, rows);
-        QCOMPARE(f.ListedDirectory.robotsTxtName, robotsTxtName);
-        WindowFixture::Click(f.CheckBox4);
-        QCOMPARE(f.CheckList.CheckedNames().size(), rows.size());
+        QCOMPARE(f.serverDirectory.robotsTxtName, robotsTxtName);
+        WindowFixture::Click(f.selectAllCheckBox);
+        QCOMPARE(f.checkList.CheckedNames().size(), rows.size());
         QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
     }
 
@@ -232,7 +232,7 @@ private slots:
             OnDataPort().Reply("200 PORT ok"),
             On("NLST").Reply("150 Here").SendData("a.html\r\n").Reply(nameListEnd)});
         WindowFixture w;
-        TForm1 &f = w.form();
+        MainWindow &f = w.form();
         w.FillPage1(QStringLiteral("u"), QStringLiteral("p"), server.Host(), server.Port());
         QVERIFY(w.ListAndWaitForPage4());
         QCOMPARE(CheckListNames(f), QByteArrayList{"a.html"});
@@ -258,10 +258,10 @@ private slots:
         first.last().Pause(milliseconds(50)).Reply("421 No activity for 300 seconds").CloseControl();
         ScriptedFtpServer server(Login("u", "p") + first + Login("u", "p") + listing);
         WindowFixture w;
-        TForm1 &f = w.form();
+        MainWindow &f = w.form();
         w.FillPage1(QStringLiteral("u"), QStringLiteral("p"), server.Host(), server.Port());
         QVERIFY(w.ListAndWaitForPage4());
-        WindowFixture::Click(f.Button7);
+        WindowFixture::Click(f.selectionBackButton);
         QVERIFY(w.ListAndWaitForPage4());
         QCOMPARE(w.errors(), QStringList());
         QCOMPARE(CheckListNames(f), QByteArrayList{"a.html"});
@@ -279,12 +279,12 @@ private slots:
             On("LIST").Reply("150 Here").SendData("total 0\r\n").Reply("226 Done"),
         });
         WindowFixture w;
-        TForm1 &f = w.form();
+        MainWindow &f = w.form();
         w.FillPage1(QStringLiteral("u"), QStringLiteral("p"), server.Host(), server.Port());
-        f.ListedDirectory.robotsTxtName = "robots.txt";
+        f.serverDirectory.robotsTxtName = "robots.txt";
         QVERIFY(w.ListAndWaitForPage4());
-        QCOMPARE(f.CheckList.Count(), 0);
-        QVERIFY(!f.ListedDirectory.RobotsTxtListed());
+        QCOMPARE(f.checkList.Count(), 0);
+        QVERIFY(!f.serverDirectory.RobotsTxtListed());
         QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
         QVERIFY(!server.Commands().contains("NLST"));
     }
@@ -297,15 +297,15 @@ private slots:
             On("PASS wrong").Reply("530 Login incorrect."),
         });
         WindowFixture w;
-        TForm1 &f = w.form();
+        MainWindow &f = w.form();
         w.FillPage1(QStringLiteral("u"), QStringLiteral("wrong"), server.Host(), server.Port());
-        WindowFixture::Click(f.Button2);
+        WindowFixture::Click(f.optionsNextButton);
         QCOMPARE(w.errors(), QStringList{QStringLiteral("Login incorrect.")});
         QCOMPARE(w.VisiblePages(), QStringLiteral("2"));
         QCOMPARE(w.LogMessages(), QStringList{QStringLiteral("FTP Kapcsolódás...")});
-        QCOMPARE(f.CheckList.Count(), 0);
-        QVERIFY(!f.Timer1->isActive());
-        QVERIFY(!f.IdFTP1.Connected());
+        QCOMPARE(f.checkList.Count(), 0);
+        QVERIFY(!f.fetchingTimer->isActive());
+        QVERIFY(!f.ftp.Connected());
         QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
     }
 
@@ -318,13 +318,13 @@ private slots:
             On("NLST").Reply("550 No name listing here"),
         });
         WindowFixture w;
-        TForm1 &f = w.form();
+        MainWindow &f = w.form();
         w.FillPage1(QStringLiteral("u"), QStringLiteral("p"), server.Host(), server.Port());
-        WindowFixture::Click(f.Button2);
+        WindowFixture::Click(f.optionsNextButton);
         QCOMPARE(w.errors(), QStringList{QStringLiteral("No name listing here.")});
         QCOMPARE(w.VisiblePages(), QStringLiteral("2"));
-        QCOMPARE(f.CheckList.Count(), 0);
-        QVERIFY(!f.ListedDirectory.RobotsTxtListed());
+        QCOMPARE(f.checkList.Count(), 0);
+        QVERIFY(!f.serverDirectory.RobotsTxtListed());
         QCOMPARE(w.LogMessages().constLast(), QStringLiteral("Fájlok és könyvtárak listázása..."));
         QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
     }
@@ -335,27 +335,27 @@ private slots:
         QVERIFY2(ftpd.Started(), qPrintable(ftpd.StartError()));
         MakeSite(ftpd.RootPath(), {"a", "b", "c"}, {});
         WindowFixture w;
-        TForm1 &f = w.form();
+        MainWindow &f = w.form();
         w.FillPage1(ftpd.User(), ftpd.Password(), ftpd.Host(), ftpd.Port());
         QVERIFY(w.ListAndWaitForPage4());
-        QCOMPARE(f.CheckList.Count(), 3);
-        WindowFixture::Click(f.CheckBox4);
-        QCOMPARE(f.CheckList.CheckedNames().size(), 3);
+        QCOMPARE(f.checkList.Count(), 3);
+        WindowFixture::Click(f.selectAllCheckBox);
+        QCOMPARE(f.checkList.CheckedNames().size(), 3);
         w.ToggleRow(1);  // cleared by hand; Select all stays ticked
-        QCOMPARE(f.CheckList.CheckedNames().size(), 2);
-        QVERIFY(f.CheckBox4->isChecked());
-        WindowFixture::Click(f.CheckBox4);  // clearing clears every tick
-        QCOMPARE(f.CheckList.CheckedNames(), QByteArrayList());
+        QCOMPARE(f.checkList.CheckedNames().size(), 2);
+        QVERIFY(f.selectAllCheckBox->isChecked());
+        WindowFixture::Click(f.selectAllCheckBox);  // clearing clears every tick
+        QCOMPARE(f.checkList.CheckedNames(), QByteArrayList());
         w.ToggleRow(0);
         w.ToggleRow(2);
-        WindowFixture::Click(f.CheckBox4);
-        QCOMPARE(f.CheckList.CheckedNames().size(), 3);
+        WindowFixture::Click(f.selectAllCheckBox);
+        QCOMPARE(f.checkList.CheckedNames().size(), 3);
         // Back clears the list and Select all.
-        WindowFixture::Click(f.Button7);
-        QVERIFY(!f.CheckBox4->isChecked());
-        QCOMPARE(f.CheckList.Count(), 0);
-        WindowFixture::Click(f.CheckBox4);  // over an empty list: nothing to do
-        QCOMPARE(f.CheckList.Count(), 0);
+        WindowFixture::Click(f.selectionBackButton);
+        QVERIFY(!f.selectAllCheckBox->isChecked());
+        QCOMPARE(f.checkList.Count(), 0);
+        WindowFixture::Click(f.selectAllCheckBox);  // over an empty list: nothing to do
+        QCOMPARE(f.checkList.Count(), 0);
     }
 
     void newListingResetsTheWizardToPage1()
@@ -364,48 +364,48 @@ private slots:
         QVERIFY2(ftpd.Started(), qPrintable(ftpd.StartError()));
         MakeSite(ftpd.RootPath(), {"a.html"}, {"d"});
         WindowFixture w;
-        TForm1 &f = w.form();
+        MainWindow &f = w.form();
         w.FillPage1(ftpd.User(), ftpd.Password(), ftpd.Host(), ftpd.Port());
-        WindowFixture::Click(f.CheckBox2);  // upload
-        WindowFixture::Click(f.CheckBox5);  // move the old one aside
-        WindowFixture::Click(f.CheckBox3);  // save the log
-        WindowFixture::Click(f.RadioButton3);
-        WindowFixture::TypeInto(f.Edit5, QStringLiteral("Googlebot"));
+        WindowFixture::Click(f.uploadCheckBox);  // upload
+        WindowFixture::Click(f.overwriteCheckBox);  // move the old one aside
+        WindowFixture::Click(f.saveLogCheckBox);  // save the log
+        WindowFixture::Click(f.onlyDirsRadio);
+        WindowFixture::TypeInto(f.userAgentEdit, QStringLiteral("Googlebot"));
         QVERIFY(w.ListAndWaitForPage4());
-        WindowFixture::Click(f.CheckBox4);
-        WindowFixture::Click(f.Button4);
+        WindowFixture::Click(f.selectAllCheckBox);
+        WindowFixture::Click(f.selectionNextButton);
         QCOMPARE(w.errors(), QStringList());
         QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
-        QVERIFY(!f.IdFTP1.Connected());
-        QVERIFY(!f.robotstxt.IsEmpty());
+        QVERIFY(!f.ftp.Connected());
+        QVERIFY(!f.robotsTxtLines.IsEmpty());
 
         // A click at once would be the second half of a double click.
         QTest::qWait(QApplication::doubleClickInterval());
-        WindowFixture::Click(f.Button6);
+        WindowFixture::Click(f.newListingButton);
         QCOMPARE(w.VisiblePages(), QStringLiteral("1"));
-        QCOMPARE(f.CheckList.Count(), 0);
-        QCOMPARE(f.Log.Lines(), QStringList());
-        QVERIFY(f.robotstxt.IsEmpty());
-        QVERIFY(f.CheckBox1->isChecked());
-        QVERIFY(!f.CheckBox2->isChecked());
-        QVERIFY(f.CheckBox5->isChecked());
-        QVERIFY(!f.CheckBox5->isEnabled());
-        QVERIFY(!f.CheckBox3->isChecked());
-        QVERIFY(!f.CheckBox4->isChecked());
-        QVERIFY(f.RadioButton1->isChecked());
-        QCOMPARE(f.Edit5->text(), QString());
+        QCOMPARE(f.checkList.Count(), 0);
+        QCOMPARE(f.activityLog.Lines(), QStringList());
+        QVERIFY(f.robotsTxtLines.IsEmpty());
+        QVERIFY(f.saveRobotsTxtCheckBox->isChecked());
+        QVERIFY(!f.uploadCheckBox->isChecked());
+        QVERIFY(f.overwriteCheckBox->isChecked());
+        QVERIFY(!f.overwriteCheckBox->isEnabled());
+        QVERIFY(!f.saveLogCheckBox->isChecked());
+        QVERIFY(!f.selectAllCheckBox->isChecked());
+        QVERIFY(f.filesAndDirsRadio->isChecked());
+        QCOMPARE(f.userAgentEdit->text(), QString());
         // Page 1 keeps its fields, the password too.
-        QCOMPARE(f.Edit2->text(), ftpd.Password());
-        QVERIFY(f.Button1->isEnabled());
+        QCOMPARE(f.passwordEdit->text(), ftpd.Password());
+        QVERIFY(f.connectionNextButton->isEnabled());
         // The next run connects again.
-        WindowFixture::Click(f.Button1);
+        WindowFixture::Click(f.connectionNextButton);
         // Tab reaches the selected radio button, not the one clicked before,
         // so Space there leaves the listing mode as it is.
-        f.CheckBox2->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(f.CheckBox2, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.RadioButton1));
-        QTest::keyClick(f.RadioButton1, Qt::Key_Space);
-        QVERIFY(f.RadioButton1->isChecked());
+        f.uploadCheckBox->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.uploadCheckBox, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.filesAndDirsRadio));
+        QTest::keyClick(f.filesAndDirsRadio, Qt::Key_Space);
+        QVERIFY(f.filesAndDirsRadio->isChecked());
         QVERIFY(w.ListAndWaitForPage4());
         QCOMPARE(w.LogMessages().constFirst(), QStringLiteral("FTP Kapcsolódás..."));
     }
@@ -417,11 +417,11 @@ private slots:
             On("LIST").Reply("150 Here").SendData("").Reply("226 Done"),
         });
         WindowFixture w;
-        TForm1 &f = w.form();
+        MainWindow &f = w.form();
         w.FillPage1(QStringLiteral("u"), QStringLiteral("p"), server.Host(), server.Port());
         QVERIFY(w.ListAndWaitForPage4());
         QVERIFY(f.close());
-        QVERIFY(!f.IdFTP1.Connected());
+        QVERIFY(!f.ftp.Connected());
         QVERIFY(server.WaitForClientClose());
         QVERIFY(!server.Commands().contains("QUIT"));
         QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));

@@ -66,18 +66,18 @@ private slots:
             WriteFileBytes(dir.FilePath(QStringLiteral("Language/Long.ini")), language);
             WriteFileBytes(dir.FilePath(QStringLiteral("settings.ini")), "[Settings]\nLanguage=Long\n");
         });
-        TForm1 &f = w.form();
+        MainWindow &f = w.form();
         const QRect available = f.screen()->availableGeometry();
         qInfo() << "screen" << available << "window" << f.frameGeometry();
         QVERIFY2(available.contains(f.frameGeometry()), qPrintable(QStringLiteral("%1 x %2 at %3, %4")
                      .arg(f.frameGeometry().width()).arg(f.frameGeometry().height())
                      .arg(f.frameGeometry().x()).arg(f.frameGeometry().y())));
-        for (QFrame *page : {f.Panel1, f.Panel2, f.Panel3, f.Panel4, f.Panel5}) {
+        for (QFrame *page : {f.connectionPage, f.optionsPage, f.fetchingPage, f.selectionPage, f.resultsPage}) {
             page->show();
             QCOMPARE(ControlsOutside(f).join(QStringLiteral(", ")), QString());
             page->hide();
         }
-        f.Panel1->show();
+        f.connectionPage->show();
         QCOMPARE(w.TextsThatDoNotFit().join(QStringLiteral("; ")), QString());
         QCOMPARE(w.errors(), QStringList());
 
@@ -86,26 +86,26 @@ private slots:
         const auto cut = [](const QString &shown, const QString &whole) {
             return shown.endsWith(QChar(0x2026)) && whole.startsWith(shown.chopped(1)) && shown.size() < whole.size();
         };
-        for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{f.Button1, f.Button2, f.Button4}) {
+        for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{f.connectionNextButton, f.optionsNextButton, f.selectionNextButton}) {
             QVERIFY2(cut(button->text(), next), qPrintable(button->text()));
             QCOMPARE(button->toolTip(), next);
         }
-        QVERIFY2(cut(f.CheckBox2->text(), upload), qPrintable(f.CheckBox2->text()));
-        QCOMPARE(f.CheckBox2->toolTip(), upload);
-        QVERIFY2(cut(f.Label6->text(), heading), qPrintable(f.Label6->text()));
-        QCOMPARE(f.Label6->toolTip(), heading);
-        QVERIFY2(cut(f.GroupBox1->title(), group), qPrintable(f.GroupBox1->title()));
-        QCOMPARE(f.GroupBox1->toolTip(), group);
-        QCOMPARE(f.Label3->text(), shortHost);
-        QCOMPARE(f.Label3->toolTip(), QString());
+        QVERIFY2(cut(f.uploadCheckBox->text(), upload), qPrintable(f.uploadCheckBox->text()));
+        QCOMPARE(f.uploadCheckBox->toolTip(), upload);
+        QVERIFY2(cut(f.connectionCaption->text(), heading), qPrintable(f.connectionCaption->text()));
+        QCOMPARE(f.connectionCaption->toolTip(), heading);
+        QVERIFY2(cut(f.listingModeGroup->title(), group), qPrintable(f.listingModeGroup->title()));
+        QCOMPARE(f.listingModeGroup->toolTip(), group);
+        QCOMPARE(f.hostLabel->text(), shortHost);
+        QCOMPARE(f.hostLabel->toolTip(), QString());
 
         // The menu bar keeps every title on it, a long one cut; pointing at
         // it shows it whole.
         QMenuBar *bar = f.menuBar();
         for (QAction *title : bar->actions())
             QVERIFY2(bar->rect().contains(bar->actionGeometry(title)), qPrintable(title->text()));
-        QVERIFY2(cut(f.Fjl1->title(), file), qPrintable(f.Fjl1->title()));
-        const QPoint onFile = bar->actionGeometry(f.Fjl1->menuAction()).center();
+        QVERIFY2(cut(f.fileMenu->title(), file), qPrintable(f.fileMenu->title()));
+        const QPoint onFile = bar->actionGeometry(f.fileMenu->menuAction()).center();
         QHelpEvent pointed(QEvent::ToolTip, onFile, bar->mapToGlobal(onFile));
         QApplication::sendEvent(bar, &pointed);
         QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), file, 2000);
@@ -113,10 +113,10 @@ private slots:
 
         // Another language, whose texts fit, shows them whole again.
         WriteFileBytes(w.dir().FilePath(QStringLiteral("Language/Long.ini")), "[GlobalStrings]\nNext=Next\n");
-        f.ChangeLang(f.Nyelv1->actions().constFirst());
-        QCOMPARE(f.Button1->text(), QStringLiteral("Next"));
-        QCOMPARE(f.Button1->toolTip(), QString());
-        QCOMPARE(f.Label6->toolTip(), QString());
+        f.changeLanguage(f.languageMenu->actions().constFirst());
+        QCOMPARE(f.connectionNextButton->text(), QStringLiteral("Next"));
+        QCOMPARE(f.connectionNextButton->toolTip(), QString());
+        QCOMPARE(f.connectionCaption->toolTip(), QString());
     }
 };
 PEMBROOK_TEST(SmallScreenTest)

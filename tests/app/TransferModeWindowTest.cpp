@@ -26,22 +26,22 @@ QByteArray StoredModeLine(const QString &settingsPath)
 }
 
 // The object names of the checked items of the Connection menu.
-QStringList CheckedModes(const TForm1 &form)
+QStringList CheckedModes(const MainWindow &form)
 {
     QStringList checked;
-    for (const QAction *item : form.Kapcsolat1->actions())
+    for (const QAction *item : form.connectionMenu->actions())
         if (item->isChecked())
             checked.append(item->objectName());
     return checked;
 }
 
 // Chooses an item as a user does: open the menu, click the item.
-void Choose(TForm1 &form, QAction *item)
+void Choose(MainWindow &form, QAction *item)
 {
-    form.Kapcsolat1->popup(form.mapToGlobal(QPoint(0, 0)));
-    QVERIFY(QTest::qWaitForWindowExposed(form.Kapcsolat1));
-    QTest::mouseClick(form.Kapcsolat1, Qt::LeftButton, {}, form.Kapcsolat1->actionGeometry(item).center());
-    QTRY_VERIFY_WITH_TIMEOUT(!form.Kapcsolat1->isVisible(), 2000);
+    form.connectionMenu->popup(form.mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(form.connectionMenu));
+    QTest::mouseClick(form.connectionMenu, Qt::LeftButton, {}, form.connectionMenu->actionGeometry(item).center());
+    QTRY_VERIFY_WITH_TIMEOUT(!form.connectionMenu->isVisible(), 2000);
 }
 
 }  // namespace
@@ -56,9 +56,9 @@ private slots:
         for (const QAction *item : w->menuBar()->actions())
             bar.append(item->menu() ? item->menu()->objectName() : item->objectName());
         QCOMPARE(bar, (QStringList{"Fjl1", "Nyelv1", "Kapcsolat1", "Honlap1"}));
-        QCOMPARE(w->Kapcsolat1->title(), QStringLiteral("Kapcsolat"));
+        QCOMPARE(w->connectionMenu->title(), QStringLiteral("Kapcsolat"));
         QStringList items;
-        for (const QAction *item : w->Kapcsolat1->actions()) {
+        for (const QAction *item : w->connectionMenu->actions()) {
             items.append(item->objectName() + QLatin1Char('=') + item->text());
             QVERIFY(item->isCheckable());
         }
@@ -66,7 +66,7 @@ private slots:
                                      QStringLiteral("Passziv1=Passzív mód")}));
         // A first start: Automatic, and nothing of it written.
         QCOMPARE(CheckedModes(w.form()), QStringList{"Automatikus1"});
-        QCOMPARE(w->IdFTP1.TransferMode, FtpTransferMode::Automatic);
+        QCOMPARE(w->ftp.TransferMode, FtpTransferMode::Automatic);
         QCOMPARE(StoredModeLine(w.dir().FilePath(QStringLiteral("settings.ini"))), QByteArray());
     }
 
@@ -88,7 +88,7 @@ private slots:
             WriteFileBytes(dir.FilePath(QStringLiteral("settings.ini")), "[FTPConnect]\r\nTransferMode=" + stored + "\r\n");
         });
         QCOMPARE(CheckedModes(w.form()), QStringList{checked});
-        QCOMPARE(w->IdFTP1.TransferMode, mode);
+        QCOMPARE(w->ftp.TransferMode, mode);
         QCOMPARE(w.errors(), QStringList());
     }
 
@@ -98,24 +98,24 @@ private slots:
         const QString settings = dir.FilePath(QStringLiteral("settings.ini"));
         {
             ErrorRecorder errors;
-            TForm1 form;
+            MainWindow form;
             form.show();
             QVERIFY(QTest::qWaitForWindowExposed(&form));
-            Choose(form, form.Passziv1);
+            Choose(form, form.passiveModeAction);
             QCOMPARE(CheckedModes(form), QStringList{"Passziv1"});
-            QCOMPARE(form.IdFTP1.TransferMode, FtpTransferMode::Passive);
+            QCOMPARE(form.ftp.TransferMode, FtpTransferMode::Passive);
             QCOMPARE(StoredModeLine(settings), QByteArray("TransferMode=Passive"));
-            Choose(form, form.Aktiv1);
+            Choose(form, form.activeModeAction);
             QCOMPARE(CheckedModes(form), QStringList{"Aktiv1"});
-            QCOMPARE(form.IdFTP1.TransferMode, FtpTransferMode::Active);
+            QCOMPARE(form.ftp.TransferMode, FtpTransferMode::Active);
             QCOMPARE(StoredModeLine(settings), QByteArray("TransferMode=Active"));
             QCOMPARE(errors.shown, QStringList());
         }
         ErrorRecorder errors;
-        TForm1 again;
+        MainWindow again;
         again.show();
         QCOMPARE(CheckedModes(again), QStringList{"Aktiv1"});
-        QCOMPARE(again.IdFTP1.TransferMode, FtpTransferMode::Active);
+        QCOMPARE(again.ftp.TransferMode, FtpTransferMode::Active);
     }
 
     // The whole run, page 1 to page 5 with the upload, with the default
@@ -139,14 +139,14 @@ private slots:
         WindowFixture w;
 
         w.FillPage1(ftpd.User(), ftpd.Password(), ftpd.Host(), ftpd.Port());
-        w->IdFTP1.SetLimits(TestLimits());  // a wait that runs out ends the test soon
-        WindowFixture::Click(w->CheckBox2);  // upload robots.txt
+        w->ftp.SetLimits(TestLimits());  // a wait that runs out ends the test soon
+        WindowFixture::Click(w->uploadCheckBox);  // upload robots.txt
         QVERIFY(w.ListAndWaitForPage4());
-        QCOMPARE(w->CheckList.Count(), 2);
-        const int privateRow = w->CheckList.FindCaseInsensitive("private.html");
+        QCOMPARE(w->checkList.Count(), 2);
+        const int privateRow = w->checkList.FindCaseInsensitive("private.html");
         QVERIFY(privateRow >= 0);
         w.ToggleRow(privateRow);
-        WindowFixture::Click(w->Button4);
+        WindowFixture::Click(w->selectionNextButton);
 
         QCOMPARE(w.errors(), QStringList());
         QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
@@ -157,7 +157,7 @@ private slots:
         const auto isSwitchLine = [&](const QString &line) { return line.startsWith(switched); };
         QCOMPARE(std::count_if(log.begin(), log.end(), isSwitchLine), 1);  // once: the session stays passive
         QCOMPARE(log.at(log.indexOf(QStringLiteral("Lista lekérése...")) + 1).left(switched.size()), switched);
-        QCOMPARE(w->IdFTP1.TransferMode, FtpTransferMode::Automatic);  // the setting stays as chosen
+        QCOMPARE(w->ftp.TransferMode, FtpTransferMode::Automatic);  // the setting stays as chosen
     }
 };
 PEMBROOK_TEST(TransferModeWindowTest)

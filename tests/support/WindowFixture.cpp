@@ -17,7 +17,7 @@ WindowFixture::WindowFixture(const Prepare &prepare)
 {
     if (prepare)
         prepare(dir_);
-    form_ = std::make_unique<TForm1>();
+    form_ = std::make_unique<MainWindow>();
     form_->show();
     form_->activateWindow();
     if (!QTest::qWaitForWindowExposed(form_.get()))
@@ -33,8 +33,8 @@ QString WindowFixture::VisiblePages() const
 {
     QStringList pages;
     const std::pair<QFrame *, const char *> stacking[] = {
-        {form_->Panel3, "3"}, {form_->Panel1, "1"}, {form_->Panel2, "2"},
-        {form_->Panel4, "4"}, {form_->Panel5, "5"}};
+        {form_->fetchingPage, "3"}, {form_->connectionPage, "1"}, {form_->optionsPage, "2"},
+        {form_->selectionPage, "4"}, {form_->resultsPage, "5"}};
     for (const auto &[panel, number] : stacking)
         if (panel->isVisible())
             pages << QString::fromLatin1(number);
@@ -68,30 +68,30 @@ void WindowFixture::Click(QAbstractButton *button, Qt::MouseButton mouseButton)
 void WindowFixture::FillPage1(const QString &user, const QString &password, const QString &host,
                               int port)
 {
-    TypeInto(form_->Edit1, user);
-    TypeInto(form_->Edit2, password);
-    TypeInto(form_->Edit3, host);
-    TypeInto(form_->Edit4, QString::number(port));
-    Click(form_->Button1);
+    TypeInto(form_->userNameEdit, user);
+    TypeInto(form_->passwordEdit, password);
+    TypeInto(form_->hostEdit, host);
+    TypeInto(form_->portEdit, QString::number(port));
+    Click(form_->connectionNextButton);
 }
 
 bool WindowFixture::ListAndWaitForPage4()
 {
-    Click(form_->Button2);
+    Click(form_->optionsNextButton);
     return QTest::qWaitFor([this] { return VisiblePages() == QLatin1String("4"); }, 5000);
 }
 
 void WindowFixture::ToggleRow(int row)
 {
-    form_->CheckListBox1->setFocus();
-    form_->CheckListBox1->setCurrentIndex(form_->CheckList.index(row));
-    QTest::keyClick(form_->CheckListBox1, Qt::Key_Space);
+    form_->entryList->setFocus();
+    form_->entryList->setCurrentIndex(form_->checkList.index(row));
+    QTest::keyClick(form_->entryList, Qt::Key_Space);
 }
 
 QStringList WindowFixture::LogMessages() const
 {
     QStringList messages;
-    for (const QString &line : form_->Log.Lines())
+    for (const QString &line : form_->activityLog.Lines())
         messages << line.section(QStringLiteral(" - "), 1);
     return messages;
 }

@@ -2,7 +2,7 @@
 // The real main window in a fresh working directory, with the error display
 // recorded, for tests that drive it through key and mouse events.
 
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "support/Fixtures.h"
 
 #include <QString>
@@ -18,8 +18,8 @@ public:
     explicit WindowFixture(const Prepare &prepare = {});
     ~WindowFixture();
 
-    TForm1 &form() { return *form_; }
-    TForm1 *operator->() { return form_.get(); }
+    MainWindow &form() { return *form_; }
+    MainWindow *operator->() { return form_.get(); }
     const WorkingDirectory &dir() const { return dir_; }
     QStringList &errors() { return errors_.shown; }
 
@@ -46,5 +46,5 @@ public:
 private:
     WorkingDirectory dir_;
     ErrorRecorder errors_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<MainWindow> form_;
 };

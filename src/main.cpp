@@ -1,13 +1,13 @@
 // Pembrook: writes a robots.txt for a web site from its FTP listing.
 
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    TForm1 Form1;
-    Form1.show();
+    MainWindow window;
+    window.show();
     return application.exec();
 }

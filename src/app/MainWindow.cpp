@@ -1,4 +1,4 @@
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 
 #include "platform/Convert.h"
 #include "platform/ErrorDisplay.h"
@@ -37,59 +37,59 @@
 #include <algorithm>
 #include <limits>
 
-TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
-    CreateControls();
-    ConnectHandlers();
-    ErrorDisplay::Guard([this] { FormCreate(); });
+    createControls();
+    connectHandlers();
+    ErrorDisplay::Guard([this] { startUp(); });
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-void TForm1::ConnectHandlers()
+void MainWindow::connectHandlers()
 {
     // Every handler runs inside the guard that shows what it throws.
     auto guarded = [](auto handler) { return [handler] { ErrorDisplay::Guard(handler); }; };
 
-    for (KeyHookLineEdit *field : {Edit1, Edit2, Edit3, Edit4}) {
-        connect(field, &QLineEdit::textChanged, this, guarded([this] { EditChange(); }));
+    for (KeyHookLineEdit *field : {userNameEdit, passwordEdit, hostEdit, portEdit}) {
+        connect(field, &QLineEdit::textChanged, this, guarded([this] { updateConnectionNext(); }));
         connect(field, &KeyHookLineEdit::keyReleased, this,
-                [this](int keyCode) { ErrorDisplay::Guard([&] { Edit1KeyUp(keyCode); }); });
+                [this](int keyCode) { ErrorDisplay::Guard([&] { nextOnEnter(keyCode); }); });
     }
-    Edit4->SetCharFilter([this](QChar typed) { return Edit4KeyPress(typed); });
+    portEdit->SetCharFilter([this](QChar typed) { return isPortCharacter(typed); });
 
-    connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+    connect(connectionNextButton, &QPushButton::clicked, this, guarded([this] { acceptConnection(); }));
     // Page 3 follows only a listing that completed.
-    connect(Button2, &QPushButton::clicked, this, [this] {
-        if (ErrorDisplay::Guard([this] { Button2Click(); }))
-            ErrorDisplay::Guard([this] { Button2MouseUp(); });
+    connect(optionsNextButton, &QPushButton::clicked, this, [this] {
+        if (ErrorDisplay::Guard([this] { fetchListing(); }))
+            ErrorDisplay::Guard([this] { showFetchingPage(); });
     });
-    connect(Timer1, &QTimer::timeout, this, guarded([this] { Timer1Timer(); }));
-    connect(Button3, &QPushButton::clicked, this, guarded([this] { Button3Click(); }));
-    connect(Button7, &QPushButton::clicked, this, guarded([this] { Button7Click(); }));
-    connect(CheckBox4, &QCheckBox::toggled, this, guarded([this] { CheckBox4Click(); }));
-    connect(Button4, &QPushButton::clicked, this, guarded([this] { Button4Click(); }));
+    connect(fetchingTimer, &QTimer::timeout, this, guarded([this] { showSelectionPage(); }));
+    connect(optionsBackButton, &QPushButton::clicked, this, guarded([this] { backToConnection(); }));
+    connect(selectionBackButton, &QPushButton::clicked, this, guarded([this] { backToOptions(); }));
+    connect(selectAllCheckBox, &QCheckBox::toggled, this, guarded([this] { selectAll(); }));
+    connect(selectionNextButton, &QPushButton::clicked, this, guarded([this] { publishRobotsTxt(); }));
     // A click that reaches page 5 as soon as it appears is the second half of
     // a double click on page 4's Next, whose place Close takes: it does
     // nothing.
     auto unlessPage5IsNew = [this](auto handler) {
         return [this, handler] {
-            if (!page5Shown_.isValid() || page5Shown_.elapsed() >= QApplication::doubleClickInterval())
+            if (!resultsPageShown_.isValid() || resultsPageShown_.elapsed() >= QApplication::doubleClickInterval())
                 ErrorDisplay::Guard(handler);
         };
     };
-    connect(Button6, &QPushButton::clicked, this, unlessPage5IsNew([this] { Button6Click(); }));
-    connect(CheckBox2, &QCheckBox::toggled, this, guarded([this] { CheckBox2Click(); }));
-    connect(Button5, &QPushButton::clicked, this, unlessPage5IsNew([this] { Button5Click(); }));
-    connect(Kilps1, &QAction::triggered, this, guarded([this] { Kilps1Click(); }));
-    connect(Honlap1, &QAction::triggered, this, guarded([this] { Honlap1Click(); }));
-    connect(TransferModeGroup, &QActionGroup::triggered, this,
-            [this](QAction *item) { ErrorDisplay::Guard([&] { TransferModeClick(item); }); });
-    connect(LanguageGroup, &QActionGroup::triggered, this, [this](QAction *item) {
+    connect(newListingButton, &QPushButton::clicked, this, unlessPage5IsNew([this] { startNewListing(); }));
+    connect(uploadCheckBox, &QCheckBox::toggled, this, guarded([this] { updateOverwriteEnabled(); }));
+    connect(closeButton, &QPushButton::clicked, this, unlessPage5IsNew([this] { quit(); }));
+    connect(exitAction, &QAction::triggered, this, guarded([this] { quit(); }));
+    connect(websiteAction, &QAction::triggered, this, guarded([this] { openWebsite(); }));
+    connect(transferModeActions, &QActionGroup::triggered, this,
+            [this](QAction *item) { ErrorDisplay::Guard([&] { changeTransferMode(item); }); });
+    connect(languageActions, &QActionGroup::triggered, this, [this](QAction *item) {
         // The click has already toggled the item's mark; a failed change
         // leaves the mark where it was.
         const bool wasChecked = !item->isChecked();
-        if (!ErrorDisplay::Guard([&] { ChangeLang(item); }))
+        if (!ErrorDisplay::Guard([&] { changeLanguage(item); }))
             item->setChecked(wasChecked);
     });
 }
@@ -98,7 +98,7 @@ namespace {
 const QSize kClientDesignSize(257, 289);
 }
 
-void TForm1::ApplyLayoutScale(double scale)
+void MainWindow::applyLayoutScale(double scale)
 {
     layoutScale_ = scale;
     geometry_.Apply(scale);
@@ -107,7 +107,7 @@ void TForm1::ApplyLayoutScale(double scale)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-QString TForm1::MenuBarTitle(const QString &text) const
+QString MainWindow::menuBarTitle(const QString &text) const
 {
     // The three titles share one row of the bar; a longer one is cut to its
     // share, so that none goes behind the bar's extension button.
@@ -123,7 +123,7 @@ QString TForm1::MenuBarTitle(const QString &text) const
     return bar->fontMetrics().elidedText(text, Qt::ElideRight, std::max(share, 0), Qt::TextShowMnemonic);
 }
 
-double TForm1::LargestScaleOnScreen() const
+double MainWindow::largestScaleOnScreen() const
 {
     const QScreen *screen = this->screen();
     if (!screen || screen->availableGeometry().isEmpty())
@@ -140,7 +140,7 @@ double TForm1::LargestScaleOnScreen() const
     return DesignGeometry::LargestScaleWithin(kClientDesignSize, room);
 }
 
-bool TForm1::eventFilter(QObject *watched, QEvent *event)
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // The menu bar shows no tooltips of its own; a title cut to fit the bar
     // shows whole.
@@ -156,7 +156,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TForm1::HidePage(QFrame *panel)
+void MainWindow::hidePage(QFrame *panel)
 {
     // The focus stays with the window; the next Tab goes to the page shown.
     if (QWidget *focus = QApplication::focusWidget(); focus && panel->isAncestorOf(focus))
@@ -166,21 +166,21 @@ void TForm1::HidePage(QFrame *panel)
 
 // --- Start-up and ending -------------------------------------------------
 
-void TForm1::FormCreate()
+void MainWindow::startUp()
 {
     qApp->setProperty("helpFile", QDir::currentPath() + QStringLiteral("/help.chm"));
     QApplication::setApplicationDisplayName(windowTitle());
     SettingsFile = std::make_unique<ProfileFile>(SettingsFilePath());
-    ShowTransferMode(ReadTransferMode(*SettingsFile));
+    showTransferMode(ReadTransferMode(*SettingsFile));
     ScanLanguageFiles();
     ReadTextInLangFile(ReadLanguage(*SettingsFile));
 }
 
-void TForm1::showEvent(QShowEvent *event)
+void MainWindow::showEvent(QShowEvent *event)
 {
     if (!shown_) {
         shown_ = true;
-        ErrorDisplay::Guard([this] { FormShow(); });
+        ErrorDisplay::Guard([this] { restoreConnectionFields(); });
         if (const QScreen *screen = this->screen()) {
             // Centred, and never with its top or left edge off the screen.
             const QRect available = screen->availableGeometry();
@@ -192,227 +192,225 @@ void TForm1::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
 }
 
-void TForm1::FormShow()
+void MainWindow::restoreConnectionFields()
 {
     const ConnectionFields fields = RestoreConnectionFields(*SettingsFile);
-    Edit1->setText(fields.Username);
-    Edit3->setText(fields.Host);
-    Edit4->SetWholeText(fields.Port);  // a stored port longer than typing allows stays whole
+    userNameEdit->setText(fields.Username);
+    hostEdit->setText(fields.Host);
+    portEdit->SetWholeText(fields.Port);  // a stored port longer than typing allows stays whole
 }
 
-void TForm1::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
-    ErrorDisplay::Guard([this] { FormClose(); });
+    ErrorDisplay::Guard([this] { disconnectOnClose(); });
     event->accept();
 }
 
-void TForm1::FormClose() { IdFTP1.Disconnect(); }
+void MainWindow::disconnectOnClose() { ftp.Disconnect(); }
 
 // Ends the event loop at once; the window gets no close notification.
-void TForm1::Button5Click() { QCoreApplication::exit(0); }
+void MainWindow::quit() { QCoreApplication::exit(0); }
 
-void TForm1::Kilps1Click() { QCoreApplication::exit(0); }
-
-void TForm1::Honlap1Click() { QDesktopServices::openUrl(QUrl(QStringLiteral(PEMBROOK_WEBSITE))); }
+void MainWindow::openWebsite() { QDesktopServices::openUrl(QUrl(QStringLiteral(PEMBROOK_WEBSITE))); }
 
 // --- Page 1 --------------------------------------------------------------
 
-void TForm1::EditChange()
+void MainWindow::updateConnectionNext()
 {
-    Button1->setEnabled(!Edit1->text().isEmpty() && !Edit2->text().isEmpty()
-                        && !Edit3->text().isEmpty() && !Edit4->text().isEmpty());
+    connectionNextButton->setEnabled(!userNameEdit->text().isEmpty() && !passwordEdit->text().isEmpty()
+                        && !hostEdit->text().isEmpty() && !portEdit->text().isEmpty());
 }
 
-void TForm1::Edit1KeyUp(int keyCode)
+void MainWindow::nextOnEnter(int keyCode)
 {
-    if (keyCode == KeyHookLineEdit::EnterKeyCode && Button1->isEnabled())
-        Button1Click();
+    if (keyCode == KeyHookLineEdit::EnterKeyCode && connectionNextButton->isEnabled())
+        acceptConnection();
 }
 
-bool TForm1::Edit4KeyPress(QChar typed) { return typed >= u'0' && typed <= u'9'; }
+bool MainWindow::isPortCharacter(QChar typed) { return typed >= u'0' && typed <= u'9'; }
 
-void TForm1::Button1Click()
+void MainWindow::acceptConnection()
 {
-    IdFTP1.Username = Edit1->text();
-    IdFTP1.Password = Edit2->text();
-    IdFTP1.Host = Edit3->text();
-    IdFTP1.Port = StrToInt(Edit4->text());
+    ftp.Username = userNameEdit->text();
+    ftp.Password = passwordEdit->text();
+    ftp.Host = hostEdit->text();
+    ftp.Port = StrToInt(portEdit->text());
     // An open connection to another server or account is ended, so that the
     // next listing and upload go where the user now sees.
-    if (IdFTP1.ConnectedWithOtherValues())
-        IdFTP1.Disconnect();
-    HidePage(Panel1);
-    Panel2->show();
-    StoreConnectionFields(*SettingsFile, {Edit1->text(), Edit3->text(), Edit4->text()});
+    if (ftp.ConnectedWithOtherValues())
+        ftp.Disconnect();
+    hidePage(connectionPage);
+    optionsPage->show();
+    StoreConnectionFields(*SettingsFile, {userNameEdit->text(), hostEdit->text(), portEdit->text()});
 }
 
 // --- Page 2 and page 3 ---------------------------------------------------
 
-void TForm1::CheckBox2Click() { CheckBox5->setEnabled(CheckBox2->isChecked()); }
+void MainWindow::updateOverwriteEnabled() { overwriteCheckBox->setEnabled(uploadCheckBox->isChecked()); }
 
-void TForm1::Button3Click()
+void MainWindow::backToConnection()
 {
-    Panel1->show();
-    HidePage(Panel2);
+    connectionPage->show();
+    hidePage(optionsPage);
 }
 
-void TForm1::Button2Click()
+void MainWindow::fetchListing()
 {
-    const ListingMode mode = RadioButton1->isChecked()   ? ListingMode::FilesAndDirs
-                             : RadioButton2->isChecked() ? ListingMode::OnlyFiles
+    const ListingMode mode = filesAndDirsRadio->isChecked()   ? ListingMode::FilesAndDirs
+                             : onlyFilesRadio->isChecked() ? ListingMode::OnlyFiles
                                                          : ListingMode::OnlyDirs;
-    ListedDirectory = FetchListing(IdFTP1, Log, mode, CheckList);
-    if (!Timer1->isActive())  // turning it on again does not restart the period
-        Timer1->start();
+    serverDirectory = FetchListing(ftp, activityLog, mode, checkList);
+    if (!fetchingTimer->isActive())  // turning it on again does not restart the period
+        fetchingTimer->start();
 }
 
 // Runs after a listing that completed: page 3 until the timer's tick.
-void TForm1::Button2MouseUp()
+void MainWindow::showFetchingPage()
 {
-    HidePage(Panel2);
-    Panel3->show();
+    hidePage(optionsPage);
+    fetchingPage->show();
 }
 
-void TForm1::Timer1Timer()
+void MainWindow::showSelectionPage()
 {
-    HidePage(Panel3);
-    Panel4->show();
-    Timer1->stop();
+    hidePage(fetchingPage);
+    selectionPage->show();
+    fetchingTimer->stop();
 }
 
 // --- Page 4 --------------------------------------------------------------
 
-void TForm1::CheckBox4Click() { CheckList.SetAllChecked(CheckBox4->isChecked()); }
+void MainWindow::selectAll() { checkList.SetAllChecked(selectAllCheckBox->isChecked()); }
 
-void TForm1::Button7Click()
+void MainWindow::backToOptions()
 {
-    CheckList.Clear();
-    CheckBox4->setChecked(false);
-    HidePage(Panel4);
-    Panel2->show();
+    checkList.Clear();
+    selectAllCheckBox->setChecked(false);
+    hidePage(selectionPage);
+    optionsPage->show();
 }
 
-void TForm1::Button4Click()
+void MainWindow::publishRobotsTxt()
 {
     PublishOptions options;
-    options.userAgent = Edit5->text();
-    options.userName = Edit1->text();
-    options.keepDatedFile = CheckBox1->isChecked();
-    options.upload = CheckBox2->isChecked();
-    options.overwriteExisting = CheckBox5->isChecked();
-    options.saveLog = CheckBox3->isChecked();
-    PublishRobotsTxt(IdFTP1, Log, CheckList, options, ListedDirectory, robotstxt, Random);
-    HidePage(Panel4);
-    Panel5->show();
-    page5Shown_.start();
+    options.userAgent = userAgentEdit->text();
+    options.userName = userNameEdit->text();
+    options.keepDatedFile = saveRobotsTxtCheckBox->isChecked();
+    options.upload = uploadCheckBox->isChecked();
+    options.overwriteExisting = overwriteCheckBox->isChecked();
+    options.saveLog = saveLogCheckBox->isChecked();
+    PublishRobotsTxt(ftp, activityLog, checkList, options, serverDirectory, robotsTxtLines, randomNumbers);
+    hidePage(selectionPage);
+    resultsPage->show();
+    resultsPageShown_.start();
 }
 
 // --- Page 5 --------------------------------------------------------------
 
-void TForm1::Button6Click()
+void MainWindow::startNewListing()
 {
-    CheckList.Clear();
-    Log.Clear();
-    robotstxt.Clear();
-    CheckBox1->setChecked(true);
-    CheckBox2->setChecked(false);
-    CheckBox5->setChecked(true);
-    CheckBox3->setChecked(false);
-    CheckBox4->setChecked(false);
-    RadioButton1->setChecked(true);
-    RadioButton2->setChecked(false);
-    RadioButton3->setChecked(false);
-    Edit5->clear();
-    for (QFrame *panel : {Panel5, Panel4, Panel3, Panel2})
-        HidePage(panel);
-    Panel1->show();
+    checkList.Clear();
+    activityLog.Clear();
+    robotsTxtLines.Clear();
+    saveRobotsTxtCheckBox->setChecked(true);
+    uploadCheckBox->setChecked(false);
+    overwriteCheckBox->setChecked(true);
+    saveLogCheckBox->setChecked(false);
+    selectAllCheckBox->setChecked(false);
+    filesAndDirsRadio->setChecked(true);
+    onlyFilesRadio->setChecked(false);
+    onlyDirsRadio->setChecked(false);
+    userAgentEdit->clear();
+    for (QFrame *panel : {resultsPage, selectionPage, fetchingPage, optionsPage})
+        hidePage(panel);
+    connectionPage->show();
 }
 
 // --- Transfer mode -------------------------------------------------------
 
-QAction *TForm1::TransferModeItem(FtpTransferMode mode) const
+QAction *MainWindow::transferModeItem(FtpTransferMode mode) const
 {
     switch (mode) {
-    case FtpTransferMode::Active: return Aktiv1;
-    case FtpTransferMode::Passive: return Passziv1;
+    case FtpTransferMode::Active: return activeModeAction;
+    case FtpTransferMode::Passive: return passiveModeAction;
     case FtpTransferMode::Automatic: break;
     }
-    return Automatikus1;
+    return automaticModeAction;
 }
 
-void TForm1::ShowTransferMode(FtpTransferMode mode)
+void MainWindow::showTransferMode(FtpTransferMode mode)
 {
-    IdFTP1.TransferMode = mode;
-    TransferModeItem(mode)->setChecked(true);
+    ftp.TransferMode = mode;
+    transferModeItem(mode)->setChecked(true);
 }
 
 // The mode holds from the next transfer on, also when it cannot be stored.
-void TForm1::TransferModeClick(QAction *item)
+void MainWindow::changeTransferMode(QAction *item)
 {
     const auto mode = static_cast<FtpTransferMode>(item->data().toInt());
-    ShowTransferMode(mode);
+    showTransferMode(mode);
     WriteTransferMode(*SettingsFile, mode);
 }
 
 // --- Languages -------------------------------------------------------------
 
-void TForm1::ScanLanguageFiles()
+void MainWindow::ScanLanguageFiles()
 {
     const QList<LanguageFileName> files = FindLanguageFiles([] { QCoreApplication::processEvents(); });
     // One size for the whole run: every text of every language found fits.
     // Measuring texts is the slow part of the start; a set of texts measured
     // already (the built-in language's own file) is not measured again.
-    QList<QHash<QString, QString>> measured = {CaptionsOf(BuiltInLanguageTexts())};
+    QList<QHash<QString, QString>> measured = {captionsOf(BuiltInLanguageTexts())};
     double scale = geometry_.RequiredScale(measured.constFirst());
     for (const LanguageFileName &file : files) {
         AddMenuItem(file);
-        QHash<QString, QString> captions = CaptionsOf(ReadLanguageTexts(file.name));
+        QHash<QString, QString> captions = captionsOf(ReadLanguageTexts(file.name));
         if (measured.contains(captions))
             continue;
         scale = geometry_.RequiredScale(captions, scale);
         measured.append(std::move(captions));
     }
-    ApplyLayoutScale(std::min(scale, LargestScaleOnScreen()));
+    applyLayoutScale(std::min(scale, largestScaleOnScreen()));
 }
 
-void TForm1::AddMenuItem(const LanguageFileName &file)
+void MainWindow::AddMenuItem(const LanguageFileName &file)
 {
-    auto *item = new QAction(Nyelv1);
+    auto *item = new QAction(languageMenu);
     // A "&" in the caption is shown as it is, not taken as a shortcut mark.
     item->setText(QString(file.caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
     item->setData(file.name);  // what choosing the item applies
     item->setCheckable(true);
     item->setChecked(ReadLanguage(*SettingsFile) == file.name);
-    LanguageGroup->addAction(item);
-    const QList<QAction *> items = Nyelv1->actions();
-    Nyelv1->insertAction(items.isEmpty() ? nullptr : items.constFirst(), item);
+    languageActions->addAction(item);
+    const QList<QAction *> items = languageMenu->actions();
+    languageMenu->insertAction(items.isEmpty() ? nullptr : items.constFirst(), item);
 }
 
-void TForm1::ChangeLang(QAction *item)
+void MainWindow::changeLanguage(QAction *item)
 {
     ReadTextInLangFile(item->data().toString());
-    for (QAction *other : Nyelv1->actions())
+    for (QAction *other : languageMenu->actions())
         other->setChecked(other == item);
 }
 
-void TForm1::ReadTextInLangFile(const QString &name)
+void MainWindow::ReadTextInLangFile(const QString &name)
 {
-    ApplyLanguageTexts(ReadLanguageTexts(name));
+    applyLanguageTexts(ReadLanguageTexts(name));
     WriteLanguage(*SettingsFile, name);
 }
 
-void TForm1::ApplyLanguageTexts(const LanguageTexts &texts)
+void MainWindow::applyLanguageTexts(const LanguageTexts &texts)
 {
     for (int i = 0; i < LanguageRowCount; ++i) {
         const LanguageRow &row = LanguageTable[i];
         if (row.logSlot)
-            Log.Messages[static_cast<int>(*row.logSlot)] = texts[i];
+            activityLog.Messages[static_cast<int>(*row.logSlot)] = texts[i];
         else
-            SetCaption(QString::fromLatin1(row.objectName), row.Shown(texts[i]));
+            setCaption(QString::fromLatin1(row.objectName), row.Shown(texts[i]));
     }
 }
 
-QHash<QString, QString> TForm1::CaptionsOf(const LanguageTexts &texts) const
+QHash<QString, QString> MainWindow::captionsOf(const LanguageTexts &texts) const
 {
     QHash<QString, QString> captions;
     for (int i = 0; i < LanguageRowCount; ++i)
@@ -421,14 +419,14 @@ QHash<QString, QString> TForm1::CaptionsOf(const LanguageTexts &texts) const
     return captions;
 }
 
-void TForm1::SetCaption(const QString &objectName, const QString &text)
+void MainWindow::setCaption(const QString &objectName, const QString &text)
 {
     QObject *target = findChild<QObject *>(objectName);
     if (auto *menu = qobject_cast<QMenu *>(target))
         target = menu->menuAction();
     if (auto *action = qobject_cast<QAction *>(target)) {
         if (menuBar()->actions().contains(action)) {
-            action->setText(MenuBarTitle(text));
+            action->setText(menuBarTitle(text));
             action->setToolTip(text);  // shown by eventFilter where the title is cut
         } else {
             action->setText(text);
