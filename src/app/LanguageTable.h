@@ -18,11 +18,6 @@ struct LanguageRow {
     std::optional<LogSlot> logSlot;
     bool inParentheses = false;  // shown as "(" + text + ")"
 
-    const char *BuiltIn() const
-    {
-        return logSlot ? LogSlotBuiltInTexts[static_cast<int>(*logSlot)] : builtInText;
-    }
-
     // The text as the control shows it.
     QString Shown(const QString &text) const
     {
@@ -30,8 +25,65 @@ struct LanguageRow {
     }
 };
 
-inline constexpr int LanguageRowCount = 56;
-extern const std::array<LanguageRow, LanguageRowCount> LanguageTable;
+namespace LanguageRows {
+constexpr LanguageRow Control(const char *section, const char *key, const char *text, const char *objectName,
+                              bool inParentheses = false)
+{
+    return LanguageRow{section, key, text, objectName, std::nullopt, inParentheses};
+}
+}  // namespace LanguageRows
+
+inline constexpr auto LanguageTable = [] {
+    using LanguageRows::Control;
+    return std::to_array<LanguageRow>({
+        Control("Menu", "File", "Fájl", "Fjl1"),
+        Control("Menu", "Exit", "Kilépés", "Kilps1"),
+        Control("Menu", "Langs", "Nyelv", "Nyelv1"),
+        Control("Menu", "Connection", "Kapcsolat", "Kapcsolat1"),
+        Control("Menu", "TransferAutomatic", "Automatikus mód", "Automatikus1"),
+        Control("Menu", "TransferActive", "Aktív mód", "Aktiv1"),
+        Control("Menu", "TransferPassive", "Passzív mód", "Passziv1"),
+        Control("Menu", "Website", "Honlap", "Honlap1"),
+        Control("Step1", "Caption", "1. lépés: Kérem a FTP Csatlakozáshoz szükséges adatokat.", "Label6"),
+        Control("Step1", "Username", "Név:", "Label1"),
+        Control("Step1", "Password", "Jelszó:", "Label2"),
+        Control("Step1", "Host", "Hoszt / Szerver:", "Label3"),
+        Control("Step1", "Port", "Port:", "Label4"),
+        Control("GlobalStrings", "Next", "Tovább >>", "Button1"),
+        Control("Step2", "Caption", "2. lépés: Adja meg a lekérési beállításokat.", "Label11"),
+        Control("Step2", "FileListToRobotsTxt", "Fájllista robots.txt fájlba írása", "CheckBox1"),
+        Control("Step2", "UploadRobotsTxt", "robots.txt feltöltése", "CheckBox2"),
+        Control("Step2", "IfExistsThenOverwrite", "Ha létezik felülírja?", "CheckBox5"),
+        Control("Step2", "SaveLog", "Napló mentése", "CheckBox3"),
+        Control("Step2", "ListSettingsGroup", "Listázás", "GroupBox1"),
+        Control("Step2", "FilesAndDirs", "Fájlok és könyvtárak listázása", "RadioButton1"),
+        Control("Step2", "OnlyFiles", "Csak a fájlok listázása", "RadioButton2"),
+        Control("Step2", "OnlyDirs", "Csak a könyvtárak listázása", "RadioButton3"),
+        Control("Step2", "UserAgentBox", "User-agent: ", "Label9"),
+        Control("Step2", "UserAgentBoxComment", "ha üres akkor User-agent: *", "Label10", true),
+        Control("GlobalStrings", "Back", "<< Vissza", "Button3"),
+        Control("GlobalStrings", "Next", "Tovább >>", "Button2"),
+        Control("Step3", "Caption", "Lista lekérése...", "Label7"),
+        Control("Step4", "Caption", "4. lépés: Jelölje ki a listázandó fájlokat/könyvtárakat!", "Label8"),
+        Control("Step4", "CheckAll", "Összes kijelölése", "CheckBox4"),
+        Control("GlobalStrings", "Back", "<< Vissza", "Button7"),
+        Control("GlobalStrings", "Next", "Tovább >>", "Button4"),
+        Control("Step5", "Caption", "5. lépés: A beállításoknak megfelelő folyamatok végrehajtása...", "Label5"),
+        Control("Step5", "NewList", "Új listázás", "Button6"),
+        Control("GlobalStrings", "Close", "Bezárás", "Button5"),
+#define PEMBROOK_LOG_ROW(slot, text) LanguageRow{"LogStrings", #slot, text, nullptr, LogSlot::slot},
+        PEMBROOK_LOG_SLOTS(PEMBROOK_LOG_ROW)
+#undef PEMBROOK_LOG_ROW
+    });
+}();
+inline constexpr int LanguageRowCount = static_cast<int>(LanguageTable.size());
 
 // The design text of a control: its built-in text as the control shows it.
 QString BuiltInText(const char *objectName);
+
+// The text of every row, as the language file of `name` gives it, or the
+// row's built-in text where it gives none (every text, for a name that names
+// no language).
+using LanguageTexts = std::array<QString, LanguageRowCount>;
+LanguageTexts ReadLanguageTexts(const QString &name);
+LanguageTexts BuiltInLanguageTexts();

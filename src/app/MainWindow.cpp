@@ -6,7 +6,7 @@
 #include "platform/ProfileFile.h"
 #include "robots/ListingFetch.h"
 #include "robots/Publisher.h"
-#include "settings/LanguageTable.h"
+
 #include "settings/SettingsFile.h"
 
 #include <QAbstractButton>

@@ -10,6 +10,7 @@
 #include "robots/CheckListModel.h"
 #include "robots/RandomNumbers.h"
 #include "robots/ServerDirectory.h"
+#include "app/LanguageTable.h"
 #include "settings/Language.h"
 
 #include <QByteArrayList>

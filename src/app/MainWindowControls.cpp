@@ -6,7 +6,7 @@
 #include "platform/AsteriskPasswordStyle.h"
 #include "platform/KeyHookLineEdit.h"
 #include "platform/WidestRowDelegate.h"
-#include "settings/LanguageTable.h"
+#include "app/LanguageTable.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,38 +1,56 @@
 #pragma once
 // The messages of the FTP work, shown in the log (and, for a failed upload,
 // in the error). Each has a key in the LogStrings section of a language file
-// and a built-in Hungarian text; "%1" stands for a value put in.
+// and a built-in Hungarian text; "%1" stands for a value put in. Both live in
+// the one list below, which gives the enumeration, the texts and their count.
 
 #include <QString>
 #include <array>
 
+// SLOT(key, built-in text in UTF-8), in the order a language file is read.
+// What the later slots tell, and the value each puts in:
+//   SwitchToPassive: a transfer goes on in passive mode
+//   PassiveAddressIgnored: the server named another data address
+//   ServerClosedConnection: %1 is the server's text
+//   ListIncomplete: %1 is the server's text
+//   LongNamesLeftOut: %1 is how many
+//   UploadFailedOldMoved: %1 is the backup name
+#define PEMBROOK_LOG_SLOTS(SLOT) \
+    SLOT(ConnectFTP, "FTP Kapcsolódás...")                                                                       \
+    SLOT(DisconnectFTP, "FTP kapcsolat bontása...")                                                              \
+    SLOT(ReconnectFTP, "Az FTP kapcsolat megszakadt. Újrakapcsolódás...")                                        \
+    SLOT(QueryList, "Lista lekérése...")                                                                         \
+    SLOT(BuildList, "Lista összeállítása...")                                                                    \
+    SLOT(ListFilesAndDirs, "Fájlok és könyvtárak listázása...")                                                  \
+    SLOT(QueryUserAgent, "User-agent lekérése...")                                                               \
+    SLOT(AddUserAgent, "User-agent hozzáadása...")                                                               \
+    SLOT(BuildRobotsTxt, "robots.txt összeállítása...")                                                          \
+    SLOT(SaveRobotsTxt, "robots.txt mentése...")                                                                 \
+    SLOT(LastRobotsTxtDelete, "Előző robots.txt törlése...")                                                     \
+    SLOT(LastRobotsTxtRename, "Előző robots.txt átnevezése...")                                                  \
+    SLOT(NewRobotsTxtUpload, "Új robots.txt feltöltése...")                                                      \
+    SLOT(SaveLog, "Napló mentése...")                                                                            \
+    SLOT(SwitchToPassive, "Az aktív mód nem működik, váltás passzív módra...")                                   \
+    SLOT(PassiveAddressIgnored, "Adatkapcsolat a szerver saját címére az általa megadott helyett...")            \
+    SLOT(ServerClosedConnection, "A szerver bontotta a kapcsolatot: %1")                                         \
+    SLOT(ListIncomplete, "A lista hiányos, a szerver szerint: %1")                                               \
+    SLOT(LongNamesLeftOut, "%1 túl hosszú nevű sor kimaradt a listából.")                                        \
+    SLOT(UploadFailedOldDeleted, "Az előző robots.txt törölve, így a szerveren most nincs robots.txt.")          \
+    SLOT(UploadFailedOldMoved, "Az előző robots.txt átnevezve erre: %1, így a szerveren most nincs robots.txt.")
+
 enum class LogSlot {
-    ConnectFTP,
-    DisconnectFTP,
-    ReconnectFTP,
-    QueryList,
-    BuildList,
-    ListFilesAndDirs,
-    QueryUserAgent,
-    AddUserAgent,
-    BuildRobotsTxt,
-    SaveRobotsTxt,
-    LastRobotsTxtDelete,
-    LastRobotsTxtRename,
-    NewRobotsTxtUpload,
-    SaveLog,
-    SwitchToPassive,         // a transfer goes on in passive mode
-    PassiveAddressIgnored,   // the server named another data address
-    ServerClosedConnection,  // %1: the server's text
-    ListIncomplete,          // %1: the server's text
-    LongNamesLeftOut,        // %1: how many
-    UploadFailedOldDeleted,
-    UploadFailedOldMoved,    // %1: the backup name
+#define PEMBROOK_LOG_SLOT_NAME(key, text) key,
+    PEMBROOK_LOG_SLOTS(PEMBROOK_LOG_SLOT_NAME)
+#undef PEMBROOK_LOG_SLOT_NAME
 };
-inline constexpr int LogSlotCount = 21;
 
 // The built-in texts (UTF-8), in the order of the enumeration.
-extern const std::array<const char *, LogSlotCount> LogSlotBuiltInTexts;
+inline constexpr auto LogSlotBuiltInTexts = std::to_array<const char *>({
+#define PEMBROOK_LOG_SLOT_TEXT(key, text) text,
+    PEMBROOK_LOG_SLOTS(PEMBROOK_LOG_SLOT_TEXT)
+#undef PEMBROOK_LOG_SLOT_TEXT
+});
+inline constexpr int LogSlotCount = static_cast<int>(LogSlotBuiltInTexts.size());
 
 using LogMessages = std::array<QString, LogSlotCount>;
 LogMessages BuiltInLogMessages();

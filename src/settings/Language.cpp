@@ -1,11 +1,9 @@
 #include "settings/Language.h"
 
-#include "platform/ProfileFile.h"
 #include "util/MyFunctions.h"
 
 #include <QDir>
 #include <QDirIterator>
-#include <algorithm>
 
 QList<LanguageFileName> FindLanguageFiles(const std::function<void()> &afterEachEntry)
 {
@@ -39,27 +37,13 @@ QString LanguageFilePath(const QString &name)
     return QStringLiteral("Language/") + name + QStringLiteral(".ini");
 }
 
-LanguageTexts ReadLanguageTexts(const QString &name)
+QStringList ReadLanguageFile(const QString &name, const QList<ProfileFile::Request> &requests)
 {
-    if (!IsLanguageName(name))
-        return BuiltInLanguageTexts();
-    QList<ProfileFile::Request> requests;
-    requests.reserve(LanguageRowCount);
-    for (int i = 0; i < LanguageRowCount; ++i) {
-        const LanguageRow &row = LanguageTable[i];
-        requests.append({QString::fromLatin1(row.section), QString::fromLatin1(row.key),
-                         QString::fromUtf8(row.BuiltIn())});
+    if (!IsLanguageName(name)) {
+        QStringList defaults;
+        for (const ProfileFile::Request &request : requests)
+            defaults.append(request.defaultValue);
+        return defaults;
     }
-    const QStringList read = ProfileFile(LanguageFilePath(name)).ReadStrings(requests);
-    LanguageTexts texts;
-    std::copy(read.begin(), read.end(), texts.begin());
-    return texts;
-}
-
-LanguageTexts BuiltInLanguageTexts()
-{
-    LanguageTexts texts;
-    for (int i = 0; i < LanguageRowCount; ++i)
-        texts[i] = QString::fromUtf8(LanguageTable[i].BuiltIn());
-    return texts;
+    return ProfileFile(LanguageFilePath(name)).ReadStrings(requests);
 }

@@ -3,10 +3,9 @@
 // the texts of the window and the log messages. A text the file lacks is the
 // built-in Hungarian one.
 
-#include "settings/LanguageTable.h"
+#include "platform/ProfileFile.h"
 
 #include <QStringList>
-#include <array>
 #include <functional>
 
 // A language file found: the caption of its menu item, which is the file
@@ -19,8 +18,8 @@ struct LanguageFileName {
 
 // The language files, in the order the directory delivers them: every
 // regular file matching "*.ini" (letter case ignored, hidden files included;
-// directories, FIFOs and devices not) whose name is a language name. `afterEachEntry` runs after each entry
-// found.
+// directories, FIFOs and devices not) whose name is a language name.
+// `afterEachEntry` runs after each entry found.
 QList<LanguageFileName> FindLanguageFiles(const std::function<void()> &afterEachEntry = {});
 
 // Whether `name` can name a file in the Language folder: a name holding a
@@ -30,9 +29,7 @@ bool IsLanguageName(const QString &name);
 // "Language/<name>.ini", relative to the working directory.
 QString LanguageFilePath(const QString &name);
 
-// The text of every row of the language table, as the file of `name` gives
-// it, or the row's built-in text where it gives none (every text, for a name
-// that names no language).
-using LanguageTexts = std::array<QString, LanguageRowCount>;
-LanguageTexts ReadLanguageTexts(const QString &name);
-LanguageTexts BuiltInLanguageTexts();
+// The texts that the language file of `name` gives for `requests`, each
+// request's default where it gives none (every default, for a name that
+// names no language).
+QStringList ReadLanguageFile(const QString &name, const QList<ProfileFile::Request> &requests);

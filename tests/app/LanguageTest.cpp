@@ -1,5 +1,6 @@
 // Language files and the Language menu, through the real window.
 
+#include "app/LanguageTable.h"
 #include "settings/Language.h"
 #include "support/TestRegistry.h"
 #include "support/WindowFixture.h"

@@ -112,7 +112,7 @@ private slots:
         QTest::keyClick(port, Qt::Key_5);
         QCOMPARE(port->text(), QStringLiteral("123456789012"));
         QTest::keyClick(port, Qt::Key_Home);
-        for (const QString expected : {QStringLiteral("23456789012"), QStringLiteral("3456789012")}) {
+        for (const QString &expected : {QStringLiteral("23456789012"), QStringLiteral("3456789012")}) {
             QTest::keyClick(port, Qt::Key_Delete);
             QCOMPARE(port->cursorPosition(), 0);
             QTest::keyClick(port, Qt::Key_9);

@@ -2,7 +2,7 @@
 // whatever it holds.
 
 #include "FuzzInput.h"
-#include "settings/Language.h"
+#include "app/LanguageTable.h"
 
 #include <QDir>
 #include <QFile>

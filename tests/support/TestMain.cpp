@@ -22,10 +22,33 @@ int main(int argc, char *argv[])
     ReportErrorsOnStandardError();
 
     QStringList arguments = application.arguments();
-    QString onlyClass;
-    if (const qsizetype at = arguments.indexOf(QStringLiteral("-class")); at >= 0 && at + 1 < arguments.size()) {
-        onlyClass = arguments.at(at + 1);
+    // Takes "<option> <value>" out of the arguments that QTest sees.
+    auto takeOption = [&arguments](const char *option) {
+        const qsizetype at = arguments.indexOf(QLatin1String(option));
+        if (at < 0 || at + 1 >= arguments.size())
+            return QString();
+        const QString value = arguments.at(at + 1);
         arguments.remove(at, 2);
+        return value;
+    };
+    QStringList registered;
+    for (const TestRegistry::Entry &entry : TestRegistry::Entries())
+        registered << QLatin1String(entry.name);
+
+    if (const QString expected = takeOption("-expect-classes"); !expected.isEmpty()) {
+        QStringList wanted = expected.split(QLatin1Char(','));
+        wanted.sort();
+        registered.sort();
+        if (wanted == registered)
+            return 0;
+        std::fprintf(stderr, "registered test classes: %s\nexpected: %s\n",
+                     qPrintable(registered.join(QLatin1Char(','))), qPrintable(wanted.join(QLatin1Char(','))));
+        return 1;
+    }
+    const QString onlyClass = takeOption("-class");
+    if (!onlyClass.isEmpty() && !registered.contains(onlyClass)) {
+        std::fprintf(stderr, "no test class %s in this executable\n", qPrintable(onlyClass));
+        return 1;
     }
     int failed = 0;
     for (const TestRegistry::Entry &entry : TestRegistry::Entries()) {
