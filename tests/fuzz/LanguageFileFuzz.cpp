@@ -3,6 +3,7 @@
 
 #include "FuzzInput.h"
 #include "app/LanguageTable.h"
+#include "settings/Language.h"
 
 #include <QDir>
 #include <QFile>
