@@ -105,8 +105,8 @@ void MainWindow::createControls()
     };
 
     // Page 1: connection data
-    geometry_.Place(FixedLabel(connectionPage, "Label6"), 8, 8, 182, 26);
-    label(connectionPage, "Label1", 8, 48, 225, 13);
+    geometry_.Place(FixedLabel(connectionPage, "Label6"), 8, 8, 182, 26);  // the page's caption
+    label(connectionPage, "Label1", 8, 48, 225, 13);  // each field's name above it
     userNameEdit = edit(connectionPage, "Edit1", 8, 64, 145, 21);
     label(connectionPage, "Label2", 8, 96, 225, 13);
     passwordEdit = edit(connectionPage, "Edit2", 8, 112, 145, 21);
@@ -126,7 +126,7 @@ void MainWindow::createControls()
     connectionNextButton->setEnabled(false);
 
     // Page 2: options
-    geometry_.Place(FixedLabel(optionsPage, "Label11"), 8, 8, 225, 13);
+    geometry_.Place(FixedLabel(optionsPage, "Label11"), 8, 8, 225, 13);  // the page's caption
     saveRobotsTxtCheckBox = checkBox(optionsPage, "CheckBox1", 8, 32, 153, 17);
     uploadCheckBox = checkBox(optionsPage, "CheckBox2", 8, 48, 107, 17);
     overwriteCheckBox = checkBox(optionsPage, "CheckBox5", 120, 48, 108, 17);
@@ -138,19 +138,19 @@ void MainWindow::createControls()
     onlyDirsRadio = radio(listingModeGroup, "RadioButton3", 8, 48, 151, 17);
     // The selected radio button is the group's tab stop, however it was
     // selected.
-    for (QRadioButton *radioButton : {filesAndDirsRadio, onlyFilesRadio, onlyDirsRadio})
-        connect(radioButton, &QRadioButton::toggled, this, [this, radioButton](bool selected) {
+    for (const ListingModeChoice &choice : listingModeChoices())
+        connect(choice.radio, &QRadioButton::toggled, this, [this, radioButton = choice.radio](bool selected) {
             if (!selected)
                 return;
-            for (QRadioButton *other : {filesAndDirsRadio, onlyFilesRadio, onlyDirsRadio}) {
-                const int policy = other->focusPolicy();
-                other->setFocusPolicy(Qt::FocusPolicy(other == radioButton ? policy | Qt::TabFocus
-                                                                           : policy & ~Qt::TabFocus));
+            for (const ListingModeChoice &other : listingModeChoices()) {
+                const int policy = other.radio->focusPolicy();
+                other.radio->setFocusPolicy(Qt::FocusPolicy(other.radio == radioButton ? policy | Qt::TabFocus
+                                                                                       : policy & ~Qt::TabFocus));
             }
         });
-    label(optionsPage, "Label9", 8, 192, 56, 13);
+    label(optionsPage, "Label9", 8, 192, 56, 13);  // "User-agent:" before the field
     userAgentEdit = edit(optionsPage, "Edit5", 64, 189, 121, 21);
-    label(optionsPage, "Label10", 8, 212, 225, 13);
+    label(optionsPage, "Label10", 8, 212, 225, 13);  // what an empty field means
     optionsBackButton = button(optionsPage, "Button3", 64, 240, 81, 25);
     optionsNextButton = button(optionsPage, "Button2", 152, 240, 81, 25);
 
@@ -158,7 +158,7 @@ void MainWindow::createControls()
     geometry_.Place(FixedLabel(fetchingPage, "Label7", Qt::AlignHCenter), 9, 9, 223, 255)->setAlignment(Qt::AlignCenter);
 
     // Page 4: selection
-    geometry_.Place(FixedLabel(selectionPage, "Label8"), 8, 8, 225, 26);
+    geometry_.Place(FixedLabel(selectionPage, "Label8"), 8, 8, 225, 26);  // the page's caption
     selectAllCheckBox = checkBox(selectionPage, "CheckBox4", 134, 38, 99, 17);
     entryList = geometry_.Place(Named(new QListView(selectionPage), "CheckListBox1"), 8, 56, 225, 177);
     entryList->setModel(&checkList);
@@ -167,7 +167,7 @@ void MainWindow::createControls()
     selectionNextButton = button(selectionPage, "Button4", 152, 240, 81, 25);
 
     // Page 5: results
-    geometry_.Place(FixedLabel(resultsPage, "Label5"), 8, 8, 225, 26);
+    geometry_.Place(FixedLabel(resultsPage, "Label5"), 8, 8, 225, 26);  // the page's caption
     logView = geometry_.Place(Named(new QListView(resultsPage), "naplo"), 8, 40, 225, 193);
     logView->setModel(&activityLog.Model());
     ShowWholeRows(logView);

@@ -183,7 +183,7 @@ private slots:
             Choose(f, QStringLiteral("English"));
             QCOMPARE(f.connectionNextButton()->text(), QStringLiteral("Next >>"));
             QCOMPARE(f.selectionBackButton()->text(), QStringLiteral("<< Back"));
-            QCOMPARE(f.named<QLabel>("Label10")->text(), QStringLiteral("(if empty: User-agent: *)"));
+            QCOMPARE(f.named<QLabel>("Label10")->text(), QStringLiteral("(if empty: User-agent: *)"));  // the user agent hint
             QCOMPARE(f.fileMenu()->title(), QStringLiteral("File"));
             QCOMPARE(f.exitAction()->text(), QStringLiteral("Exit"));
             QCOMPARE(f.window().windowTitle(), QStringLiteral("Pembrook"));
@@ -198,7 +198,7 @@ private slots:
         // The next start is in English.
         WindowFixture again(WithLanguageFiles({{"English.ini", english}},
                                               "[Settings]\r\nLanguage=English\r\n"));
-        QCOMPARE(again->named<QLabel>("Label7")->text(), QStringLiteral("Fetching the list..."));
+        QCOMPARE(again->named<QLabel>("Label7")->text(), QStringLiteral("Fetching the list..."));  // page 3
         QCOMPARE(CheckedCaptions(again.form()), QStringList{"English"});
     }
 
@@ -217,7 +217,7 @@ private slots:
         QCOMPARE(f.optionsBackButton()->text(), QStringLiteral("<< Vissza"));
         QCOMPARE(f.selectAllCheckBox()->text(), QStringLiteral("Összes kijelölése"));
         // A key present with an empty value gives an empty text.
-        QCOMPARE(f.named<QLabel>("Label10")->text(), QStringLiteral("()"));
+        QCOMPARE(f.named<QLabel>("Label10")->text(), QStringLiteral("()"));  // the user agent hint
         f.activityLog().AddLogEntry(LogSlot::QueryList);
         QVERIFY(f.activityLog().Lines().constLast().endsWith(QStringLiteral(" - ")));
         // Choosing the language in use reads its file again.

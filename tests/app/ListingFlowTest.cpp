@@ -365,9 +365,9 @@ private slots:
         WindowFixture w;
         MainWindowProbe &f = w.form();
         w.FillPage1(ftpd.User(), ftpd.Password(), ftpd.Host(), ftpd.Port());
-        WindowFixture::Click(f.uploadCheckBox());  // upload
+        WindowFixture::Click(f.uploadCheckBox());
         WindowFixture::Click(f.overwriteCheckBox());  // move the old one aside
-        WindowFixture::Click(f.saveLogCheckBox());  // save the log
+        WindowFixture::Click(f.saveLogCheckBox());
         WindowFixture::Click(f.listingModeRadio(ListingMode::OnlyDirs));
         WindowFixture::TypeInto(f.userAgentEdit(), QStringLiteral("Googlebot"));
         QVERIFY(w.ListAndWaitForPage4());

@@ -73,8 +73,8 @@ private slots:
         QCOMPARE(f.fetchingTimer()->interval(), 1000);
         // The design texts
         QCOMPARE(f.connectionNextButton()->text(), QStringLiteral("Tovább >>"));
-        QCOMPARE(f.named<QLabel>("Label10")->text(), QStringLiteral("(ha üres akkor User-agent: *)"));
-        QCOMPARE(f.named<QLabel>("Label7")->text(), QStringLiteral("Lista lekérése..."));
+        QCOMPARE(f.named<QLabel>("Label10")->text(), QStringLiteral("(ha üres akkor User-agent: *)"));  // the user agent hint
+        QCOMPARE(f.named<QLabel>("Label7")->text(), QStringLiteral("Lista lekérése..."));  // page 3
         QCOMPARE(f.fileMenu()->title(), QStringLiteral("Fájl"));
         QCOMPARE(f.websiteAction()->text(), QStringLiteral("Honlap"));
         // The keyboard focus starts in the user name field.

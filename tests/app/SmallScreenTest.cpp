@@ -92,12 +92,15 @@ private slots:
         }
         QVERIFY2(cut(f.uploadCheckBox()->text(), upload), qPrintable(f.uploadCheckBox()->text()));
         QCOMPARE(f.uploadCheckBox()->toolTip(), upload);
-        QVERIFY2(cut(f.named<QLabel>("Label6")->text(), heading), qPrintable(f.named<QLabel>("Label6")->text()));
-        QCOMPARE(f.named<QLabel>("Label6")->toolTip(), heading);
-        QVERIFY2(cut(f.named<QGroupBox>("GroupBox1")->title(), group), qPrintable(f.named<QGroupBox>("GroupBox1")->title()));
-        QCOMPARE(f.named<QGroupBox>("GroupBox1")->toolTip(), group);
-        QCOMPARE(f.named<QLabel>("Label3")->text(), shortHost);
-        QCOMPARE(f.named<QLabel>("Label3")->toolTip(), QString());
+        const QLabel *connectionCaption = f.named<QLabel>("Label6");
+        const QGroupBox *listingModeGroup = f.named<QGroupBox>("GroupBox1");
+        const QLabel *hostLabel = f.named<QLabel>("Label3");
+        QVERIFY2(cut(connectionCaption->text(), heading), qPrintable(connectionCaption->text()));
+        QCOMPARE(connectionCaption->toolTip(), heading);
+        QVERIFY2(cut(listingModeGroup->title(), group), qPrintable(listingModeGroup->title()));
+        QCOMPARE(listingModeGroup->toolTip(), group);
+        QCOMPARE(hostLabel->text(), shortHost);
+        QCOMPARE(hostLabel->toolTip(), QString());
 
         // The menu bar keeps every title on it, a long one cut; pointing at
         // it shows it whole.
@@ -116,7 +119,7 @@ private slots:
         f.languageMenu()->actions().constFirst()->trigger();
         QCOMPARE(f.connectionNextButton()->text(), QStringLiteral("Next"));
         QCOMPARE(f.connectionNextButton()->toolTip(), QString());
-        QCOMPARE(f.named<QLabel>("Label6")->toolTip(), QString());
+        QCOMPARE(connectionCaption->toolTip(), QString());
     }
 };
 PEMBROOK_TEST(SmallScreenTest)
