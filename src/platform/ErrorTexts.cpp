@@ -54,14 +54,20 @@ QString NoReply(std::chrono::milliseconds waited)
     return QStringLiteral("The server did not reply within %1").arg(Duration(waited));
 }
 
-QString UnexpectedReply(const QString &reply) { return QStringLiteral("The server sent an unexpected reply: %1").arg(reply); }
+QString UnexpectedReply(const QString &reply)
+{
+    return QStringLiteral("The server sent an unexpected reply: %1").arg(reply);
+}
 
 QString ReplyLineTooLong(qsizetype characters)
 {
     return QStringLiteral("The server sent a reply line longer than %1 characters").arg(characters);
 }
 
-QString ReplyTooLong(qsizetype bytes) { return QStringLiteral("The server sent a reply longer than %1 bytes").arg(bytes); }
+QString ReplyTooLong(qsizetype bytes)
+{
+    return QStringLiteral("The server sent a reply longer than %1 bytes").arg(bytes);
+}
 
 QString NotAReply(const QString &line)
 {
@@ -114,7 +120,10 @@ QString CannotOpenDataPort(const QString &reason)
     return QStringLiteral("Cannot open a port for the data connection: %1").arg(reason);
 }
 
-QString EpsvNamesNoPort(const QString &reply) { return QStringLiteral("The reply to EPSV names no port: %1").arg(reply); }
+QString EpsvNamesNoPort(const QString &reply)
+{
+    return QStringLiteral("The reply to EPSV names no port: %1").arg(reply);
+}
 
 QString PasvNamesNoAddress(const QString &reply)
 {

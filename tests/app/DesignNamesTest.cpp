@@ -19,7 +19,7 @@ struct DesignName {
     const char *objectName;
     const char *className;
     const char *container;  // the nearest named object that holds it; "" for the window itself
-    Role role;              // the control in the role the window gives it; empty for a text only
+    Role role;  // the control in the role the window gives it; empty for a text only
     const char *languageKey = nullptr;  // "Section/Key" of the text the language table sets on it
 };
 
@@ -140,8 +140,8 @@ private slots:
             if (expected.role)
                 QVERIFY2(expected.role(w.form()) == control, qPrintable(name + QStringLiteral(": another role")));
             const QStringList keys = LanguageKeysOf(name);
-            QCOMPARE(keys, expected.languageKey ? QStringList{QString::fromLatin1(expected.languageKey)}
-                                                : QStringList());
+            QCOMPARE(keys,
+                     expected.languageKey ? QStringList{QString::fromLatin1(expected.languageKey)} : QStringList());
         }
         QCOMPARE(w.errors(), QStringList());
     }
