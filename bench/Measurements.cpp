@@ -89,8 +89,8 @@ void MeasureListingRound(SizeMeasurements &results, Site &site, WindowBench &win
     window.ChooseTransferMode(FtpTransferMode::Automatic);
     window.SwitchTo(site.refusingActive);
     results.fallbackListing.Add(window.List(all));
-    if (!window.Form().activityLog.Lines().join(QLatin1Char('\n')).contains(
-            window.Form().activityLog.Messages[int(LogSlot::SwitchToPassive)]))
+    if (!window.Form().activityLog().Lines().join(QLatin1Char('\n')).contains(
+            window.Form().activityLog().Messages[int(LogSlot::SwitchToPassive)]))
         throw BenchError(QStringLiteral("The automatic mode did not move to passive mode"));
     window.Back();
 }
@@ -108,8 +108,8 @@ void MeasurePublishing(SizeMeasurements &results, Site &site, WindowBench &windo
         window.ClickSelectAll(true);
         results.publish.Add(window.Publish());
 
-        window.Form().robotsTxtLines.SaveToFile(copy);
-        if (window.Form().robotsTxtLines.Count() != site.fixture.Entries() + 1
+        window.Form().robotsTxtLines().SaveToFile(copy);
+        if (window.Form().robotsTxtLines().Count() != site.fixture.Entries() + 1
             || ReadFileBytes(uploaded) != ReadFileBytes(copy))
             throw BenchError(QStringLiteral("The uploaded robots.txt is not the one built"));
         QFile::remove(uploaded);

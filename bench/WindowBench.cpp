@@ -39,38 +39,34 @@ void WindowBench::Settle()
 
 void WindowBench::ChooseTransferMode(FtpTransferMode mode)
 {
-    MainWindow &form = Form();
-    QAction *item = mode == FtpTransferMode::Passive  ? form.passiveModeAction
-                    : mode == FtpTransferMode::Active ? form.activeModeAction
-                                                      : form.automaticModeAction;
+    MainWindowProbe &form = Form();
+    QAction *item = form.transferModeAction(mode);
     item->trigger();
-    Require(item->isChecked() && form.ftp.TransferMode == mode, QStringLiteral("Choosing the transfer mode"));
+    Require(item->isChecked() && form.client().TransferMode == mode, QStringLiteral("Choosing the transfer mode"));
 }
 
 void WindowBench::Choose(ListingMode mode, bool upload)
 {
-    MainWindow &form = Form();
-    QRadioButton *button = mode == ListingMode::FilesAndDirs ? form.filesAndDirsRadio
-                           : mode == ListingMode::OnlyFiles  ? form.onlyFilesRadio
-                                                             : form.onlyDirsRadio;
+    MainWindowProbe &form = Form();
+    QRadioButton *button = form.listingModeRadio(mode);
     if (!button->isChecked())
         WindowFixture::Click(button);
-    if (form.uploadCheckBox->isChecked() != upload)
-        WindowFixture::Click(form.uploadCheckBox);
-    Require(button->isChecked() && form.uploadCheckBox->isChecked() == upload, QStringLiteral("Choosing the mode"));
+    if (form.uploadCheckBox()->isChecked() != upload)
+        WindowFixture::Click(form.uploadCheckBox());
+    Require(button->isChecked() && form.uploadCheckBox()->isChecked() == upload, QStringLiteral("Choosing the mode"));
 }
 
 double WindowBench::List(int expectedEntries)
 {
-    MainWindow &form = Form();
+    MainWindowProbe &form = Form();
     // Every listing logs in anew, as curl does.
-    form.ftp.Disconnect();
+    form.DisconnectClient();
     Settle();
-    const double milliseconds = TimeMilliseconds([&] { WindowFixture::Click(form.optionsNextButton); });
+    const double milliseconds = TimeMilliseconds([&] { WindowFixture::Click(form.optionsNextButton()); });
     Require(window_.VisiblePages() == QLatin1String("3"), QStringLiteral("Page 2's Next"));
-    Require(form.checkList.Count() == expectedEntries,
-            QStringLiteral("The listing (%1 entries instead of %2)").arg(form.checkList.Count()).arg(expectedEntries));
-    form.showSelectionPage();
+    Require(form.checkList().Count() == expectedEntries,
+            QStringLiteral("The listing (%1 entries instead of %2)").arg(form.checkList().Count()).arg(expectedEntries));
+    form.TickFetchingTimer();
     Settle();
     Require(window_.VisiblePages() == QLatin1String("4"), QStringLiteral("The timer's tick"));
     return milliseconds;
@@ -78,29 +74,29 @@ double WindowBench::List(int expectedEntries)
 
 double WindowBench::ClickSelectAll(bool expectTicked)
 {
-    MainWindow &form = Form();
+    MainWindowProbe &form = Form();
     const double milliseconds = TimeMilliseconds([&] {
-        WindowFixture::Click(form.selectAllCheckBox);
+        WindowFixture::Click(form.selectAllCheckBox());
         Settle();
     });
-    const int count = form.checkList.Count();
-    Require(form.selectAllCheckBox->isChecked() == expectTicked && count > 0
-                && form.checkList.Checked(0) == expectTicked && form.checkList.Checked(count - 1) == expectTicked,
+    const int count = form.checkList().Count();
+    Require(form.selectAllCheckBox()->isChecked() == expectTicked && count > 0
+                && form.checkList().Checked(0) == expectTicked && form.checkList().Checked(count - 1) == expectTicked,
             QStringLiteral("Select all"));
     return milliseconds;
 }
 
 double WindowBench::Publish()
 {
-    MainWindow &form = Form();
-    const double milliseconds = TimeMilliseconds([&] { WindowFixture::Click(form.selectionNextButton); });
+    MainWindowProbe &form = Form();
+    const double milliseconds = TimeMilliseconds([&] { WindowFixture::Click(form.selectionNextButton()); });
     Require(window_.VisiblePages() == QLatin1String("5"), QStringLiteral("Page 4's Next"));
     return milliseconds;
 }
 
 void WindowBench::Back()
 {
-    WindowFixture::Click(Form().selectionBackButton);
+    WindowFixture::Click(Form().selectionBackButton());
     Settle();
     Require(window_.VisiblePages() == QLatin1String("2"), QStringLiteral("Page 4's Back"));
 }
@@ -109,15 +105,15 @@ void WindowBench::StartOver()
 {
     // A click on page 5 at once would be taken for a double click's second half.
     QTest::qWait(QApplication::doubleClickInterval());
-    WindowFixture::Click(Form().newListingButton);
-    WindowFixture::Click(Form().connectionNextButton);
+    WindowFixture::Click(Form().newListingButton());
+    WindowFixture::Click(Form().connectionNextButton());
     Settle();
     Require(window_.VisiblePages() == QLatin1String("2"), QStringLiteral("Starting over"));
 }
 
 void WindowBench::SwitchTo(const PyFtpd &server)
 {
-    WindowFixture::Click(Form().optionsBackButton);
+    WindowFixture::Click(Form().optionsBackButton());
     window_.FillPage1(server.User(), server.Password(), server.Host(), server.Port());
     Settle();
     Require(window_.VisiblePages() == QLatin1String("2"), QStringLiteral("Changing the server"));

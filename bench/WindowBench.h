@@ -14,7 +14,7 @@ public:
     WindowBench(const QString &host, quint16 port, const QString &user, const QString &password);
     explicit WindowBench(const PyFtpd &server);
 
-    MainWindow &Form() { return window_.form(); }
+    MainWindowProbe &Form() { return window_.form(); }
 
     // The transfer mode, chosen in the Connection menu.
     void ChooseTransferMode(FtpTransferMode mode);

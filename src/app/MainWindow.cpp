@@ -170,10 +170,10 @@ void MainWindow::startUp()
 {
     qApp->setProperty("helpFile", QDir::currentPath() + QStringLiteral("/help.chm"));
     QApplication::setApplicationDisplayName(windowTitle());
-    SettingsFile = std::make_unique<ProfileFile>(SettingsFilePath());
-    showTransferMode(ReadTransferMode(*SettingsFile));
-    ScanLanguageFiles();
-    ReadTextInLangFile(ReadLanguage(*SettingsFile));
+    settingsFile = std::make_unique<ProfileFile>(SettingsFilePath());
+    showTransferMode(ReadTransferMode(*settingsFile));
+    scanLanguageFiles();
+    applyLanguage(ReadLanguage(*settingsFile));
 }
 
 void MainWindow::showEvent(QShowEvent *event)
@@ -194,7 +194,7 @@ void MainWindow::showEvent(QShowEvent *event)
 
 void MainWindow::restoreConnectionFields()
 {
-    const ConnectionFields fields = RestoreConnectionFields(*SettingsFile);
+    const ConnectionFields fields = RestoreConnectionFields(*settingsFile);
     userNameEdit->setText(fields.Username);
     hostEdit->setText(fields.Host);
     portEdit->SetWholeText(fields.Port);  // a stored port longer than typing allows stays whole
@@ -241,7 +241,7 @@ void MainWindow::acceptConnection()
         ftp.Disconnect();
     hidePage(connectionPage);
     optionsPage->show();
-    StoreConnectionFields(*SettingsFile, {userNameEdit->text(), hostEdit->text(), portEdit->text()});
+    StoreConnectionFields(*settingsFile, {userNameEdit->text(), hostEdit->text(), portEdit->text()});
 }
 
 // --- Page 2 and page 3 ---------------------------------------------------
@@ -254,12 +254,32 @@ void MainWindow::backToConnection()
     hidePage(optionsPage);
 }
 
+std::array<MainWindow::ListingModeChoice, 3> MainWindow::listingModeChoices() const
+{
+    return {{{ListingMode::FilesAndDirs, filesAndDirsRadio},
+             {ListingMode::OnlyFiles, onlyFilesRadio},
+             {ListingMode::OnlyDirs, onlyDirsRadio}}};
+}
+
+ListingMode MainWindow::chosenListingMode() const
+{
+    for (const ListingModeChoice &choice : listingModeChoices())
+        if (choice.radio->isChecked())
+            return choice.mode;
+    return ListingMode::OnlyDirs;  // the group always has one chosen
+}
+
+QRadioButton *MainWindow::listingModeRadio(ListingMode mode) const
+{
+    for (const ListingModeChoice &choice : listingModeChoices())
+        if (choice.mode == mode)
+            return choice.radio;
+    return filesAndDirsRadio;
+}
+
 void MainWindow::fetchListing()
 {
-    const ListingMode mode = filesAndDirsRadio->isChecked()   ? ListingMode::FilesAndDirs
-                             : onlyFilesRadio->isChecked() ? ListingMode::OnlyFiles
-                                                         : ListingMode::OnlyDirs;
-    serverDirectory = FetchListing(ftp, activityLog, mode, checkList);
+    serverDirectory = FetchListing(ftp, activityLog, chosenListingMode(), checkList);
     if (!fetchingTimer->isActive())  // turning it on again does not restart the period
         fetchingTimer->start();
 }
@@ -307,20 +327,25 @@ void MainWindow::publishRobotsTxt()
 
 // --- Page 5 --------------------------------------------------------------
 
+// Page 2 as it first shows: the options a new listing starts from.
+void MainWindow::resetOptionsPage()
+{
+    saveRobotsTxtCheckBox->setChecked(true);
+    uploadCheckBox->setChecked(false);
+    overwriteCheckBox->setChecked(true);
+    saveLogCheckBox->setChecked(false);
+    updateOverwriteEnabled();
+    filesAndDirsRadio->setChecked(true);
+    userAgentEdit->clear();
+}
+
 void MainWindow::startNewListing()
 {
     checkList.Clear();
     activityLog.Clear();
     robotsTxtLines.Clear();
-    saveRobotsTxtCheckBox->setChecked(true);
-    uploadCheckBox->setChecked(false);
-    overwriteCheckBox->setChecked(true);
-    saveLogCheckBox->setChecked(false);
+    resetOptionsPage();
     selectAllCheckBox->setChecked(false);
-    filesAndDirsRadio->setChecked(true);
-    onlyFilesRadio->setChecked(false);
-    onlyDirsRadio->setChecked(false);
-    userAgentEdit->clear();
     for (QFrame *panel : {resultsPage, selectionPage, fetchingPage, optionsPage})
         hidePage(panel);
     connectionPage->show();
@@ -349,12 +374,12 @@ void MainWindow::changeTransferMode(QAction *item)
 {
     const auto mode = static_cast<FtpTransferMode>(item->data().toInt());
     showTransferMode(mode);
-    WriteTransferMode(*SettingsFile, mode);
+    WriteTransferMode(*settingsFile, mode);
 }
 
 // --- Languages -------------------------------------------------------------
 
-void MainWindow::ScanLanguageFiles()
+void MainWindow::scanLanguageFiles()
 {
     const QList<LanguageFileName> files = FindLanguageFiles([] { QCoreApplication::processEvents(); });
     // One size for the whole run: every text of every language found fits.
@@ -363,7 +388,7 @@ void MainWindow::ScanLanguageFiles()
     QList<QHash<QString, QString>> measured = {captionsOf(BuiltInLanguageTexts())};
     double scale = geometry_.RequiredScale(measured.constFirst());
     for (const LanguageFileName &file : files) {
-        AddMenuItem(file);
+        addLanguageMenuItem(file);
         QHash<QString, QString> captions = captionsOf(ReadLanguageTexts(file.name));
         if (measured.contains(captions))
             continue;
@@ -373,14 +398,14 @@ void MainWindow::ScanLanguageFiles()
     applyLayoutScale(std::min(scale, largestScaleOnScreen()));
 }
 
-void MainWindow::AddMenuItem(const LanguageFileName &file)
+void MainWindow::addLanguageMenuItem(const LanguageFileName &file)
 {
     auto *item = new QAction(languageMenu);
     // A "&" in the caption is shown as it is, not taken as a shortcut mark.
     item->setText(QString(file.caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
     item->setData(file.name);  // what choosing the item applies
     item->setCheckable(true);
-    item->setChecked(ReadLanguage(*SettingsFile) == file.name);
+    item->setChecked(ReadLanguage(*settingsFile) == file.name);
     languageActions->addAction(item);
     const QList<QAction *> items = languageMenu->actions();
     languageMenu->insertAction(items.isEmpty() ? nullptr : items.constFirst(), item);
@@ -388,15 +413,15 @@ void MainWindow::AddMenuItem(const LanguageFileName &file)
 
 void MainWindow::changeLanguage(QAction *item)
 {
-    ReadTextInLangFile(item->data().toString());
+    applyLanguage(item->data().toString());
     for (QAction *other : languageMenu->actions())
         other->setChecked(other == item);
 }
 
-void MainWindow::ReadTextInLangFile(const QString &name)
+void MainWindow::applyLanguage(const QString &name)
 {
     applyLanguageTexts(ReadLanguageTexts(name));
-    WriteLanguage(*SettingsFile, name);
+    WriteLanguage(*settingsFile, name);
 }
 
 void MainWindow::applyLanguageTexts(const LanguageTexts &texts)

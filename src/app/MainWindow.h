@@ -8,6 +8,7 @@
 #include "platform/LineBuffer.h"
 #include "robots/ActivityLog.h"
 #include "robots/CheckListModel.h"
+#include "robots/ListingFetch.h"
 #include "robots/RandomNumbers.h"
 #include "robots/ServerDirectory.h"
 #include "app/LanguageTable.h"
@@ -16,6 +17,7 @@
 #include <QByteArrayList>
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <array>
 #include <memory>
 
 class KeyHookLineEdit;
@@ -24,8 +26,6 @@ class QAction;
 class QActionGroup;
 class QCheckBox;
 class QFrame;
-class QGroupBox;
-class QLabel;
 class QListView;
 class QMenu;
 class QPushButton;
@@ -38,49 +38,24 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // Pages
-    QFrame *connectionPage, *optionsPage, *fetchingPage, *selectionPage, *resultsPage;
-    // Page 1
-    QLabel *connectionCaption, *userNameLabel, *passwordLabel, *hostLabel, *portLabel;
-    KeyHookLineEdit *userNameEdit, *passwordEdit, *hostEdit, *portEdit;
-    QPushButton *connectionNextButton;
-    // Page 2
-    QLabel *optionsCaption, *userAgentLabel, *userAgentHint;
-    QCheckBox *saveRobotsTxtCheckBox, *uploadCheckBox, *overwriteCheckBox, *saveLogCheckBox;
-    QGroupBox *listingModeGroup;
-    QRadioButton *filesAndDirsRadio, *onlyFilesRadio, *onlyDirsRadio;
-    KeyHookLineEdit *userAgentEdit;
-    QPushButton *optionsBackButton, *optionsNextButton;
-    // Page 3
-    QLabel *fetchingCaption;
-    // Page 4
-    QLabel *selectionCaption;
-    QCheckBox *selectAllCheckBox;
-    QListView *entryList;
-    QPushButton *selectionBackButton, *selectionNextButton;
-    // Page 5
-    QLabel *resultsCaption;
-    QListView *logView;
-    QPushButton *newListingButton, *closeButton;
-    // Menu
-    QMenu *fileMenu, *languageMenu, *connectionMenu;
-    QAction *exitAction, *websiteAction;
-    QActionGroup *languageActions;
-    QAction *automaticModeAction, *activeModeAction, *passiveModeAction;  // the transfer modes, in connectionMenu
-    QActionGroup *transferModeActions;
-    // Components
-    QTimer *fetchingTimer;
-    FtpClient ftp;
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
-    // State shared by the handlers
-    ActivityLog activityLog;              // the rows of logView
-    CheckListModel checkList;     // the rows of entryList
-    LineBuffer robotsTxtLines;         // the lines of robots.txt being built
-    ServerDirectory serverDirectory;  // the last listing, and the old robots.txt since
-    RandomNumbers randomNumbers;
-    std::unique_ptr<ProfileFile> SettingsFile;
+private:
+    // Tests and the benchmark reach the controls and the state through it.
+    friend class MainWindowProbe;
 
-    double layoutScale() const { return layoutScale_; }
+    // Construction
+    void createControls();
+    void setTabOrder();
+    void connectHandlers();
+    void resetOptionsPage();
+    void applyLayoutScale(double scale);
+    double largestScaleOnScreen() const;
+    QString menuBarTitle(const QString &text) const;
+    static void hidePage(QFrame *panel);
 
     // Handlers
     void startUp();
@@ -88,7 +63,7 @@ public:
     void disconnectOnClose();
     void updateConnectionNext();  // any page-1 field changed
     void nextOnEnter(int keyCode);
-    bool isPortCharacter(QChar typed);
+    static bool isPortCharacter(QChar typed);
     void acceptConnection();
     void fetchListing();
     void showFetchingPage();
@@ -104,29 +79,61 @@ public:
     void changeLanguage(QAction *item);
     void changeTransferMode(QAction *item);
 
+    // The listing modes and the radio buttons that choose them.
+    struct ListingModeChoice {
+        ListingMode mode;
+        QRadioButton *radio;
+    };
+    std::array<ListingModeChoice, 3> listingModeChoices() const;
+    ListingMode chosenListingMode() const;
+    QRadioButton *listingModeRadio(ListingMode mode) const;
+
+    // Transfer mode
+    void showTransferMode(FtpTransferMode mode);
+    QAction *transferModeItem(FtpTransferMode mode) const;
+
     // Languages
-    void ScanLanguageFiles();
-    void AddMenuItem(const LanguageFileName &file);
-    void ReadTextInLangFile(const QString &name);
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void createControls();
-    void setTabOrder();
-    void connectHandlers();
-    void applyLayoutScale(double scale);
-    double largestScaleOnScreen() const;
-    QString menuBarTitle(const QString &text) const;
+    void scanLanguageFiles();
+    void addLanguageMenuItem(const LanguageFileName &file);
+    void applyLanguage(const QString &name);
     void applyLanguageTexts(const LanguageTexts &texts);
     void setCaption(const QString &objectName, const QString &text);
     QHash<QString, QString> captionsOf(const LanguageTexts &texts) const;
-    static void hidePage(QFrame *panel);
-    void showTransferMode(FtpTransferMode mode);
-    QAction *transferModeItem(FtpTransferMode mode) const;
+
+    // Pages; labels and the group box are reached by object name only.
+    QFrame *connectionPage, *optionsPage, *fetchingPage, *selectionPage, *resultsPage;
+    // Page 1
+    KeyHookLineEdit *userNameEdit, *passwordEdit, *hostEdit, *portEdit;
+    QPushButton *connectionNextButton;
+    // Page 2
+    QCheckBox *saveRobotsTxtCheckBox, *uploadCheckBox, *overwriteCheckBox, *saveLogCheckBox;
+    QRadioButton *filesAndDirsRadio, *onlyFilesRadio, *onlyDirsRadio;
+    KeyHookLineEdit *userAgentEdit;
+    QPushButton *optionsBackButton, *optionsNextButton;
+    // Page 4
+    QCheckBox *selectAllCheckBox;
+    QListView *entryList;
+    QPushButton *selectionBackButton, *selectionNextButton;
+    // Page 5
+    QListView *logView;
+    QPushButton *newListingButton, *closeButton;
+    // Menu
+    QMenu *fileMenu, *languageMenu, *connectionMenu;
+    QAction *exitAction, *websiteAction;
+    QActionGroup *languageActions;
+    QAction *automaticModeAction, *activeModeAction, *passiveModeAction;
+    QActionGroup *transferModeActions;
+    // Page 3 shows until its tick.
+    QTimer *fetchingTimer;
+
+    // State shared by the handlers
+    FtpClient ftp;
+    ActivityLog activityLog;          // the rows of logView
+    CheckListModel checkList;         // the rows of entryList
+    LineBuffer robotsTxtLines;        // the lines of robots.txt being built
+    ServerDirectory serverDirectory;  // the last listing, and the old robots.txt since
+    RandomNumbers randomNumbers;
+    std::unique_ptr<ProfileFile> settingsFile;
 
     DesignGeometry geometry_;
     double layoutScale_ = 1.0;

@@ -97,20 +97,18 @@ void MainWindow::createControls()
     auto label = [&](QWidget *parent, const char *name, int x, int y, int w, int h) {
         return geometry_.Place(Captioned<QLabel>(parent, name), x, y, w, h);
     };
-    auto checkBox = [&](QWidget *parent, const char *name, int x, int y, int w, int h, bool ticked) {
-        QCheckBox *box = geometry_.Place(Captioned<QCheckBox>(parent, name), x, y, w, h);
-        box->setChecked(ticked);
-        return box;
+    auto checkBox = [&](QWidget *parent, const char *name, int x, int y, int w, int h) {
+        return geometry_.Place(Captioned<QCheckBox>(parent, name), x, y, w, h);
     };
     auto radio = [&](QWidget *parent, const char *name, int x, int y, int w, int h) {
         return geometry_.Place(Captioned<QRadioButton>(parent, name), x, y, w, h);
     };
 
     // Page 1: connection data
-    connectionCaption = geometry_.Place(FixedLabel(connectionPage, "Label6"), 8, 8, 182, 26);
-    userNameLabel = label(connectionPage, "Label1", 8, 48, 225, 13);
+    geometry_.Place(FixedLabel(connectionPage, "Label6"), 8, 8, 182, 26);  // the page's caption
+    label(connectionPage, "Label1", 8, 48, 225, 13);  // each field's name above it
     userNameEdit = edit(connectionPage, "Edit1", 8, 64, 145, 21);
-    passwordLabel = label(connectionPage, "Label2", 8, 96, 225, 13);
+    label(connectionPage, "Label2", 8, 96, 225, 13);
     passwordEdit = edit(connectionPage, "Edit2", 8, 112, 145, 21);
     passwordEdit->setEchoMode(QLineEdit::Password);
     // The proxy works over its own copy of the application's style (a proxy
@@ -119,52 +117,49 @@ void MainWindow::createControls()
     auto *passwordStyle = new AsteriskPasswordStyle(QStyleFactory::create(passwordEdit->style()->name()));
     passwordStyle->setParent(passwordEdit);
     passwordEdit->setStyle(passwordStyle);
-    hostLabel = label(connectionPage, "Label3", 8, 144, 225, 13);
+    label(connectionPage, "Label3", 8, 144, 225, 13);
     hostEdit = edit(connectionPage, "Edit3", 8, 160, 145, 21);
-    portLabel = label(connectionPage, "Label4", 8, 192, 225, 13);
+    label(connectionPage, "Label4", 8, 192, 225, 13);
     portEdit = edit(connectionPage, "Edit4", 8, 208, 145, 21);
     portEdit->SetTypingLimit(10);
     connectionNextButton = button(connectionPage, "Button1", 152, 240, 81, 25);
     connectionNextButton->setEnabled(false);
 
     // Page 2: options
-    optionsCaption = geometry_.Place(FixedLabel(optionsPage, "Label11"), 8, 8, 225, 13);
-    saveRobotsTxtCheckBox = checkBox(optionsPage, "CheckBox1", 8, 32, 153, 17, true);
-    uploadCheckBox = checkBox(optionsPage, "CheckBox2", 8, 48, 107, 17, false);
-    overwriteCheckBox = checkBox(optionsPage, "CheckBox5", 120, 48, 108, 17, true);
-    overwriteCheckBox->setEnabled(false);
-    saveLogCheckBox = checkBox(optionsPage, "CheckBox3", 8, 64, 90, 17, false);
-    listingModeGroup = geometry_.Place(Captioned<QGroupBox>(optionsPage, "GroupBox1"), 8, 96, 185, 73);
+    geometry_.Place(FixedLabel(optionsPage, "Label11"), 8, 8, 225, 13);  // the page's caption
+    saveRobotsTxtCheckBox = checkBox(optionsPage, "CheckBox1", 8, 32, 153, 17);
+    uploadCheckBox = checkBox(optionsPage, "CheckBox2", 8, 48, 107, 17);
+    overwriteCheckBox = checkBox(optionsPage, "CheckBox5", 120, 48, 108, 17);
+    saveLogCheckBox = checkBox(optionsPage, "CheckBox3", 8, 64, 90, 17);
+    auto *listingModeGroup = geometry_.Place(Captioned<QGroupBox>(optionsPage, "GroupBox1"), 8, 96, 185, 73);
     listingModeGroup->setFocusPolicy(Qt::NoFocus);
     filesAndDirsRadio = radio(listingModeGroup, "RadioButton1", 8, 16, 160, 17);
     onlyFilesRadio = radio(listingModeGroup, "RadioButton2", 8, 32, 123, 17);
     onlyDirsRadio = radio(listingModeGroup, "RadioButton3", 8, 48, 151, 17);
     // The selected radio button is the group's tab stop, however it was
     // selected.
-    for (QRadioButton *radioButton : {filesAndDirsRadio, onlyFilesRadio, onlyDirsRadio})
-        connect(radioButton, &QRadioButton::toggled, this, [this, radioButton](bool selected) {
+    for (const ListingModeChoice &choice : listingModeChoices())
+        connect(choice.radio, &QRadioButton::toggled, this, [this, radioButton = choice.radio](bool selected) {
             if (!selected)
                 return;
-            for (QRadioButton *other : {filesAndDirsRadio, onlyFilesRadio, onlyDirsRadio}) {
-                const int policy = other->focusPolicy();
-                other->setFocusPolicy(Qt::FocusPolicy(other == radioButton ? policy | Qt::TabFocus
-                                                                           : policy & ~Qt::TabFocus));
+            for (const ListingModeChoice &other : listingModeChoices()) {
+                const int policy = other.radio->focusPolicy();
+                other.radio->setFocusPolicy(Qt::FocusPolicy(other.radio == radioButton ? policy | Qt::TabFocus
+                                                                                       : policy & ~Qt::TabFocus));
             }
         });
-    filesAndDirsRadio->setChecked(true);
-    userAgentLabel = label(optionsPage, "Label9", 8, 192, 56, 13);
+    label(optionsPage, "Label9", 8, 192, 56, 13);  // "User-agent:" before the field
     userAgentEdit = edit(optionsPage, "Edit5", 64, 189, 121, 21);
-    userAgentHint = label(optionsPage, "Label10", 8, 212, 225, 13);
+    label(optionsPage, "Label10", 8, 212, 225, 13);  // what an empty field means
     optionsBackButton = button(optionsPage, "Button3", 64, 240, 81, 25);
     optionsNextButton = button(optionsPage, "Button2", 152, 240, 81, 25);
 
     // Page 3: fetching the list
-    fetchingCaption = geometry_.Place(FixedLabel(fetchingPage, "Label7", Qt::AlignHCenter), 9, 9, 223, 255);
-    fetchingCaption->setAlignment(Qt::AlignCenter);
+    geometry_.Place(FixedLabel(fetchingPage, "Label7", Qt::AlignHCenter), 9, 9, 223, 255)->setAlignment(Qt::AlignCenter);
 
     // Page 4: selection
-    selectionCaption = geometry_.Place(FixedLabel(selectionPage, "Label8"), 8, 8, 225, 26);
-    selectAllCheckBox = checkBox(selectionPage, "CheckBox4", 134, 38, 99, 17, false);
+    geometry_.Place(FixedLabel(selectionPage, "Label8"), 8, 8, 225, 26);  // the page's caption
+    selectAllCheckBox = checkBox(selectionPage, "CheckBox4", 134, 38, 99, 17);
     entryList = geometry_.Place(Named(new QListView(selectionPage), "CheckListBox1"), 8, 56, 225, 177);
     entryList->setModel(&checkList);
     ShowWholeRows(entryList);
@@ -172,7 +167,7 @@ void MainWindow::createControls()
     selectionNextButton = button(selectionPage, "Button4", 152, 240, 81, 25);
 
     // Page 5: results
-    resultsCaption = geometry_.Place(FixedLabel(resultsPage, "Label5"), 8, 8, 225, 26);
+    geometry_.Place(FixedLabel(resultsPage, "Label5"), 8, 8, 225, 26);  // the page's caption
     logView = geometry_.Place(Named(new QListView(resultsPage), "naplo"), 8, 40, 225, 193);
     logView->setModel(&activityLog.Model());
     ShowWholeRows(logView);
@@ -209,6 +204,7 @@ void MainWindow::createControls()
     fetchingTimer = Named(new QTimer(this), "Timer1");
     fetchingTimer->setInterval(1000);
 
+    resetOptionsPage();
     setTabOrder();
 }
 

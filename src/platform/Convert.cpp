@@ -1,5 +1,6 @@
 #include "platform/Convert.h"
 
+#include "platform/ErrorTexts.h"
 #include "platform/Errors.h"
 
 qint32 StrToInt(const QString &text)
@@ -18,6 +19,6 @@ qint32 StrToInt(const QString &text)
     if (negative)
         value = -value;
     if (at == firstDigit || at != text.size() || value > INT32_MAX || value < INT32_MIN)
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw EConvertError(ErrorTexts::NotAnInteger(text));
     return static_cast<qint32>(value);
 }

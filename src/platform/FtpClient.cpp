@@ -1,5 +1,6 @@
 #include "platform/FtpClient.h"
 
+#include "platform/ErrorTexts.h"
 #include "platform/Errors.h"
 #include "platform/FtpDataPort.h"
 #include "platform/FtpReply.h"
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <initializer_list>
 
-using SocketWaits::DurationText;
 using SocketWaits::Remaining;
 using SocketWaits::ThrowLost;
 
@@ -43,12 +43,11 @@ QHostAddress ResolveHost(const QString &host)
     if (QHostAddress literal; literal.setAddress(host))
         return literal;
     if (host.trimmed().isEmpty())
-        throw ENetworkError(QStringLiteral("No host name is given"));
+        throw ENetworkError(ErrorTexts::NoHostName());
     const QHostInfo info = QHostInfo::fromName(host);
     const QList<QHostAddress> addresses = info.addresses();
     if (info.error() != QHostInfo::NoError || addresses.isEmpty())
-        throw ENetworkError(QStringLiteral("The host name \"%1\" cannot be resolved: %2")
-                                .arg(host, info.errorString()));
+        throw ENetworkError(ErrorTexts::HostNotResolved(host, info.errorString()));
     for (const QHostAddress &address : addresses) {
         if (address.protocol() == QAbstractSocket::IPv4Protocol)
             return address;
@@ -61,8 +60,7 @@ QHostAddress ResolveHost(const QString &host)
 void CheckSendable(const QByteArray &text)
 {
     if (text.contains('\r') || text.contains('\n') || text.contains('\0'))
-        throw PembrookError(QStringLiteral(
-            "A name or password that holds a line break or a zero byte cannot be sent to the FTP server"));
+        throw PembrookError(ErrorTexts::Unsendable());
 }
 
 bool Accepts(Codes codes, int code) { return std::find(codes.begin(), codes.end(), code) != codes.end(); }
@@ -75,9 +73,7 @@ QString WithCode(const FtpReply &reply) { return QString::number(reply.code) + Q
 // its success text is not what went wrong.
 EFtpReplyError EndedBeforeDataConnection(const FtpReply &reply)
 {
-    return EFtpReplyError(
-        reply.code,
-        QStringLiteral("The server ended the transfer before the data connection was made: %1").arg(WithCode(reply)));
+    return EFtpReplyError(reply.code, ErrorTexts::EndedBeforeDataConnection(WithCode(reply)));
 }
 
 bool IsPermanentRefusal(int code) { return code >= 500 && code <= 599; }
@@ -109,7 +105,7 @@ struct ActiveRefusal {
     {
         if (reply)
             return QStringLiteral("%1 %2").arg(reply->Code()).arg(reply->Text());
-        return QStringLiteral("the server did not open the data connection within %1").arg(DurationText(waited));
+        return ErrorTexts::NoDataConnectionFromServer(waited);
     }
 };
 
@@ -177,18 +173,14 @@ void FtpClient::Impl::Close()
 void FtpClient::Impl::Open(const ConnectionValues &values)
 {
     if (values.port < 1 || values.port > 65535)
-        throw ENetworkError(QStringLiteral("The port number %1 is outside the range 1 to 65535").arg(values.port));
+        throw ENetworkError(ErrorTexts::PortOutOfRange(values.port));
     const QHostAddress address = ResolveHost(values.host);
     control = std::make_unique<QTcpSocket>();
     control->connectToHost(address, quint16(values.port));
     if (!control->waitForConnected(int(limits.connect.count()))) {
         if (control->error() == QAbstractSocket::SocketTimeoutError)
-            throw ENetworkError(QStringLiteral("The server %1 did not accept the connection within %2")
-                                    .arg(values.host, DurationText(limits.connect)));
-        throw ENetworkError(QStringLiteral("Cannot connect to %1 port %2: %3")
-                                .arg(values.host)
-                                .arg(values.port)
-                                .arg(control->errorString()));
+            throw ENetworkError(ErrorTexts::ConnectionNotAccepted(values.host, limits.connect));
+        throw ENetworkError(ErrorTexts::CannotConnect(values.host, values.port, control->errorString()));
     }
     control->setSocketOption(QAbstractSocket::LowDelayOption, 1);
 }
@@ -196,7 +188,7 @@ void FtpClient::Impl::Open(const ConnectionValues &values)
 void FtpClient::Impl::RequireOpen() const
 {
     if (!control)
-        throw ENetworkError(QStringLiteral("Not connected to the FTP server"));
+        throw ENetworkError(ErrorTexts::NotConnected());
 }
 
 // Every network failure leaves the control connection closed, so the next use
@@ -233,7 +225,7 @@ void FtpClient::Impl::DropStrayReplies()
 void FtpClient::Impl::Send(const QByteArray &line)
 {
     CheckSendable(line);
-    SocketWaits::WriteAll(*control, line + "\r\n", limits.reply, QStringLiteral("connection"));
+    SocketWaits::WriteAll(*control, line + "\r\n", limits.reply, ErrorTexts::ControlConnection());
 }
 
 FtpReply FtpClient::Impl::ReadReply()
@@ -247,13 +239,12 @@ FtpReply FtpClient::Impl::ReadReply()
         if (std::optional<FtpReply> reply = reader.Next())
             return *reply;
         if (deadline.hasExpired() && reader.HasPartialReply())
-            throw ENetworkError(QStringLiteral("The server is too slow: its reply did not come whole within %1")
-                                    .arg(DurationText(limits.reply)));
+            throw ENetworkError(ErrorTexts::ReplyNotWhole(limits.reply));
         if (deadline.hasExpired())
-            throw ENetworkError(QStringLiteral("The server did not reply within %1").arg(DurationText(limits.reply)));
+            throw ENetworkError(ErrorTexts::NoReply(limits.reply));
         if (control->bytesAvailable() == 0 && !control->waitForReadyRead(Remaining(deadline))) {
             if (control->state() != QAbstractSocket::ConnectedState)
-                ThrowLost(*control, QStringLiteral("connection"));
+                ThrowLost(*control, ErrorTexts::ControlConnection());
             continue;
         }
         reader.Append(control->readAll());
@@ -265,8 +256,7 @@ FtpReply FtpClient::Impl::ReadReply()
 void FtpClient::Impl::Refuse(const FtpReply &reply)
 {
     if (IsCompletion(reply))
-        throw EFtpReplyError(reply.code,
-                             QStringLiteral("The server sent an unexpected reply: %1").arg(WithCode(reply)));
+        throw EFtpReplyError(reply.code, ErrorTexts::UnexpectedReply(WithCode(reply)));
     if (reply.code == 421)  // the server is closing the connection
         Close();
     throw EFtpReplyError(reply.code, reply.Text());
@@ -308,7 +298,7 @@ bool FtpClient::Impl::PollControlForReply()
     if (control->bytesAvailable() > 0 || control->waitForReadyRead(0))
         reader.Append(control->readAll());
     else if (control->state() != QAbstractSocket::ConnectedState)
-        ThrowLost(*control, QStringLiteral("connection"));
+        ThrowLost(*control, ErrorTexts::ControlConnection());
     if (!earlyReply)
         earlyReply = reader.Next();
     return earlyReply.has_value();
@@ -353,15 +343,14 @@ std::unique_ptr<QTcpSocket> FtpClient::Impl::AcceptDataConnection(QTcpServer &li
 
 void FtpClient::Impl::SendFile(QTcpSocket &data, QFile &file)
 {
-    SocketWaits::RateWatch rate(TransferFloor(), QStringLiteral("data connection"));
+    SocketWaits::RateWatch rate(TransferFloor(), ErrorTexts::DataConnection());
     for (;;) {
         const QByteArray chunk = file.read(FileChunkSize);
         if (file.error() != QFileDevice::NoError)
-            throw EFileError(QStringLiteral("Cannot read file \"%1\". %2")
-                                 .arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
+            throw EFileError(ErrorTexts::CannotReadFile(QDir::toNativeSeparators(file.fileName()), file.errorString()));
         if (chunk.isEmpty())
             break;
-        SocketWaits::WriteAll(data, chunk, limits.dataSilence, QStringLiteral("data connection"), &rate);
+        SocketWaits::WriteAll(data, chunk, limits.dataSilence, ErrorTexts::DataConnection(), &rate);
     }
     data.disconnectFromHost();
     if (data.state() != QAbstractSocket::UnconnectedState)
@@ -396,7 +385,7 @@ std::unique_ptr<QTcpSocket> FtpClient::Impl::OpenActive(const QByteArray &comman
     QTcpServer listener;
     const QHostAddress local = control->localAddress();
     if (!listener.listen(local, 0))
-        throw ENetworkError(QStringLiteral("Cannot open a port for the data connection: %1").arg(listener.errorString()));
+        throw ENetworkError(ErrorTexts::CannotOpenDataPort(listener.errorString()));
     try {
         Command(DataPortCommand(local, listener.serverPort()), {200});
     } catch (const EFtpReplyError &error) {
@@ -429,7 +418,7 @@ quint16 FtpClient::Impl::EnterPassiveMode()
         if (reply.code == 229) {
             if (const std::optional<quint16> port = EpsvPort(reply.Text()))
                 return *port;
-            throw EFtpReplyError(reply.code, QStringLiteral("The reply to EPSV names no port: %1").arg(reply.Text()));
+            throw EFtpReplyError(reply.code, ErrorTexts::EpsvNamesNoPort(reply.Text()));
         }
         if (!IsPermanentRefusal(reply.code))
             Refuse(reply);
@@ -443,7 +432,7 @@ quint16 FtpClient::Impl::EnterPassiveMode()
         Refuse(reply);
     const std::optional<PasvAddress> named = PasvAddressOf(reply.Text());
     if (!named)
-        throw EFtpReplyError(reply.code, QStringLiteral("The reply to PASV names no address: %1").arg(reply.Text()));
+        throw EFtpReplyError(reply.code, ErrorTexts::PasvNamesNoAddress(reply.Text()));
     // Only the port is used: the data connection goes to the server the user
     // chose, never to an address a server names, which may be another host
     // or, behind a router, a private address.
@@ -460,12 +449,8 @@ std::unique_ptr<QTcpSocket> FtpClient::Impl::ConnectToDataPort(quint16 port)
     if (data->waitForConnected(int(limits.dataConnection.count())))
         return data;
     if (data->error() == QAbstractSocket::SocketTimeoutError)
-        throw ENetworkError(QStringLiteral("The server did not accept the data connection in passive mode within %1")
-                                .arg(DurationText(limits.dataConnection)));
-    throw ENetworkError(QStringLiteral("Cannot open the data connection in passive mode to %1 port %2: %3")
-                            .arg(server.toString())
-                            .arg(port)
-                            .arg(data->errorString()));
+        throw ENetworkError(ErrorTexts::PassiveConnectionNotAccepted(limits.dataConnection));
+    throw ENetworkError(ErrorTexts::CannotOpenPassive(server.toString(), port, data->errorString()));
 }
 
 // In passive mode the server listens and we connect, before the command, so
@@ -514,8 +499,7 @@ QByteArray FtpClient::Impl::Transfer(FtpTransferMode mode, const QByteArray &com
         } catch (const PassiveModeRefused &error) {
             if (mode != FtpTransferMode::Passive)
                 throw;
-            throw EFtpReplyError(error.Code(), error.Text() + QStringLiteral("\nPassive mode failed; the "
-                                                                             "Active or Automatic transfer mode may work"));
+            throw EFtpReplyError(error.Code(), error.Text() + ErrorTexts::PassiveModeFailedHint());
         }
     }
 
@@ -527,11 +511,10 @@ QByteArray FtpClient::Impl::Transfer(FtpTransferMode mode, const QByteArray &com
         return Exchange(*data, upload);
 
     if (mode == FtpTransferMode::Active) {
-        const QString hint = QStringLiteral("\nActive mode failed; the Passive or Automatic transfer mode may work");
+        const QString hint = ErrorTexts::ActiveModeFailedHint();
         if (refusal->reply)
             throw EFtpReplyError(refusal->reply->Code(), refusal->reply->Text() + hint);
-        throw ENetworkError(QStringLiteral("The server did not open the data connection within %1").arg(DurationText(wait))
-                            + hint);
+        throw ENetworkError(ErrorTexts::DataConnectionNotOpened(wait) + hint);
     }
 
     Notify(Notice::Kind::SwitchedToPassive, refusal->reply ? refusal->Said() : QString());
@@ -552,8 +535,7 @@ QByteArray FtpClient::Impl::Transfer(FtpTransferMode mode, const QByteArray &com
         }
         return Exchange(*OpenPassive(command, preliminary), upload);
     } catch (const PembrookError &error) {
-        RethrowWithText(QStringLiteral("Active mode failed: %1.\nPassive mode failed too: %2")
-                            .arg(refusal->Said(), error.Text()));
+        RethrowWithText(ErrorTexts::BothModesFailed(refusal->Said(), error.Text()));
     }
 }
 
@@ -648,8 +630,7 @@ void FtpClient::Put(const QString &localPath, const QByteArray &remoteName)
     const QString fullPath = QDir::cleanPath(QDir::current().absoluteFilePath(localPath));
     QFile file(fullPath);
     if (!file.open(QIODevice::ReadOnly))
-        throw EFileError(QStringLiteral("Cannot open file \"%1\". %2")
-                             .arg(QDir::toNativeSeparators(fullPath), file.errorString()));
+        throw EFileError(ErrorTexts::CannotOpenFile(QDir::toNativeSeparators(fullPath), file.errorString()));
     CheckSendable(remoteName);
     d->Guarded([&] { d->Transfer(TransferMode, "STOR " + remoteName, {125, 150}, &file); });
 }

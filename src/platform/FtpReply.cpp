@@ -1,6 +1,7 @@
 #include "platform/FtpReply.h"
 
 #include "platform/AnsiText.h"
+#include "platform/ErrorTexts.h"
 #include "platform/Errors.h"
 
 namespace {
@@ -65,8 +66,7 @@ void FtpReplyReader::Clear()
 void FtpReplyReader::CheckLength(qsizetype length)
 {
     if (length > MaxLineLength)
-        throw ENetworkError(QStringLiteral("The server sent a reply line longer than %1 characters")
-                                .arg(MaxLineLength));
+        throw ENetworkError(ErrorTexts::ReplyLineTooLong(MaxLineLength));
 }
 
 std::optional<QByteArray> FtpReplyReader::TakeLine()
@@ -97,13 +97,11 @@ std::optional<FtpReply> FtpReplyReader::Next()
             return std::nullopt;
         partialSize_ += start_ - lineStart;
         if (partialSize_ > MaxReplySize)
-            throw ENetworkError(QStringLiteral("The server sent a reply longer than %1 bytes")
-                                    .arg(MaxReplySize));
+            throw ENetworkError(ErrorTexts::ReplyTooLong(MaxReplySize));
         if (partial_.lines.isEmpty()) {
             const std::optional<int> code = CodeOf(*line);
             if (!code || !CarriesCode(*line, *code))
-                throw ENetworkError(QStringLiteral("The server sent a line that is not an FTP reply: \"%1\"")
-                                        .arg(AnsiText::Decode(line->left(80))));
+                throw ENetworkError(ErrorTexts::NotAReply(AnsiText::Decode(line->left(80))));
             partial_.code = *code;
             partial_.lines.append(*line);
             if (OpensLongReply(*line))

@@ -1,5 +1,6 @@
 #include "platform/LineFile.h"
 
+#include "platform/ErrorTexts.h"
 #include "platform/Errors.h"
 #include "platform/ReadOnlyFile.h"
 
@@ -58,8 +59,7 @@ int WriteNewFile(const QByteArray &nativePath, const QByteArray &content, mode_t
 
 EFileError CannotCreateError(const QString &fullPath, const QString &reason)
 {
-    return EFileError(QStringLiteral("Cannot create file \"%1\". %2")
-                          .arg(QDir::toNativeSeparators(fullPath), reason));
+    return EFileError(ErrorTexts::CannotCreateFile(QDir::toNativeSeparators(fullPath), reason));
 }
 
 EFileError CannotCreateError(const QString &fullPath, int error)

@@ -1,9 +1,11 @@
 #include "platform/ProfileFile.h"
 
 #include "platform/AnsiText.h"
+#include "platform/ErrorTexts.h"
 #include "platform/Errors.h"
 #include "platform/ReadOnlyFile.h"
 #include "platform/RegularFile.h"
+#include "platform/SameName.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -75,9 +77,9 @@ std::vector<Line> SplitLines(const QByteArray &bytes)
     return lines;
 }
 
-bool SameName(const QByteArray &stored, const QString &wanted)
+bool StoredNameIs(const QByteArray &stored, const QString &wanted)
 {
-    return AnsiText::Decode(stored).compare(wanted.trimmed(), Qt::CaseInsensitive) == 0;
+    return SameName(AnsiText::Decode(stored), wanted.trimmed());
 }
 
 // Where a key is, or where it would go.
@@ -93,12 +95,12 @@ Place Find(const std::vector<Line> &lines, const QString &section, const QString
     bool inFirstSection = false;
     for (const Line &line : lines) {
         if (line.kind == LineKind::Section) {
-            inSection = SameName(line.name, section);
+            inSection = StoredNameIs(line.name, section);
             inFirstSection = inSection && !place.sectionTail;
             if (inFirstSection)
                 place.sectionTail = &line;
         } else if (line.kind == LineKind::Entry && inSection) {
-            if (SameName(line.name, key)) {
+            if (StoredNameIs(line.name, key)) {
                 place.entry = &line;
                 return place;
             }
@@ -220,7 +222,7 @@ QStringList ProfileFile::ReadStrings(const QList<Request> &requests) const
 
 void ProfileFile::WriteString(const QString &section, const QString &key, const QString &value)
 {
-    const auto fail = [this] { throw EFileError(QStringLiteral("Unable to write to %1").arg(path_)); };
+    const auto fail = [this] { throw EFileError(ErrorTexts::CannotWriteTo(path_)); };
 
     QByteArray bytes;
     if (QFileInfo::exists(path_)) {

@@ -1,5 +1,6 @@
 #include "platform/SocketWaits.h"
 
+#include "platform/ErrorTexts.h"
 #include "platform/Errors.h"
 
 #include <QAbstractSocket>
@@ -7,14 +8,6 @@
 #include <limits>
 
 namespace SocketWaits {
-
-QString DurationText(std::chrono::milliseconds duration)
-{
-    const qint64 ms = duration.count();
-    if (ms % 1000 != 0)
-        return QStringLiteral("%1 milliseconds").arg(ms);
-    return ms == 1000 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(ms / 1000);
-}
 
 int Remaining(const QDeadlineTimer &deadline)
 {
@@ -24,8 +17,8 @@ int Remaining(const QDeadlineTimer &deadline)
 void ThrowLost(const QAbstractSocket &socket, const QString &what)
 {
     if (socket.error() == QAbstractSocket::RemoteHostClosedError)
-        throw ENetworkError(QStringLiteral("The server closed the %1").arg(what));
-    throw ENetworkError(QStringLiteral("The %1 was lost: %2").arg(what, socket.errorString()));
+        throw ENetworkError(ErrorTexts::ServerClosed(what));
+    throw ENetworkError(ErrorTexts::ConnectionLost(what, socket.errorString()));
 }
 
 RateWatch::RateWatch(const RateFloor &floor, QString what)
@@ -40,9 +33,7 @@ void RateWatch::Check()
     if (!windowEnd_.hasExpired())
         return;
     if (moved_ > 0 && moved_ < floor_.bytes)
-        throw ENetworkError(QStringLiteral("The server is too slow: less than %1 bytes went over the %2 in %3")
-                                .arg(floor_.bytes)
-                                .arg(what_, DurationText(floor_.window)));
+        throw ENetworkError(ErrorTexts::TooSlow(floor_.bytes, what_, floor_.window));
     moved_ = 0;
     windowEnd_.setRemainingTime(floor_.window);
 }
@@ -63,8 +54,7 @@ void WriteAll(QAbstractSocket &socket, const QByteArray &bytes, std::chrono::mil
             if (socket.state() != QAbstractSocket::ConnectedState)
                 ThrowLost(socket, what);
             if (deadline.hasExpired())
-                throw ENetworkError(
-                    QStringLiteral("The server took nothing over the %1 for %2").arg(what, DurationText(silence)));
+                throw ENetworkError(ErrorTexts::TookNothing(what, silence));
         }
         if (rate) {
             rate->Moved(pending - socket.bytesToWrite());
@@ -78,7 +68,7 @@ QByteArray ReadUntilClosed(QAbstractSocket &socket, std::chrono::milliseconds si
 {
     QByteArray received;
     QDeadlineTimer deadline(silence);
-    RateWatch rate(floor, QStringLiteral("data connection"));
+    RateWatch rate(floor, ErrorTexts::DataConnection());
     for (;;) {
         // What has arrived, up to one byte past the limit: asking for more
         // than is there would make Qt allocate the whole limit for each read.
@@ -86,7 +76,7 @@ QByteArray ReadUntilClosed(QAbstractSocket &socket, std::chrono::milliseconds si
         received += socket.read(std::min<qint64>(socket.bytesAvailable(), maxBytes - received.size() + 1));
         rate.Moved(received.size() - before);
         if (received.size() > maxBytes)
-            throw ENetworkError(QStringLiteral("The server sent more than %1 bytes of data").arg(maxBytes));
+            throw ENetworkError(ErrorTexts::TooMuchData(maxBytes));
         if (socket.state() != QAbstractSocket::ConnectedState)
             return received;
         rate.Check();
@@ -95,7 +85,7 @@ QByteArray ReadUntilClosed(QAbstractSocket &socket, std::chrono::milliseconds si
             continue;
         }
         if (socket.state() == QAbstractSocket::ConnectedState && deadline.hasExpired())
-            throw ENetworkError(QStringLiteral("The server sent no data for %1").arg(DurationText(silence)));
+            throw ENetworkError(ErrorTexts::NoData(silence));
     }
 }
 

@@ -12,9 +12,6 @@ class QAbstractSocket;
 
 namespace SocketWaits {
 
-// "30 seconds", "1 second", "300 milliseconds".
-QString DurationText(std::chrono::milliseconds duration);
-
 // What is left of a deadline, as the waitFor… calls take it.
 int Remaining(const QDeadlineTimer &deadline);
 

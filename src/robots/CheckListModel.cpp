@@ -1,6 +1,7 @@
 #include "robots/CheckListModel.h"
 
 #include "platform/AnsiText.h"
+#include "platform/SameName.h"
 
 void CheckListModel::AddItems(const QList<CheckListEntry> &entries)
 {
@@ -47,7 +48,7 @@ QString CheckListModel::Text(int row) const { return AnsiText::Decode(items_[row
 int CheckListModel::FindCaseInsensitive(const QByteArray &name) const
 {
     for (int row = 0; row < Count(); ++row)
-        if (items_[row].name.compare(name, Qt::CaseInsensitive) == 0)
+        if (SameName(items_[row].name, name))
             return row;
     return -1;
 }

@@ -41,7 +41,7 @@ QString DatedFilePath(const QString &userName, int runNumber, const char *suffix
 bool IsListed(const QByteArrayList &names, const QByteArray &name)
 {
     for (const QByteArray &listed : names)
-        if (listed.compare(name, Qt::CaseInsensitive) == 0)
+        if (SameName(listed, name))
             return true;
     return false;
 }

@@ -13,12 +13,12 @@ class LineBuffer;
 class RandomNumbers;
 
 struct PublishOptions {
-    QString userAgent;             // Edit5; empty means every agent
-    QString userName;              // Edit1; part of the local file names
-    bool keepDatedFile = true;     // CheckBox1
-    bool upload = false;           // CheckBox2
-    bool overwriteExisting = true; // CheckBox5
-    bool saveLog = false;          // CheckBox3
+    QString userAgent;             // empty means every agent
+    QString userName;              // part of the local file names
+    bool keepDatedFile = true;     // a copy of robots.txt under a dated name
+    bool upload = false;
+    bool overwriteExisting = true; // delete the old robots.txt, else move it aside
+    bool saveLog = false;
 };
 
 // Throws on failure; what was done before stays done, and `server` records

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/SameName.h"
+
 #include <QByteArray>
 
 // The name of the file on the server, and whether a listed name is it
@@ -7,5 +9,5 @@ inline const QByteArray RobotsTxtName = QByteArrayLiteral("robots.txt");
 
 inline bool IsRobotsTxtName(const QByteArray &name)
 {
-    return name.compare(RobotsTxtName, Qt::CaseInsensitive) == 0;
+    return SameName(name, RobotsTxtName);
 }

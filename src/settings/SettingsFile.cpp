@@ -1,6 +1,7 @@
 #include "settings/SettingsFile.h"
 
 #include "platform/AnsiText.h"
+#include "platform/SameName.h"
 #include "settings/Base64.h"
 
 #include <QDir>
@@ -70,7 +71,7 @@ FtpTransferMode ReadTransferMode(const ProfileFile &settings)
 {
     const QString word = settings.ReadString(kConnectSection, kTransferModeKey, {}).trimmed();
     for (std::size_t i = 0; i < kTransferModeWords.size(); ++i)
-        if (word.compare(kTransferModeWords[i], Qt::CaseInsensitive) == 0)
+        if (SameName(word, kTransferModeWords[i]))
             return static_cast<FtpTransferMode>(i);
     return FtpTransferMode::Automatic;
 }

@@ -185,11 +185,11 @@ QList<Fault> UploadFaults()
     };
 }
 
-QByteArrayList CheckListNames(MainWindow &form)
+QByteArrayList CheckListNames(MainWindowProbe &form)
 {
     QByteArrayList names;
-    for (int row = 0; row < form.checkList.Count(); ++row)
-        names << form.checkList.Name(row);
+    for (int row = 0; row < form.checkList().Count(); ++row)
+        names << form.checkList().Name(row);
     return names;
 }
 
@@ -213,7 +213,7 @@ qint64 TimedClick(QAbstractButton *button)
 void StartSession(WindowFixture &w, const ScriptedFtpServer &server)
 {
     w.FillPage1(QString::fromUtf8(kUser), QString::fromUtf8(kPassword), server.Host(), server.Port());
-    w->ftp.SetLimits(TestLimits());
+    w->SetClientLimits(TestLimits());
 }
 
 // One test row per fault, by its index in the list.
@@ -241,23 +241,23 @@ private slots:
         ScriptedFtpServer server(f.steps + (f.staysConnected ? QList<Step>{} : LoginSteps()) + ListingSteps());
         WindowFixture w;
         StartSession(w, server);
-        w->ftp.TransferMode = FtpTransferMode::Active;  // the faults of the active-mode wire
-        w->ftp.SetLimits(f.limits);
+        w->SetClientTransferMode(FtpTransferMode::Active);  // the faults of the active-mode wire
+        w->SetClientLimits(f.limits);
 
-        const qint64 elapsed = TimedClick(w->optionsNextButton);
+        const qint64 elapsed = TimedClick(w->optionsNextButton());
 
         QVERIFY2(elapsed < kClickBoundMs, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
         QCOMPARE(w.errors(), QStringList{f.error});
         QCOMPARE(w.VisiblePages(), QStringLiteral("2"));
-        QVERIFY(!w->fetchingTimer->isActive());
-        QCOMPARE(w->ftp.Connected(), f.staysConnected);
-        QCOMPARE(w->checkList.Count(), 0);
-        QVERIFY(!w->serverDirectory.RobotsTxtListed());
+        QVERIFY(!w->fetchingTimer()->isActive());
+        QCOMPARE(w->client().Connected(), f.staysConnected);
+        QCOMPARE(w->checkList().Count(), 0);
+        QVERIFY(!w->serverDirectory().RobotsTxtListed());
         QCOMPARE(w.LogMessages(), Logged(f.logged));
 
         // Once the server behaves, the same button lists, over a new
         // connection where the old one was closed.
-        w->ftp.SetLimits(TestLimits());
+        w->SetClientLimits(TestLimits());
         QVERIFY(w.ListAndWaitForPage4());
         QCOMPARE(w.errors().size(), 1);
         QCOMPARE(CheckListNames(w.form()), QByteArrayList{"index.html"});
@@ -279,20 +279,20 @@ private slots:
                                  + UploadSteps());
         WindowFixture w;
         StartSession(w, server);
-        w->ftp.TransferMode = FtpTransferMode::Active;  // the faults of the active-mode wire
-        WindowFixture::Click(w->uploadCheckBox);  // upload robots.txt
+        w->SetClientTransferMode(FtpTransferMode::Active);  // the faults of the active-mode wire
+        WindowFixture::Click(w->uploadCheckBox());  // upload robots.txt
         QVERIFY(w.ListAndWaitForPage4());
         w.ToggleRow(0);
-        w->ftp.SetLimits(f.limits);
+        w->SetClientLimits(f.limits);
 
-        const qint64 elapsed = TimedClick(w->selectionNextButton);
+        const qint64 elapsed = TimedClick(w->selectionNextButton());
 
         QVERIFY2(elapsed < kClickBoundMs, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
         QCOMPARE(w.errors(), QStringList{f.error});
         QCOMPARE(w.VisiblePages(), QStringLiteral("4"));
-        QVERIFY(!w->ftp.Connected());
+        QVERIFY(!w->client().Connected());
         QCOMPARE(w.LogMessages().mid(kListingLog.size()), Logged(f.logged));
-        QCOMPARE(w->checkList.CheckedNames(), QByteArrayList{"index.html"});
+        QCOMPARE(w->checkList().CheckedNames(), QByteArrayList{"index.html"});
         // The local robots.txt was saved whole before the upload began.
         const QStringList saved = SavedRobotsFiles(w);
         QCOMPARE(saved.size(), 1);
@@ -301,8 +301,8 @@ private slots:
                  robotsTxt.constData());
 
         // Once the server behaves, the same button reconnects and publishes.
-        w->ftp.SetLimits(TestLimits());
-        WindowFixture::Click(w->selectionNextButton);
+        w->SetClientLimits(TestLimits());
+        WindowFixture::Click(w->selectionNextButton());
         QCOMPARE(w.errors().size(), 1);
         QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
         QCOMPARE(w.LogMessages().at(kListingLog.size() + f.logged.size()), Logged({LogSlot::ReconnectFTP}).constFirst());
@@ -353,8 +353,8 @@ private slots:
         const qint64 grown = PeakMegabytes() - peakBefore;
         if (!kSanitized)
             QVERIFY2(grown < 150, qPrintable(QStringLiteral("%1 MB").arg(grown)));
-        QCOMPARE(TimedClick(w->selectAllCheckBox) < kClickBoundMs, true);
-        QCOMPARE(w->checkList.CheckedNames().size(), expected.size());
+        QCOMPARE(TimedClick(w->selectAllCheckBox()) < kClickBoundMs, true);
+        QCOMPARE(w->checkList().CheckedNames().size(), expected.size());
         QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
     }
 
@@ -374,14 +374,14 @@ private slots:
         listing.squeeze();
         WindowFixture w;
         StartSession(w, server);
-        WindowFixture::Click(w->onlyFilesRadio);  // files only: every parsed entry goes into the list
+        WindowFixture::Click(w->listingModeRadio(ListingMode::OnlyFiles));  // files only: every parsed entry goes into the list
         const qint64 peakBefore = PeakMegabytes();
 
         QVERIFY(w.ListAndWaitForPage4());
 
         QCOMPARE(w.errors(), QStringList());
-        QCOMPARE(w->checkList.Count(), entries);
-        QCOMPARE(w->checkList.Name(entries - 1), "page-" + QByteArray::number(entries) + ".html");
+        QCOMPARE(w->checkList().Count(), entries);
+        QCOMPARE(w->checkList().Name(entries - 1), "page-" + QByteArray::number(entries) + ".html");
         const qint64 grown = PeakMegabytes() - peakBefore;
         qInfo("peak memory grew by %lld MB for %d entries", grown, entries);
         // The listing is held by the server's send buffer, the client's
@@ -390,8 +390,8 @@ private slots:
         if (!kSanitized)
             QVERIFY2(grown < 500, qPrintable(QStringLiteral("%1 MB").arg(grown)));
         // The window takes the next click at once.
-        WindowFixture::Click(w->selectAllCheckBox);
-        QCOMPARE(w->checkList.CheckedNames().size(), entries);
+        WindowFixture::Click(w->selectAllCheckBox());
+        QCOMPARE(w->checkList().CheckedNames().size(), entries);
     }
 
     void garbageAsListing_data()
@@ -414,7 +414,7 @@ private slots:
         ScriptedFtpServer server(LoginSteps() + QList{port, ListCommand(garbage), port, ListCommand(kListing)});
         WindowFixture w;
         StartSession(w, server);
-        WindowFixture::Click(w->onlyFilesRadio);
+        WindowFixture::Click(w->listingModeRadio(ListingMode::OnlyFiles));
 
         QVERIFY(w.ListAndWaitForPage4());
 
@@ -423,7 +423,7 @@ private slots:
             QVERIFY2(garbage.contains(name), qPrintable(Printable(name)));
             QVERIFY(!name.contains('\r') && !name.contains('\n') && !name.contains('\0'));
         }
-        WindowFixture::Click(w->selectionBackButton);
+        WindowFixture::Click(w->selectionBackButton());
         QVERIFY(w.ListAndWaitForPage4());
         QCOMPARE(CheckListNames(w.form()), QByteArrayList{"index.html"});
         QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));

@@ -31,41 +31,41 @@ WindowFixture::Prepare WithLanguageFiles(const QList<std::pair<QString, QByteArr
     };
 }
 
-QStringList MenuCaptions(MainWindow &form)
+QStringList MenuCaptions(MainWindowProbe &form)
 {
     QStringList captions;
-    for (const QAction *item : form.languageMenu->actions())
+    for (const QAction *item : form.languageMenu()->actions())
         captions << item->text();
     return captions;
 }
 
-QStringList CheckedCaptions(MainWindow &form)
+QStringList CheckedCaptions(MainWindowProbe &form)
 {
     QStringList captions;
-    for (const QAction *item : form.languageMenu->actions())
+    for (const QAction *item : form.languageMenu()->actions())
         if (item->isChecked())
             captions << item->text();
     return captions;
 }
 
-QAction *MenuItem(MainWindow &form, const QString &caption)
+QAction *MenuItem(MainWindowProbe &form, const QString &caption)
 {
-    for (QAction *item : form.languageMenu->actions())
+    for (QAction *item : form.languageMenu()->actions())
         if (item->text() == caption)
             return item;
     return nullptr;
 }
 
 // Chooses an item as a user does: open the menu, click the item.
-void Choose(MainWindow &form, QAction *item)
+void Choose(MainWindowProbe &form, QAction *item)
 {
-    form.languageMenu->popup(form.mapToGlobal(QPoint(0, 0)));
-    QVERIFY(QTest::qWaitForWindowExposed(form.languageMenu));
-    QTest::mouseClick(form.languageMenu, Qt::LeftButton, {}, form.languageMenu->actionGeometry(item).center());
-    QTRY_VERIFY_WITH_TIMEOUT(!form.languageMenu->isVisible(), 2000);
+    form.languageMenu()->popup(form.window().mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(form.languageMenu()));
+    QTest::mouseClick(form.languageMenu(), Qt::LeftButton, {}, form.languageMenu()->actionGeometry(item).center());
+    QTRY_VERIFY_WITH_TIMEOUT(!form.languageMenu()->isVisible(), 2000);
 }
 
-void Choose(MainWindow &form, const QString &caption)
+void Choose(MainWindowProbe &form, const QString &caption)
 {
     QAction *item = MenuItem(form, caption);
     QVERIFY2(item, qPrintable(caption));
@@ -89,7 +89,7 @@ private slots:
     {
         WindowFixture w;
         QCOMPARE(MenuCaptions(w.form()), QStringList());
-        QCOMPARE(w->connectionNextButton->text(), QStringLiteral("Tovább >>"));
+        QCOMPARE(w->connectionNextButton()->text(), QStringLiteral("Tovább >>"));
         QCOMPARE(StoredLanguageLine(w), QByteArray("Language=Magyar"));
     }
 
@@ -119,21 +119,21 @@ private slots:
             WithLanguageFiles(files, "[Settings]\r\nLanguage=x\r\n")(dir);
             QDir(dir.Path()).mkpath(QStringLiteral("Language/d.ini"));  // a directory: not listed
         });
-        MainWindow &f = w.form();
+        MainWindowProbe &f = w.form();
         QStringList captions = MenuCaptions(f);
         captions.sort();
         QCOMPARE(captions, (QStringList{".hidden", "A&&B", "AB", "German.INI", "mytial", "mytial", "x", "x"}));
         // Of the two items shown as x, the one of x.ini is the stored language.
         QCOMPARE(CheckedCaptions(f), QStringList{"x"});
-        QCOMPARE(f.connectionNextButton->text(), QStringLiteral("x"));
+        QCOMPARE(f.connectionNextButton()->text(), QStringLiteral("x"));
 
         // Each item of a caption shared or changed, chosen in turn.
-        for (QAction *item : f.languageMenu->actions()) {
+        for (QAction *item : f.languageMenu()->actions()) {
             const QString name = item->data().toString();
             if (!QFile::exists(w.dir().FilePath(QStringLiteral("Language/") + name + QStringLiteral(".ini"))))
                 continue;
             Choose(f, item);
-            QCOMPARE(f.connectionNextButton->text(), QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
+            QCOMPARE(f.connectionNextButton()->text(), QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
             QCOMPARE(StoredLanguageLine(w), QByteArray("Language=") + name.toUtf8());
             QVERIFY(item->isChecked());
         }
@@ -141,7 +141,7 @@ private slots:
         // A capital ending is no ".ini": that item applies a file that is not
         // there, so the built-in texts.
         Choose(f, QStringLiteral("German.INI"));
-        QCOMPARE(f.connectionNextButton->text(), QStringLiteral("Tovább >>"));
+        QCOMPARE(f.connectionNextButton()->text(), QStringLiteral("Tovább >>"));
         QCOMPARE(StoredLanguageLine(w), QByteArray("Language=German.INI"));
     }
 
@@ -164,7 +164,7 @@ private slots:
                               "[Settings]\r\nLanguage=" + stored + "\r\n")(dir);
             WriteFileBytes(dir.FilePath(QStringLiteral("Outside.ini")), texts);
         });
-        QCOMPARE(w->connectionNextButton->text(), QStringLiteral("Tovább >>"));
+        QCOMPARE(w->connectionNextButton()->text(), QStringLiteral("Tovább >>"));
         // A file whose name is no language name is not listed either.
         QCOMPARE(MenuCaptions(w.form()), QStringList());
         QCOMPARE(w.errors(), QStringList());
@@ -177,18 +177,18 @@ private slots:
         FixedClock clock(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 3)));
         {
             WindowFixture w(WithLanguageFiles({{"English.ini", english}}));
-            MainWindow &f = w.form();
+            MainWindowProbe &f = w.form();
             QCOMPARE(CheckedCaptions(f), QStringList());
-            f.activityLog.AddLogEntry(LogSlot::QueryList);
+            f.activityLog().AddLogEntry(LogSlot::QueryList);
             Choose(f, QStringLiteral("English"));
-            QCOMPARE(f.connectionNextButton->text(), QStringLiteral("Next >>"));
-            QCOMPARE(f.selectionBackButton->text(), QStringLiteral("<< Back"));
-            QCOMPARE(f.userAgentHint->text(), QStringLiteral("(if empty: User-agent: *)"));
-            QCOMPARE(f.fileMenu->title(), QStringLiteral("File"));
-            QCOMPARE(f.exitAction->text(), QStringLiteral("Exit"));
-            QCOMPARE(f.windowTitle(), QStringLiteral("Pembrook"));
-            f.activityLog.AddLogEntry(LogSlot::QueryList);
-            QCOMPARE(f.activityLog.Lines(), (QStringList{"2024-03-05-14-07-03 - Lista lekérése...",
+            QCOMPARE(f.connectionNextButton()->text(), QStringLiteral("Next >>"));
+            QCOMPARE(f.selectionBackButton()->text(), QStringLiteral("<< Back"));
+            QCOMPARE(f.named<QLabel>("Label10")->text(), QStringLiteral("(if empty: User-agent: *)"));  // the user agent hint
+            QCOMPARE(f.fileMenu()->title(), QStringLiteral("File"));
+            QCOMPARE(f.exitAction()->text(), QStringLiteral("Exit"));
+            QCOMPARE(f.window().windowTitle(), QStringLiteral("Pembrook"));
+            f.activityLog().AddLogEntry(LogSlot::QueryList);
+            QCOMPARE(f.activityLog().Lines(), (QStringList{"2024-03-05-14-07-03 - Lista lekérése...",
                                                  "2024-03-05-14-07-03 - Fetching the list..."}));
             QCOMPARE(CheckedCaptions(f), QStringList{"English"});
             QCOMPARE(StoredLanguageLine(w), QByteArray("Language=English"));
@@ -198,7 +198,7 @@ private slots:
         // The next start is in English.
         WindowFixture again(WithLanguageFiles({{"English.ini", english}},
                                               "[Settings]\r\nLanguage=English\r\n"));
-        QCOMPARE(again->fetchingCaption->text(), QStringLiteral("Fetching the list..."));
+        QCOMPARE(again->named<QLabel>("Label7")->text(), QStringLiteral("Fetching the list..."));  // page 3
         QCOMPARE(CheckedCaptions(again.form()), QStringList{"English"});
     }
 
@@ -208,30 +208,30 @@ private slots:
             {{"Full.ini", "[GlobalStrings]\nNext=Go\nBack=Return\n[Step4]\nCheckAll=All\n"},
              {"Partial.ini", "[GlobalStrings]\nNext=Onward\n[LogStrings]\nQueryList=\n"
                              "[Step2]\nUserAgentBoxComment=\n"}}));
-        MainWindow &f = w.form();
+        MainWindowProbe &f = w.form();
         Choose(f, QStringLiteral("Full"));
-        QCOMPARE(f.optionsBackButton->text(), QStringLiteral("Return"));
-        QCOMPARE(f.selectAllCheckBox->text(), QStringLiteral("All"));
+        QCOMPARE(f.optionsBackButton()->text(), QStringLiteral("Return"));
+        QCOMPARE(f.selectAllCheckBox()->text(), QStringLiteral("All"));
         Choose(f, QStringLiteral("Partial"));
-        QCOMPARE(f.optionsNextButton->text(), QStringLiteral("Onward"));
-        QCOMPARE(f.optionsBackButton->text(), QStringLiteral("<< Vissza"));
-        QCOMPARE(f.selectAllCheckBox->text(), QStringLiteral("Összes kijelölése"));
+        QCOMPARE(f.optionsNextButton()->text(), QStringLiteral("Onward"));
+        QCOMPARE(f.optionsBackButton()->text(), QStringLiteral("<< Vissza"));
+        QCOMPARE(f.selectAllCheckBox()->text(), QStringLiteral("Összes kijelölése"));
         // A key present with an empty value gives an empty text.
-        QCOMPARE(f.userAgentHint->text(), QStringLiteral("()"));
-        f.activityLog.AddLogEntry(LogSlot::QueryList);
-        QVERIFY(f.activityLog.Lines().constLast().endsWith(QStringLiteral(" - ")));
+        QCOMPARE(f.named<QLabel>("Label10")->text(), QStringLiteral("()"));  // the user agent hint
+        f.activityLog().AddLogEntry(LogSlot::QueryList);
+        QVERIFY(f.activityLog().Lines().constLast().endsWith(QStringLiteral(" - ")));
         // Choosing the language in use reads its file again.
         WriteFileBytes(w.dir().FilePath(QStringLiteral("Language/Partial.ini")),
                        "[GlobalStrings]\nNext=Edited\n");
         Choose(f, QStringLiteral("Partial"));
-        QCOMPARE(f.selectionNextButton->text(), QStringLiteral("Edited"));
+        QCOMPARE(f.selectionNextButton()->text(), QStringLiteral("Edited"));
     }
 
     void storedLanguageWithoutAFile()
     {
         WindowFixture w(WithLanguageFiles({{"English.ini", "[GlobalStrings]\nNext=Next\n"}},
                                           "[Settings]\r\nLanguage=Klingon\r\n"));
-        QCOMPARE(w->connectionNextButton->text(), QStringLiteral("Tovább >>"));
+        QCOMPARE(w->connectionNextButton()->text(), QStringLiteral("Tovább >>"));
         QCOMPARE(CheckedCaptions(w.form()), QStringList());
         QCOMPARE(StoredLanguageLine(w), QByteArray("Language=Klingon"));
     }
@@ -246,7 +246,7 @@ private slots:
     {
         QFETCH(QByteArray, content);
         WindowFixture w(WithLanguageFiles({{"Test.ini", content}}, "[Settings]\nLanguage=Test\n"));
-        QCOMPARE(w->connectionNextButton->text(), QStringLiteral("Tovább őű >>"));
+        QCOMPARE(w->connectionNextButton()->text(), QStringLiteral("Tovább őű >>"));
     }
 
     void failedWriteOfTheChoiceKeepsTheMark()
@@ -258,14 +258,14 @@ private slots:
             WriteFileBytes(dir.FilePath(QStringLiteral("Language/English.ini")),
                            "[GlobalStrings]\nNext=Next\n");
         });
-        MainWindow &f = w.form();
+        MainWindowProbe &f = w.form();
         const QString error =
             QStringLiteral("Unable to write to %1.").arg(w.dir().FilePath(QStringLiteral("settings.ini")));
         QCOMPARE(w.errors(), QStringList{error});  // at start-up, which goes on
-        QVERIFY(f.isVisible());
+        QVERIFY(f.window().isVisible());
         Choose(f, QStringLiteral("English"));
         QCOMPARE(w.errors(), (QStringList{error, error}));
-        QCOMPARE(f.connectionNextButton->text(), QStringLiteral("Next"));  // texts changed all the same
+        QCOMPARE(f.connectionNextButton()->text(), QStringLiteral("Next"));  // texts changed all the same
         QCOMPARE(CheckedCaptions(f), QStringList());
     }
 

@@ -20,11 +20,11 @@
 using namespace FtpScript;
 
 namespace {
-QByteArrayList CheckListNames(MainWindow &form)
+QByteArrayList CheckListNames(MainWindowProbe &form)
 {
     QByteArrayList names;
-    for (int row = 0; row < form.checkList.Count(); ++row)
-        names << form.checkList.Name(row);
+    for (int row = 0; row < form.checkList().Count(); ++row)
+        names << form.checkList().Name(row);
     return names;
 }
 
@@ -42,10 +42,9 @@ void MakeSite(const QString &root, const QList<QByteArray> &files, const QList<Q
         QDir(root).mkdir(QString::fromUtf8(dir));
 }
 
-void ChooseMode(MainWindow &form, int mode)
+void ChooseMode(MainWindowProbe &form, int mode)
 {
-    QRadioButton *buttons[] = {form.filesAndDirsRadio, form.onlyFilesRadio, form.onlyDirsRadio};
-    WindowFixture::Click(buttons[mode]);
+    WindowFixture::Click(form.listingModeRadio(ListingMode(mode)));
 }
 }  // namespace
 
@@ -71,28 +70,28 @@ private slots:
         MakeSite(ftpd.RootPath(), {"index.html", "my  page.html", "caf\xC3\xA9.html", "robots.txt.bak", "Robots.TXT"},
                  {"img", "cgi-bin", " lead"});
         WindowFixture w;
-        MainWindow &f = w.form();
+        MainWindowProbe &f = w.form();
         w.FillPage1(ftpd.User(), ftpd.Password(), ftpd.Host(), ftpd.Port());
         ChooseMode(f, mode);
-        WindowFixture::Click(f.optionsNextButton);
+        WindowFixture::Click(f.optionsNextButton());
         QCOMPARE(w.errors(), QStringList());
         QCOMPARE(w.VisiblePages(), QStringLiteral("3"));  // until the timer's tick
-        QVERIFY(f.fetchingTimer->isActive());
+        QVERIFY(f.fetchingTimer()->isActive());
         QTRY_COMPARE_WITH_TIMEOUT(w.VisiblePages(), QStringLiteral("4"), 3000);
-        QVERIFY(!f.fetchingTimer->isActive());
+        QVERIFY(!f.fetchingTimer()->isActive());
 
         QCOMPARE(Sorted(CheckListNames(f)), Sorted(expected));
         // Robots.TXT counts as robots.txt in every mode, also when the check
         // list would not have shown it.
-        QVERIFY(f.serverDirectory.RobotsTxtListed());
-        QCOMPARE(f.checkList.FindCaseInsensitive("robots.txt"), -1);
-        QCOMPARE(f.checkList.CheckedNames(), QByteArrayList());
+        QVERIFY(f.serverDirectory().RobotsTxtListed());
+        QCOMPARE(f.checkList().FindCaseInsensitive("robots.txt"), -1);
+        QCOMPARE(f.checkList().CheckedNames(), QByteArrayList());
         QCOMPARE(w.LogMessages(), (QStringList{"FTP Kapcsolódás...", "Lista lekérése...",
                                               "Lista összeállítása...", "Fájlok és könyvtárak listázása..."}));
         // Names are shown decoded.
         if (mode != 2) {
             const int row = static_cast<int>(CheckListNames(f).indexOf("caf\xC3\xA9.html"));
-            QCOMPARE(f.checkList.Text(row), QStringLiteral("café.html"));
+            QCOMPARE(f.checkList().Text(row), QStringLiteral("café.html"));
         }
     }
 
@@ -102,22 +101,22 @@ private slots:
         QVERIFY2(ftpd.Started(), qPrintable(ftpd.StartError()));
         MakeSite(ftpd.RootPath(), {"a.html", "robots.txt"}, {"d"});
         WindowFixture w;
-        MainWindow &f = w.form();
+        MainWindowProbe &f = w.form();
         w.FillPage1(ftpd.User(), ftpd.Password(), ftpd.Host(), ftpd.Port());
         ChooseMode(f, 1);
         QVERIFY(w.ListAndWaitForPage4());
         QCOMPARE(CheckListNames(f), QByteArrayList{"a.html"});
-        QVERIFY(f.serverDirectory.RobotsTxtListed());
+        QVERIFY(f.serverDirectory().RobotsTxtListed());
 
         // Back, then directories only: the list holds only the new entries.
         QFile::remove(ftpd.RootPath() + QStringLiteral("/robots.txt"));
-        WindowFixture::Click(f.selectionBackButton);
+        WindowFixture::Click(f.selectionBackButton());
         QCOMPARE(w.VisiblePages(), QStringLiteral("2"));
-        QCOMPARE(f.checkList.Count(), 0);
+        QCOMPARE(f.checkList().Count(), 0);
         ChooseMode(f, 2);
         QVERIFY(w.ListAndWaitForPage4());
         QCOMPARE(CheckListNames(f), QByteArrayList{"d"});
-        QVERIFY(!f.serverDirectory.RobotsTxtListed());
+        QVERIFY(!f.serverDirectory().RobotsTxtListed());
         QCOMPARE(w.LogMessages().mid(4), (QStringList{"Lista lekérése...", "Lista összeállítása...",
                                                      "Fájlok és könyvtárak listázása..."}));
     }
@@ -127,19 +126,19 @@ private slots:
         PyFtpd ftpd;
         QVERIFY2(ftpd.Started(), qPrintable(ftpd.StartError()));
         WindowFixture w;
-        MainWindow &f = w.form();
+        MainWindowProbe &f = w.form();
         w.FillPage1(ftpd.User(), ftpd.Password(), ftpd.Host(), ftpd.Port());
         QVERIFY(w.ListAndWaitForPage4());
-        QVERIFY(f.ftp.Connected());
-        WindowFixture::Click(f.selectionBackButton);
-        WindowFixture::Click(f.optionsBackButton);
+        QVERIFY(f.client().Connected());
+        WindowFixture::Click(f.selectionBackButton());
+        WindowFixture::Click(f.optionsBackButton());
         // The same data again keeps the connection.
-        WindowFixture::Click(f.connectionNextButton);
-        QVERIFY(f.ftp.Connected());
-        WindowFixture::Click(f.optionsBackButton);
-        WindowFixture::TypeInto(f.hostEdit, QStringLiteral("localhost"));
-        WindowFixture::Click(f.connectionNextButton);
-        QVERIFY(!f.ftp.Connected());
+        WindowFixture::Click(f.connectionNextButton());
+        QVERIFY(f.client().Connected());
+        WindowFixture::Click(f.optionsBackButton());
+        WindowFixture::TypeInto(f.hostEdit(), QStringLiteral("localhost"));
+        WindowFixture::Click(f.connectionNextButton());
+        QVERIFY(!f.client().Connected());
         QVERIFY(w.ListAndWaitForPage4());
         QCOMPARE(w.LogMessages().count(QStringLiteral("FTP Kapcsolódás...")), 2);
         QCOMPARE(w.errors(), QStringList());
@@ -188,17 +187,17 @@ private slots:
                    << On("NLST").Reply("150 Here").SendData(nameOnly).Reply("226 Done");
         ScriptedFtpServer server(script);
         WindowFixture w;
-        MainWindow &f = w.form();
+        MainWindowProbe &f = w.form();
         w.FillPage1(QStringLiteral("u"), QStringLiteral("p"), server.Host(), server.Port());
         ChooseMode(f, mode);
         QVERIFY(w.ListAndWaitForPage4());
         QByteArrayList shown;
-        for (int row = 0; row < f.checkList.Count(); ++row)
-            shown << (f.checkList.Folder(row) ? "d|" : "") + f.checkList.Name(row);
+        for (int row = 0; row < f.checkList().Count(); ++row)
+            shown << (f.checkList().Folder(row) ? "d|" : "") + f.checkList().Name(row);
         QCOMPARE(shown, rows);
-        QCOMPARE(f.serverDirectory.robotsTxtName, robotsTxtName);
-        WindowFixture::Click(f.selectAllCheckBox);
-        QCOMPARE(f.checkList.CheckedNames().size(), rows.size());
+        QCOMPARE(f.serverDirectory().robotsTxtName, robotsTxtName);
+        WindowFixture::Click(f.selectAllCheckBox());
+        QCOMPARE(f.checkList().CheckedNames().size(), rows.size());
         QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
     }
 
@@ -232,7 +231,7 @@ private slots:
             OnDataPort().Reply("200 PORT ok"),
             On("NLST").Reply("150 Here").SendData("a.html\r\n").Reply(nameListEnd)});
         WindowFixture w;
-        MainWindow &f = w.form();
+        MainWindowProbe &f = w.form();
         w.FillPage1(QStringLiteral("u"), QStringLiteral("p"), server.Host(), server.Port());
         QVERIFY(w.ListAndWaitForPage4());
         QCOMPARE(CheckListNames(f), QByteArrayList{"a.html"});
@@ -258,10 +257,10 @@ private slots:
         first.last().Pause(milliseconds(50)).Reply("421 No activity for 300 seconds").CloseControl();
         ScriptedFtpServer server(Login("u", "p") + first + Login("u", "p") + listing);
         WindowFixture w;
-        MainWindow &f = w.form();
+        MainWindowProbe &f = w.form();
         w.FillPage1(QStringLiteral("u"), QStringLiteral("p"), server.Host(), server.Port());
         QVERIFY(w.ListAndWaitForPage4());
-        WindowFixture::Click(f.selectionBackButton);
+        WindowFixture::Click(f.selectionBackButton());
         QVERIFY(w.ListAndWaitForPage4());
         QCOMPARE(w.errors(), QStringList());
         QCOMPARE(CheckListNames(f), QByteArrayList{"a.html"});
@@ -279,12 +278,12 @@ private slots:
             On("LIST").Reply("150 Here").SendData("total 0\r\n").Reply("226 Done"),
         });
         WindowFixture w;
-        MainWindow &f = w.form();
+        MainWindowProbe &f = w.form();
         w.FillPage1(QStringLiteral("u"), QStringLiteral("p"), server.Host(), server.Port());
-        f.serverDirectory.robotsTxtName = "robots.txt";
+        f.serverDirectory().robotsTxtName = "robots.txt";
         QVERIFY(w.ListAndWaitForPage4());
-        QCOMPARE(f.checkList.Count(), 0);
-        QVERIFY(!f.serverDirectory.RobotsTxtListed());
+        QCOMPARE(f.checkList().Count(), 0);
+        QVERIFY(!f.serverDirectory().RobotsTxtListed());
         QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
         QVERIFY(!server.Commands().contains("NLST"));
     }
@@ -297,15 +296,15 @@ private slots:
             On("PASS wrong").Reply("530 Login incorrect."),
         });
         WindowFixture w;
-        MainWindow &f = w.form();
+        MainWindowProbe &f = w.form();
         w.FillPage1(QStringLiteral("u"), QStringLiteral("wrong"), server.Host(), server.Port());
-        WindowFixture::Click(f.optionsNextButton);
+        WindowFixture::Click(f.optionsNextButton());
         QCOMPARE(w.errors(), QStringList{QStringLiteral("Login incorrect.")});
         QCOMPARE(w.VisiblePages(), QStringLiteral("2"));
         QCOMPARE(w.LogMessages(), QStringList{QStringLiteral("FTP Kapcsolódás...")});
-        QCOMPARE(f.checkList.Count(), 0);
-        QVERIFY(!f.fetchingTimer->isActive());
-        QVERIFY(!f.ftp.Connected());
+        QCOMPARE(f.checkList().Count(), 0);
+        QVERIFY(!f.fetchingTimer()->isActive());
+        QVERIFY(!f.client().Connected());
         QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
     }
 
@@ -318,13 +317,13 @@ private slots:
             On("NLST").Reply("550 No name listing here"),
         });
         WindowFixture w;
-        MainWindow &f = w.form();
+        MainWindowProbe &f = w.form();
         w.FillPage1(QStringLiteral("u"), QStringLiteral("p"), server.Host(), server.Port());
-        WindowFixture::Click(f.optionsNextButton);
+        WindowFixture::Click(f.optionsNextButton());
         QCOMPARE(w.errors(), QStringList{QStringLiteral("No name listing here.")});
         QCOMPARE(w.VisiblePages(), QStringLiteral("2"));
-        QCOMPARE(f.checkList.Count(), 0);
-        QVERIFY(!f.serverDirectory.RobotsTxtListed());
+        QCOMPARE(f.checkList().Count(), 0);
+        QVERIFY(!f.serverDirectory().RobotsTxtListed());
         QCOMPARE(w.LogMessages().constLast(), QStringLiteral("Fájlok és könyvtárak listázása..."));
         QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
     }
@@ -335,27 +334,27 @@ private slots:
         QVERIFY2(ftpd.Started(), qPrintable(ftpd.StartError()));
         MakeSite(ftpd.RootPath(), {"a", "b", "c"}, {});
         WindowFixture w;
-        MainWindow &f = w.form();
+        MainWindowProbe &f = w.form();
         w.FillPage1(ftpd.User(), ftpd.Password(), ftpd.Host(), ftpd.Port());
         QVERIFY(w.ListAndWaitForPage4());
-        QCOMPARE(f.checkList.Count(), 3);
-        WindowFixture::Click(f.selectAllCheckBox);
-        QCOMPARE(f.checkList.CheckedNames().size(), 3);
+        QCOMPARE(f.checkList().Count(), 3);
+        WindowFixture::Click(f.selectAllCheckBox());
+        QCOMPARE(f.checkList().CheckedNames().size(), 3);
         w.ToggleRow(1);  // cleared by hand; Select all stays ticked
-        QCOMPARE(f.checkList.CheckedNames().size(), 2);
-        QVERIFY(f.selectAllCheckBox->isChecked());
-        WindowFixture::Click(f.selectAllCheckBox);  // clearing clears every tick
-        QCOMPARE(f.checkList.CheckedNames(), QByteArrayList());
+        QCOMPARE(f.checkList().CheckedNames().size(), 2);
+        QVERIFY(f.selectAllCheckBox()->isChecked());
+        WindowFixture::Click(f.selectAllCheckBox());  // clearing clears every tick
+        QCOMPARE(f.checkList().CheckedNames(), QByteArrayList());
         w.ToggleRow(0);
         w.ToggleRow(2);
-        WindowFixture::Click(f.selectAllCheckBox);
-        QCOMPARE(f.checkList.CheckedNames().size(), 3);
+        WindowFixture::Click(f.selectAllCheckBox());
+        QCOMPARE(f.checkList().CheckedNames().size(), 3);
         // Back clears the list and Select all.
-        WindowFixture::Click(f.selectionBackButton);
-        QVERIFY(!f.selectAllCheckBox->isChecked());
-        QCOMPARE(f.checkList.Count(), 0);
-        WindowFixture::Click(f.selectAllCheckBox);  // over an empty list: nothing to do
-        QCOMPARE(f.checkList.Count(), 0);
+        WindowFixture::Click(f.selectionBackButton());
+        QVERIFY(!f.selectAllCheckBox()->isChecked());
+        QCOMPARE(f.checkList().Count(), 0);
+        WindowFixture::Click(f.selectAllCheckBox());  // over an empty list: nothing to do
+        QCOMPARE(f.checkList().Count(), 0);
     }
 
     void newListingResetsTheWizardToPage1()
@@ -364,48 +363,48 @@ private slots:
         QVERIFY2(ftpd.Started(), qPrintable(ftpd.StartError()));
         MakeSite(ftpd.RootPath(), {"a.html"}, {"d"});
         WindowFixture w;
-        MainWindow &f = w.form();
+        MainWindowProbe &f = w.form();
         w.FillPage1(ftpd.User(), ftpd.Password(), ftpd.Host(), ftpd.Port());
-        WindowFixture::Click(f.uploadCheckBox);  // upload
-        WindowFixture::Click(f.overwriteCheckBox);  // move the old one aside
-        WindowFixture::Click(f.saveLogCheckBox);  // save the log
-        WindowFixture::Click(f.onlyDirsRadio);
-        WindowFixture::TypeInto(f.userAgentEdit, QStringLiteral("Googlebot"));
+        WindowFixture::Click(f.uploadCheckBox());
+        WindowFixture::Click(f.overwriteCheckBox());  // move the old one aside
+        WindowFixture::Click(f.saveLogCheckBox());
+        WindowFixture::Click(f.listingModeRadio(ListingMode::OnlyDirs));
+        WindowFixture::TypeInto(f.userAgentEdit(), QStringLiteral("Googlebot"));
         QVERIFY(w.ListAndWaitForPage4());
-        WindowFixture::Click(f.selectAllCheckBox);
-        WindowFixture::Click(f.selectionNextButton);
+        WindowFixture::Click(f.selectAllCheckBox());
+        WindowFixture::Click(f.selectionNextButton());
         QCOMPARE(w.errors(), QStringList());
         QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
-        QVERIFY(!f.ftp.Connected());
-        QVERIFY(!f.robotsTxtLines.IsEmpty());
+        QVERIFY(!f.client().Connected());
+        QVERIFY(!f.robotsTxtLines().IsEmpty());
 
         // A click at once would be the second half of a double click.
         QTest::qWait(QApplication::doubleClickInterval());
-        WindowFixture::Click(f.newListingButton);
+        WindowFixture::Click(f.newListingButton());
         QCOMPARE(w.VisiblePages(), QStringLiteral("1"));
-        QCOMPARE(f.checkList.Count(), 0);
-        QCOMPARE(f.activityLog.Lines(), QStringList());
-        QVERIFY(f.robotsTxtLines.IsEmpty());
-        QVERIFY(f.saveRobotsTxtCheckBox->isChecked());
-        QVERIFY(!f.uploadCheckBox->isChecked());
-        QVERIFY(f.overwriteCheckBox->isChecked());
-        QVERIFY(!f.overwriteCheckBox->isEnabled());
-        QVERIFY(!f.saveLogCheckBox->isChecked());
-        QVERIFY(!f.selectAllCheckBox->isChecked());
-        QVERIFY(f.filesAndDirsRadio->isChecked());
-        QCOMPARE(f.userAgentEdit->text(), QString());
+        QCOMPARE(f.checkList().Count(), 0);
+        QCOMPARE(f.activityLog().Lines(), QStringList());
+        QVERIFY(f.robotsTxtLines().IsEmpty());
+        QVERIFY(f.saveRobotsTxtCheckBox()->isChecked());
+        QVERIFY(!f.uploadCheckBox()->isChecked());
+        QVERIFY(f.overwriteCheckBox()->isChecked());
+        QVERIFY(!f.overwriteCheckBox()->isEnabled());
+        QVERIFY(!f.saveLogCheckBox()->isChecked());
+        QVERIFY(!f.selectAllCheckBox()->isChecked());
+        QVERIFY(f.listingModeRadio(ListingMode::FilesAndDirs)->isChecked());
+        QCOMPARE(f.userAgentEdit()->text(), QString());
         // Page 1 keeps its fields, the password too.
-        QCOMPARE(f.passwordEdit->text(), ftpd.Password());
-        QVERIFY(f.connectionNextButton->isEnabled());
+        QCOMPARE(f.passwordEdit()->text(), ftpd.Password());
+        QVERIFY(f.connectionNextButton()->isEnabled());
         // The next run connects again.
-        WindowFixture::Click(f.connectionNextButton);
+        WindowFixture::Click(f.connectionNextButton());
         // Tab reaches the selected radio button, not the one clicked before,
         // so Space there leaves the listing mode as it is.
-        f.uploadCheckBox->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(f.uploadCheckBox, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.filesAndDirsRadio));
-        QTest::keyClick(f.filesAndDirsRadio, Qt::Key_Space);
-        QVERIFY(f.filesAndDirsRadio->isChecked());
+        f.uploadCheckBox()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.uploadCheckBox(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.listingModeRadio(ListingMode::FilesAndDirs)));
+        QTest::keyClick(f.listingModeRadio(ListingMode::FilesAndDirs), Qt::Key_Space);
+        QVERIFY(f.listingModeRadio(ListingMode::FilesAndDirs)->isChecked());
         QVERIFY(w.ListAndWaitForPage4());
         QCOMPARE(w.LogMessages().constFirst(), QStringLiteral("FTP Kapcsolódás..."));
     }
@@ -417,11 +416,11 @@ private slots:
             On("LIST").Reply("150 Here").SendData("").Reply("226 Done"),
         });
         WindowFixture w;
-        MainWindow &f = w.form();
+        MainWindowProbe &f = w.form();
         w.FillPage1(QStringLiteral("u"), QStringLiteral("p"), server.Host(), server.Port());
         QVERIFY(w.ListAndWaitForPage4());
-        QVERIFY(f.close());
-        QVERIFY(!f.ftp.Connected());
+        QVERIFY(f.window().close());
+        QVERIFY(!f.client().Connected());
         QVERIFY(server.WaitForClientClose());
         QVERIFY(!server.Commands().contains("QUIT"));
         QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));

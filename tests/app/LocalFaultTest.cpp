@@ -182,10 +182,10 @@ ino_t Inode(const QString &path)
     return stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
 }
 
-QStringList MenuCaptions(MainWindow &form)
+QStringList MenuCaptions(MainWindowProbe &form)
 {
     QStringList captions;
-    for (const QAction *item : form.languageMenu->actions())
+    for (const QAction *item : form.languageMenu()->actions())
         captions << item->text() + (item->isChecked() ? QStringLiteral(" (checked)") : QString());
     return captions;
 }
@@ -231,9 +231,9 @@ private slots:
 
         QCOMPARE(w.errors(), QStringList{error});
         QCOMPARE(w.VisiblePages(), QStringLiteral("1"));
-        QCOMPARE(w->userNameEdit->text(), QStringLiteral("web"));
-        QCOMPARE(w->hostEdit->text(), QStringLiteral("127.0.0.1"));
-        QCOMPARE(w->portEdit->text(), QStringLiteral("21"));
+        QCOMPARE(w->userNameEdit()->text(), QStringLiteral("web"));
+        QCOMPARE(w->hostEdit()->text(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(w->portEdit()->text(), QStringLiteral("21"));
         const QMap<QString, QByteArray> unchanged{{QStringLiteral("settings.ini"), kSettings}};
         QCOMPARE(place.Files(), unchanged);
 
@@ -242,7 +242,7 @@ private slots:
         QCOMPARE(w.VisiblePages(), QStringLiteral("2"));
         QCOMPARE(place.Files(), unchanged);
         // The window goes on.
-        WindowFixture::Click(w->optionsBackButton);
+        WindowFixture::Click(w->optionsBackButton());
         QCOMPARE(w.VisiblePages(), QStringLiteral("1"));
     }
 
@@ -259,7 +259,7 @@ private slots:
             const QString settings = place.FilePath(QStringLiteral("settings.ini"));
             const ino_t before = Inode(settings);
             QCOMPARE(w.errors(), QStringList());
-            QCOMPARE(w->userNameEdit->text(), QStringLiteral("web"));
+            QCOMPARE(w->userNameEdit()->text(), QStringLiteral("web"));
 
             w.FillPage1(QStringLiteral("other"), QStringLiteral("pw"), QStringLiteral("127.0.0.2"), 2121);
             QCOMPARE(w.errors(), QStringList());
@@ -300,13 +300,13 @@ private slots:
         WindowFixture w(place.Enter());
         w.errors().clear();  // the settings' write error, told above
         w.FillPage1(QStringLiteral("web"), QStringLiteral("pw"), server.Host(), server.Port());
-        w->ftp.SetLimits(TestLimits());
-        WindowFixture::Click(w->uploadCheckBox);  // upload robots.txt
+        w->SetClientLimits(TestLimits());
+        WindowFixture::Click(w->uploadCheckBox());  // upload robots.txt
         QVERIFY(w.ListAndWaitForPage4());
         w.ToggleRow(0);
         w.errors().clear();
 
-        WindowFixture::Click(w->selectionNextButton);
+        WindowFixture::Click(w->selectionNextButton());
 
         QCOMPARE(w.errors().size(), 1);
         const QRegularExpression createError(QStringLiteral("^Cannot create file \"%1/[^/]+_robots\\.txt\"\\. .+\\.$")
@@ -314,7 +314,7 @@ private slots:
         QVERIFY2(createError.match(w.errors().constFirst()).hasMatch(), qPrintable(w.errors().constFirst()));
         QCOMPARE(w.VisiblePages(), QStringLiteral("4"));
         QCOMPARE(place.Files().keys(), QStringList{QStringLiteral("settings.ini")});
-        QVERIFY(w->ftp.Connected());
+        QVERIFY(w->client().Connected());
         QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
     }
 
@@ -344,8 +344,8 @@ private slots:
 
         QCOMPARE(w.errors(), QStringList());
         QCOMPARE(MenuCaptions(w.form()), QStringList{QStringLiteral("Odd (checked)")});
-        QCOMPARE(w->connectionNextButton->text(), next);
-        QCOMPARE(w->portEdit->text(), QStringLiteral("21"));
+        QCOMPARE(w->connectionNextButton()->text(), next);
+        QCOMPARE(w->portEdit()->text(), QStringLiteral("21"));
         QCOMPARE(ReadFileBytes(w.dir().FilePath(QStringLiteral("Language/Odd.ini"))), content);
         qInfo("start-up took %lld ms", startMs);
         QVERIFY2(startMs < 3000, qPrintable(QStringLiteral("%1 ms").arg(startMs)));
@@ -396,14 +396,14 @@ private slots:
         if (!kSanitized)
             QVERIFY2(grown < 100, qPrintable(QStringLiteral("%1 MB").arg(grown)));
         QCOMPARE(MenuCaptions(w.form()), QStringList{QStringLiteral("English")});
-        QCOMPARE(w->connectionNextButton->text(), QStringLiteral("Tovább >>"));
+        QCOMPARE(w->connectionNextButton()->text(), QStringLiteral("Tovább >>"));
         if (settings) {
             QCOMPARE(w.errors(), QStringList{QStringLiteral("Unable to write to %1.").arg(path)});
-            QCOMPARE(w->userNameEdit->text(), QString());
-            QCOMPARE(w->portEdit->text(), QStringLiteral("21"));
+            QCOMPARE(w->userNameEdit()->text(), QString());
+            QCOMPARE(w->portEdit()->text(), QStringLiteral("21"));
         } else {
             QCOMPARE(w.errors(), QStringList());
-            QCOMPARE(w->userNameEdit->text(), QStringLiteral("web"));
+            QCOMPARE(w->userNameEdit()->text(), QStringLiteral("web"));
             QCOMPARE(ReadFileBytes(w.dir().FilePath(QStringLiteral("settings.ini"))), settingsBytes);
         }
         const QFileInfo after(path);
@@ -425,17 +425,17 @@ private slots:
             WriteFileBytes(dir.FilePath(QStringLiteral("settings.ini")),
                            "[FTPConnect]\r\nUsername=d2UAYg==\r\nHost=MTI3LjAuMC4x\r\nPort=" + port + "\r\n");
         });
-        QCOMPARE(w->userNameEdit->text(), QString::fromLatin1("we\0b", 4));
-        WindowFixture::TypeInto(w->passwordEdit, QStringLiteral("pw"));
-        WindowFixture::Click(w->connectionNextButton);
-        w->ftp.SetLimits(TestLimits());
+        QCOMPARE(w->userNameEdit()->text(), QString::fromLatin1("we\0b", 4));
+        WindowFixture::TypeInto(w->passwordEdit(), QStringLiteral("pw"));
+        WindowFixture::Click(w->connectionNextButton());
+        w->SetClientLimits(TestLimits());
 
-        WindowFixture::Click(w->optionsNextButton);
+        WindowFixture::Click(w->optionsNextButton());
 
         QCOMPARE(w.errors(), QStringList{QStringLiteral("A name or password that holds a line break or a zero "
                                                         "byte cannot be sent to the FTP server.")});
         QCOMPARE(w.VisiblePages(), QStringLiteral("2"));
-        QVERIFY(!w->ftp.Connected());
+        QVERIFY(!w->client().Connected());
         QVERIFY(!server.WaitForClientClose(1, milliseconds(300)));
         QCOMPARE(server.Commands(), QByteArrayList());
     }
@@ -458,7 +458,7 @@ private slots:
 
         QCOMPARE(w.errors(), QStringList());
         QCOMPARE(MenuCaptions(w.form()), QStringList());
-        QCOMPARE(w->connectionNextButton->text(), QStringLiteral("Tovább >>"));
+        QCOMPARE(w->connectionNextButton()->text(), QStringLiteral("Tovább >>"));
         QCOMPARE(ReadFileBytes(w.dir().FilePath(QStringLiteral("settings.ini"))),
                  QByteArray("[Settings]\r\nLanguage=English\r\n"));
     }

@@ -49,52 +49,52 @@ private slots:
     void designStateAtStart()
     {
         WindowFixture w;
-        MainWindow &f = w.form();
+        MainWindowProbe &f = w.form();
         QCOMPARE(w.VisiblePages(), QStringLiteral("1"));
-        QCOMPARE(f.windowTitle(), QStringLiteral("Pembrook"));
-        QVERIFY(!f.connectionNextButton->isEnabled());
-        QCOMPARE(f.userNameEdit->text(), QString());
-        QCOMPARE(f.passwordEdit->text(), QString());
-        QCOMPARE(f.hostEdit->text(), QString());
-        QCOMPARE(f.portEdit->text(), QStringLiteral("21"));  // restored default
-        QCOMPARE(f.passwordEdit->echoMode(), QLineEdit::Password);
-        QCOMPARE(f.portEdit->maxLength(), 10);
+        QCOMPARE(f.window().windowTitle(), QStringLiteral("Pembrook"));
+        QVERIFY(!f.connectionNextButton()->isEnabled());
+        QCOMPARE(f.userNameEdit()->text(), QString());
+        QCOMPARE(f.passwordEdit()->text(), QString());
+        QCOMPARE(f.hostEdit()->text(), QString());
+        QCOMPARE(f.portEdit()->text(), QStringLiteral("21"));  // restored default
+        QCOMPARE(f.passwordEdit()->echoMode(), QLineEdit::Password);
+        QCOMPARE(f.portEdit()->maxLength(), 10);
         // Page 2's design state
-        QVERIFY(f.saveRobotsTxtCheckBox->isChecked());
-        QVERIFY(!f.uploadCheckBox->isChecked());
-        QVERIFY(f.overwriteCheckBox->isChecked());
-        QVERIFY(!f.overwriteCheckBox->isEnabled());
-        QVERIFY(!f.saveLogCheckBox->isChecked());
-        QVERIFY(f.filesAndDirsRadio->isChecked());
-        QCOMPARE(f.userAgentEdit->text(), QString());
-        QCOMPARE(f.checkList.Count(), 0);
-        QCOMPARE(f.activityLog.Lines(), QStringList());
-        QVERIFY(!f.fetchingTimer->isActive());
-        QCOMPARE(f.fetchingTimer->interval(), 1000);
+        QVERIFY(f.saveRobotsTxtCheckBox()->isChecked());
+        QVERIFY(!f.uploadCheckBox()->isChecked());
+        QVERIFY(f.overwriteCheckBox()->isChecked());
+        QVERIFY(!f.overwriteCheckBox()->isEnabled());
+        QVERIFY(!f.saveLogCheckBox()->isChecked());
+        QVERIFY(f.listingModeRadio(ListingMode::FilesAndDirs)->isChecked());
+        QCOMPARE(f.userAgentEdit()->text(), QString());
+        QCOMPARE(f.checkList().Count(), 0);
+        QCOMPARE(f.activityLog().Lines(), QStringList());
+        QVERIFY(!f.fetchingTimer()->isActive());
+        QCOMPARE(f.fetchingTimer()->interval(), 1000);
         // The design texts
-        QCOMPARE(f.connectionNextButton->text(), QStringLiteral("Tovább >>"));
-        QCOMPARE(f.userAgentHint->text(), QStringLiteral("(ha üres akkor User-agent: *)"));
-        QCOMPARE(f.fetchingCaption->text(), QStringLiteral("Lista lekérése..."));
-        QCOMPARE(f.fileMenu->title(), QStringLiteral("Fájl"));
-        QCOMPARE(f.websiteAction->text(), QStringLiteral("Honlap"));
+        QCOMPARE(f.connectionNextButton()->text(), QStringLiteral("Tovább >>"));
+        QCOMPARE(f.named<QLabel>("Label10")->text(), QStringLiteral("(ha üres akkor User-agent: *)"));  // the user agent hint
+        QCOMPARE(f.named<QLabel>("Label7")->text(), QStringLiteral("Lista lekérése..."));  // page 3
+        QCOMPARE(f.fileMenu()->title(), QStringLiteral("Fájl"));
+        QCOMPARE(f.websiteAction()->text(), QStringLiteral("Honlap"));
         // The keyboard focus starts in the user name field.
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(f.userNameEdit), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(f.userNameEdit()), 2000);
     }
 
     void windowHasAFixedSize()
     {
         WindowFixture w;
-        MainWindow &f = w.form();
-        const QSize size = f.size();
-        QCOMPARE(f.minimumSize(), f.maximumSize());
-        QVERIFY(!(f.windowFlags() & Qt::WindowMaximizeButtonHint));
-        f.resize(size * 2);
+        MainWindowProbe &f = w.form();
+        const QSize size = f.window().size();
+        QCOMPARE(f.window().minimumSize(), f.window().maximumSize());
+        QVERIFY(!(f.window().windowFlags() & Qt::WindowMaximizeButtonHint));
+        f.window().resize(size * 2);
         QCoreApplication::processEvents();
-        QCOMPARE(f.size(), size);
-        const QRect page = f.connectionPage->geometry();
-        for (QFrame *panel : {f.optionsPage, f.fetchingPage, f.selectionPage, f.resultsPage})
+        QCOMPARE(f.window().size(), size);
+        const QRect page = f.connectionPage()->geometry();
+        for (QFrame *panel : {f.optionsPage(), f.fetchingPage(), f.selectionPage(), f.resultsPage()})
             QCOMPARE(panel->geometry(), page);
-        QVERIFY(f.centralWidget()->rect().contains(page));
+        QVERIFY(f.window().centralWidget()->rect().contains(page));
     }
 
     void everyTextFitsItsControl()
@@ -125,15 +125,15 @@ private slots:
         QFETCH(QString, port);
         QFETCH(bool, enabled);
         WindowFixture w;
-        MainWindow &f = w.form();
-        WindowFixture::TypeInto(f.userNameEdit, user);
-        WindowFixture::TypeInto(f.passwordEdit, password);
-        WindowFixture::TypeInto(f.hostEdit, host);
-        WindowFixture::TypeInto(f.portEdit, port);
-        QCOMPARE(f.connectionNextButton->isEnabled(), enabled);
+        MainWindowProbe &f = w.form();
+        WindowFixture::TypeInto(f.userNameEdit(), user);
+        WindowFixture::TypeInto(f.passwordEdit(), password);
+        WindowFixture::TypeInto(f.hostEdit(), host);
+        WindowFixture::TypeInto(f.portEdit(), port);
+        QCOMPARE(f.connectionNextButton()->isEnabled(), enabled);
         if (enabled) {
             // Emptying any field disables Next; filling it again enables it.
-            for (QLineEdit *field : {f.userNameEdit, f.passwordEdit, f.hostEdit, f.portEdit}) {
+            for (QLineEdit *field : {f.userNameEdit(), f.passwordEdit(), f.hostEdit(), f.portEdit()}) {
                 const QString text = field->text();
                 field->setFocus();
                 field->end(false);
@@ -141,12 +141,12 @@ private slots:
                     QTest::keyClick(field, Qt::Key_Left);
                 for (int i = 0; i < text.size(); ++i)
                     QTest::keyClick(field, Qt::Key_Delete);
-                QVERIFY2(!f.connectionNextButton->isEnabled(), qPrintable(field->objectName()));
-                if (field == f.portEdit)
+                QVERIFY2(!f.connectionNextButton()->isEnabled(), qPrintable(field->objectName()));
+                if (field == f.portEdit())
                     QTest::keyClicks(field, text);
                 else
                     field->insert(text);
-                QVERIFY2(f.connectionNextButton->isEnabled(), qPrintable(field->objectName()));
+                QVERIFY2(f.connectionNextButton()->isEnabled(), qPrintable(field->objectName()));
             }
         }
     }
@@ -165,17 +165,17 @@ private slots:
         QFETCH(QString, field);
         QFETCH(int, modifiers);
         WindowFixture w;
-        MainWindow &f = w.form();
-        auto *edit = f.findChild<QLineEdit *>(field);
+        MainWindowProbe &f = w.form();
+        auto *edit = f.window().findChild<QLineEdit *>(field);
         const Qt::Key key = modifiers < 0 ? Qt::Key_Enter : Qt::Key_Return;
         const auto mods = Qt::KeyboardModifiers(modifiers < 0 ? 0 : modifiers);
         // With Next disabled nothing happens.
         QTest::keyClick(edit, key, mods);
         QCOMPARE(w.VisiblePages(), QStringLiteral("1"));
 
-        WindowFixture::TypeInto(f.userNameEdit, QStringLiteral("web"));
-        WindowFixture::TypeInto(f.passwordEdit, QStringLiteral("secret"));
-        WindowFixture::TypeInto(f.hostEdit, QStringLiteral("127.0.0.1"));
+        WindowFixture::TypeInto(f.userNameEdit(), QStringLiteral("web"));
+        WindowFixture::TypeInto(f.passwordEdit(), QStringLiteral("secret"));
+        WindowFixture::TypeInto(f.hostEdit(), QStringLiteral("127.0.0.1"));
         edit->setFocus();
         // Holding Enter down acts once, at the real release.
         QTest::keyPress(edit, key, mods);
@@ -184,10 +184,10 @@ private slots:
         QCOMPARE(w.VisiblePages(), QStringLiteral("1"));
         QTest::keyRelease(edit, key, mods);
         QCOMPARE(w.VisiblePages(), QStringLiteral("2"));
-        QCOMPARE(f.ftp.Username, QStringLiteral("web"));
-        QCOMPARE(f.ftp.Password, QStringLiteral("secret"));
-        QCOMPARE(f.ftp.Host, QStringLiteral("127.0.0.1"));
-        QCOMPARE(f.ftp.Port, 21);
+        QCOMPARE(f.client().Username, QStringLiteral("web"));
+        QCOMPARE(f.client().Password, QStringLiteral("secret"));
+        QCOMPARE(f.client().Host, QStringLiteral("127.0.0.1"));
+        QCOMPARE(f.client().Port, 21);
     }
 
     void enterPressedElsewhereDoesNothing_data()
@@ -206,13 +206,13 @@ private slots:
             QDir(dir.Path()).mkpath(QStringLiteral("Language"));
             WriteFileBytes(dir.FilePath(QStringLiteral("Language/English.ini")), "[GlobalStrings]\nNext=Next\n");
         });
-        MainWindow &f = w.form();
-        WindowFixture::TypeInto(f.userNameEdit, QStringLiteral("web"));
-        WindowFixture::TypeInto(f.passwordEdit, QStringLiteral("pw"));
-        WindowFixture::TypeInto(f.hostEdit, QStringLiteral("localhost"));
-        WindowFixture::TypeInto(f.portEdit, pressedIn == QLatin1String("error box") ? QStringLiteral("9999999999")
+        MainWindowProbe &f = w.form();
+        WindowFixture::TypeInto(f.userNameEdit(), QStringLiteral("web"));
+        WindowFixture::TypeInto(f.passwordEdit(), QStringLiteral("pw"));
+        WindowFixture::TypeInto(f.hostEdit(), QStringLiteral("localhost"));
+        WindowFixture::TypeInto(f.portEdit(), pressedIn == QLatin1String("error box") ? QStringLiteral("9999999999")
                                                                                   : QStringLiteral("21"));
-        QWidget *released = f.portEdit;  // where the release goes
+        QWidget *released = f.portEdit();  // where the release goes
         if (pressedIn == QLatin1String("error box")) {
             // The real message box, closed as a user does: Enter's press
             // closes it, and its release goes to the field that has the focus
@@ -227,28 +227,28 @@ private slots:
                 }
             });
             closer.start(10);
-            QTest::keyPress(f.portEdit, Qt::Key_Return);
-            QTest::keyRelease(f.portEdit, Qt::Key_Return);  // Next: the box shows until the press closes it
+            QTest::keyPress(f.portEdit(), Qt::Key_Return);
+            QTest::keyRelease(f.portEdit(), Qt::Key_Return);  // Next: the box shows until the press closes it
             QCOMPARE(boxes, 1);
-            f.activateWindow();  // as the window manager does once the box has gone
-            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(f.portEdit), 2000);
-            QTest::keyRelease(f.portEdit, Qt::Key_Return);
+            f.window().activateWindow();  // as the window manager does once the box has gone
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(f.portEdit()), 2000);
+            QTest::keyRelease(f.portEdit(), Qt::Key_Return);
             QTest::qWait(50);
             QCOMPARE(boxes, 1);
         } else if (pressedIn == QLatin1String("menu")) {
-            f.portEdit->setFocus();
-            f.languageMenu->popup(f.mapToGlobal(QPoint(0, 0)));
-            QVERIFY(QTest::qWaitForWindowExposed(f.languageMenu));
-            QTest::keyClick(f.languageMenu, Qt::Key_Down);
-            QTest::keyPress(f.languageMenu, Qt::Key_Return);
-            QTRY_VERIFY_WITH_TIMEOUT(!f.languageMenu->isVisible(), 2000);
-            QCOMPARE(f.connectionNextButton->text(), QStringLiteral("Next"));  // the language was chosen
+            f.portEdit()->setFocus();
+            f.languageMenu()->popup(f.window().mapToGlobal(QPoint(0, 0)));
+            QVERIFY(QTest::qWaitForWindowExposed(f.languageMenu()));
+            QTest::keyClick(f.languageMenu(), Qt::Key_Down);
+            QTest::keyPress(f.languageMenu(), Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(!f.languageMenu()->isVisible(), 2000);
+            QCOMPARE(f.connectionNextButton()->text(), QStringLiteral("Next"));  // the language was chosen
             QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), released, 2000);
             QTest::keyRelease(released, Qt::Key_Return);
         } else {
-            QTest::keyPress(f.userNameEdit, Qt::Key_Return);
-            QTest::mouseClick(f.hostEdit, Qt::LeftButton);
-            released = f.hostEdit;
+            QTest::keyPress(f.userNameEdit(), Qt::Key_Return);
+            QTest::mouseClick(f.hostEdit(), Qt::LeftButton);
+            released = f.hostEdit();
             QTest::keyRelease(released, Qt::Key_Return);
         }
         QCOMPARE(w.VisiblePages(), QStringLiteral("1"));
@@ -263,7 +263,7 @@ private slots:
     void portFieldTakesDigitsOnly()
     {
         WindowFixture w;
-        KeyHookLineEdit *port = w->portEdit;
+        KeyHookLineEdit *port = w->portEdit();
         WindowFixture::TypeInto(port, QStringLiteral("1a-+ 2.x3"));
         QCOMPARE(port->text(), QStringLiteral("123"));
         QTest::keyClick(port, Qt::Key_Backspace);
@@ -286,8 +286,8 @@ private slots:
         port->paste();
         QCOMPARE(port->text(), QStringLiteral("1234567890"));
         // The other fields take any character.
-        WindowFixture::TypeInto(w->userNameEdit, QStringLiteral("a-+ 1"));
-        QCOMPARE(w->userNameEdit->text(), QStringLiteral("a-+ 1"));
+        WindowFixture::TypeInto(w->userNameEdit(), QStringLiteral("a-+ 1"));
+        QCOMPARE(w->userNameEdit()->text(), QStringLiteral("a-+ 1"));
     }
 
     void portConversionOnNext_data()
@@ -304,12 +304,12 @@ private slots:
         QFETCH(QString, port);
         QFETCH(int, expected);
         WindowFixture w;
-        MainWindow &f = w.form();
-        WindowFixture::TypeInto(f.userNameEdit, QStringLiteral("web"));
-        WindowFixture::TypeInto(f.passwordEdit, QStringLiteral("pw"));
-        WindowFixture::TypeInto(f.hostEdit, QStringLiteral("localhost"));
-        WindowFixture::TypeInto(f.portEdit, port);
-        WindowFixture::Click(f.connectionNextButton);
+        MainWindowProbe &f = w.form();
+        WindowFixture::TypeInto(f.userNameEdit(), QStringLiteral("web"));
+        WindowFixture::TypeInto(f.passwordEdit(), QStringLiteral("pw"));
+        WindowFixture::TypeInto(f.hostEdit(), QStringLiteral("localhost"));
+        WindowFixture::TypeInto(f.portEdit(), port);
+        WindowFixture::Click(f.connectionNextButton());
         if (expected < 0) {
             QCOMPARE(w.errors(), QStringList{QStringLiteral("'%1' is not a valid integer value.").arg(port)});
             QCOMPARE(w.VisiblePages(), QStringLiteral("1"));
@@ -318,54 +318,54 @@ private slots:
         } else {
             QCOMPARE(w.errors(), QStringList());
             QCOMPARE(w.VisiblePages(), QStringLiteral("2"));
-            QCOMPARE(f.ftp.Port, expected);
+            QCOMPARE(f.client().Port, expected);
         }
     }
 
     void backOnPage2KeepsEverything()
     {
         WindowFixture w;
-        MainWindow &f = w.form();
+        MainWindowProbe &f = w.form();
         w.FillPage1(QStringLiteral("web"), QStringLiteral("pw"), QStringLiteral("localhost"), 2121);
         QCOMPARE(w.VisiblePages(), QStringLiteral("2"));
-        WindowFixture::Click(f.onlyDirsRadio);
-        WindowFixture::TypeInto(f.userAgentEdit, QStringLiteral("Googlebot"));
-        WindowFixture::Click(f.optionsBackButton);
+        WindowFixture::Click(f.listingModeRadio(ListingMode::OnlyDirs));
+        WindowFixture::TypeInto(f.userAgentEdit(), QStringLiteral("Googlebot"));
+        WindowFixture::Click(f.optionsBackButton());
         QCOMPARE(w.VisiblePages(), QStringLiteral("1"));
-        QCOMPARE(f.passwordEdit->text(), QStringLiteral("pw"));
-        QCOMPARE(f.portEdit->text(), QStringLiteral("2121"));
-        QVERIFY(f.connectionNextButton->isEnabled());
-        WindowFixture::Click(f.connectionNextButton);
-        QVERIFY(f.onlyDirsRadio->isChecked());
-        QCOMPARE(f.userAgentEdit->text(), QStringLiteral("Googlebot"));
+        QCOMPARE(f.passwordEdit()->text(), QStringLiteral("pw"));
+        QCOMPARE(f.portEdit()->text(), QStringLiteral("2121"));
+        QVERIFY(f.connectionNextButton()->isEnabled());
+        WindowFixture::Click(f.connectionNextButton());
+        QVERIFY(f.listingModeRadio(ListingMode::OnlyDirs)->isChecked());
+        QCOMPARE(f.userAgentEdit()->text(), QStringLiteral("Googlebot"));
     }
 
     void pageChangeLeavesTheFocusToTheNextTab()
     {
         WindowFixture w;
-        MainWindow &f = w.form();
+        MainWindowProbe &f = w.form();
         w.FillPage1(QStringLiteral("web"), QStringLiteral("pw"), QStringLiteral("localhost"), 21);
         QCOMPARE(QApplication::focusWidget(), nullptr);
-        QTest::keyClick(&f, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.optionsNextButton));
-        QTest::keyClick(f.optionsNextButton, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.saveRobotsTxtCheckBox));
+        QTest::keyClick(&f.window(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.optionsNextButton()));
+        QTest::keyClick(f.optionsNextButton(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.saveRobotsTxtCheckBox()));
     }
 
     void uploadOptionEnablesOverwrite()
     {
         WindowFixture w;
-        MainWindow &f = w.form();
+        MainWindowProbe &f = w.form();
         w.FillPage1(QStringLiteral("web"), QStringLiteral("pw"), QStringLiteral("localhost"), 21);
-        WindowFixture::Click(f.overwriteCheckBox);  // disabled: no effect
-        QVERIFY(f.overwriteCheckBox->isChecked());
-        WindowFixture::Click(f.uploadCheckBox);
-        QVERIFY(f.overwriteCheckBox->isEnabled());
-        WindowFixture::Click(f.overwriteCheckBox);
-        QVERIFY(!f.overwriteCheckBox->isChecked());
-        WindowFixture::Click(f.uploadCheckBox);
-        QVERIFY(!f.overwriteCheckBox->isEnabled());
-        QVERIFY(!f.overwriteCheckBox->isChecked());  // a disabled box keeps its tick
+        WindowFixture::Click(f.overwriteCheckBox());  // disabled: no effect
+        QVERIFY(f.overwriteCheckBox()->isChecked());
+        WindowFixture::Click(f.uploadCheckBox());
+        QVERIFY(f.overwriteCheckBox()->isEnabled());
+        WindowFixture::Click(f.overwriteCheckBox());
+        QVERIFY(!f.overwriteCheckBox()->isChecked());
+        WindowFixture::Click(f.uploadCheckBox());
+        QVERIFY(!f.overwriteCheckBox()->isEnabled());
+        QVERIFY(!f.overwriteCheckBox()->isChecked());  // a disabled box keeps its tick
     }
 
     void failedListingKeepsPage2_data()
@@ -378,38 +378,38 @@ private slots:
     {
         QFETCH(bool, byKeyboard);
         WindowFixture w;
-        MainWindow &f = w.form();
+        MainWindowProbe &f = w.form();
         w.FillPage1(QStringLiteral("web"), QStringLiteral("pw"), QStringLiteral("127.0.0.1"), ClosedPort());
         if (byKeyboard) {
-            f.optionsNextButton->setFocus();
-            QTest::keyClick(f.optionsNextButton, Qt::Key_Space);
+            f.optionsNextButton()->setFocus();
+            QTest::keyClick(f.optionsNextButton(), Qt::Key_Space);
         } else {
-            WindowFixture::Click(f.optionsNextButton);
+            WindowFixture::Click(f.optionsNextButton());
         }
         QCOMPARE(w.errors().size(), 1);
         QCOMPARE(w.VisiblePages(), QStringLiteral("2"));
-        QVERIFY(!f.fetchingTimer->isActive());
-        QCOMPARE(f.activityLog.Lines().size(), 1);
-        QVERIFY(f.activityLog.Lines().constFirst().endsWith(QStringLiteral(" - FTP Kapcsolódás...")));
-        QVERIFY(!f.ftp.Connected());
+        QVERIFY(!f.fetchingTimer()->isActive());
+        QCOMPARE(f.activityLog().Lines().size(), 1);
+        QVERIFY(f.activityLog().Lines().constFirst().endsWith(QStringLiteral(" - FTP Kapcsolódás...")));
+        QVERIFY(!f.client().Connected());
         // A second try connects (and logs ConnectFTP) again.
-        WindowFixture::Click(f.optionsNextButton);
-        QCOMPARE(f.activityLog.Lines().size(), 2);
+        WindowFixture::Click(f.optionsNextButton());
+        QCOMPARE(f.activityLog().Lines().size(), 2);
     }
 
     void otherMouseButtonsOnPage2NextDoNothing()
     {
         WindowFixture w;
-        MainWindow &f = w.form();
+        MainWindowProbe &f = w.form();
         w.FillPage1(QStringLiteral("web"), QStringLiteral("pw"), QStringLiteral("127.0.0.1"), ClosedPort());
-        WindowFixture::Click(f.optionsNextButton, Qt::RightButton);
-        WindowFixture::Click(f.optionsNextButton, Qt::MiddleButton);
+        WindowFixture::Click(f.optionsNextButton(), Qt::RightButton);
+        WindowFixture::Click(f.optionsNextButton(), Qt::MiddleButton);
         // A left press released outside the button
-        QTest::mousePress(f.optionsNextButton, Qt::LeftButton);
-        QTest::mouseRelease(f.optionsNextButton, Qt::LeftButton, {}, QPoint(-20, -20));
+        QTest::mousePress(f.optionsNextButton(), Qt::LeftButton);
+        QTest::mouseRelease(f.optionsNextButton(), Qt::LeftButton, {}, QPoint(-20, -20));
         QCOMPARE(w.VisiblePages(), QStringLiteral("2"));
         QCOMPARE(w.errors(), QStringList());
-        QCOMPARE(f.activityLog.Lines(), QStringList());
+        QCOMPARE(f.activityLog().Lines(), QStringList());
     }
 
     void listsScrollToTheirWidestRow_data()
@@ -434,17 +434,17 @@ private slots:
         QFETCH(QStringList, rows);
         QFETCH(int, widest);
         WindowFixture w;
-        MainWindow &f = w.form();
-        QListView *view = f.findChild<QListView *>(list);
-        f.connectionPage->hide();
-        if (view == f.logView) {
-            f.resultsPage->show();
+        MainWindowProbe &f = w.form();
+        QListView *view = f.window().findChild<QListView *>(list);
+        f.connectionPage()->hide();
+        if (view == f.logView()) {
+            f.resultsPage()->show();
             for (const QString &row : rows)
-                f.activityLog.AddLogEntry(row);
+                f.activityLog().AddLogEntry(row);
         } else {
-            f.selectionPage->show();
+            f.selectionPage()->show();
             for (const QString &row : rows)
-                f.checkList.Append({CheckListEntry{row.toUtf8()}});
+                f.checkList().Append({CheckListEntry{row.toUtf8()}});
         }
         QCoreApplication::processEvents();
         QScrollBar *scroll = view->horizontalScrollBar();
@@ -465,10 +465,10 @@ private slots:
         UrlRecorder recorder;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
         WindowFixture w;
-        w->websiteAction->trigger();
-        w->connectionPage->hide();
-        w->fetchingPage->show();  // the fetching page, where only the menu works
-        w->websiteAction->trigger();
+        w->websiteAction()->trigger();
+        w->connectionPage()->hide();
+        w->fetchingPage()->show();  // the fetching page, where only the menu works
+        w->websiteAction()->trigger();
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QCOMPARE(recorder.opened.size(), 2);
         QCOMPARE(recorder.opened.constFirst(), QUrl(QStringLiteral(PEMBROOK_WEBSITE)));
@@ -489,26 +489,26 @@ private slots:
             On("QUIT"),
         });
         WindowFixture w;
-        MainWindow &f = w.form();
+        MainWindowProbe &f = w.form();
         w.FillPage1(QStringLiteral("web"), QStringLiteral("pw"), server.Host(), server.Port());
-        f.ftp.SetLimits(TestLimits());
+        f.SetClientLimits(TestLimits());
         QVERIFY(w.ListAndWaitForPage4());
-        QWindow *window = f.windowHandle();
-        const QPoint nextAt = f.selectionNextButton->mapTo(&f, f.selectionNextButton->rect().center());
-        QCOMPARE(f.closeButton->mapTo(&f, f.closeButton->rect().center()), nextAt);
+        QWindow *window = f.window().windowHandle();
+        const QPoint nextAt = f.selectionNextButton()->mapTo(&f.window(), f.selectionNextButton()->rect().center());
+        QCOMPARE(f.closeButton()->mapTo(&f.window(), f.closeButton()->rect().center()), nextAt);
 
-        QTimer::singleShot(0, &f, [&] {
+        QTimer::singleShot(0, &f.window(), [&] {
             QTest::mouseDClick(window, Qt::LeftButton, {}, nextAt);
-            QTest::mouseClick(f.newListingButton, Qt::LeftButton);
+            QTest::mouseClick(f.newListingButton(), Qt::LeftButton);
         });
-        QTimer::singleShot(QApplication::doubleClickInterval() + 300, &f, [] { QCoreApplication::exit(7); });
+        QTimer::singleShot(QApplication::doubleClickInterval() + 300, &f.window(), [] { QCoreApplication::exit(7); });
         QCOMPARE(QCoreApplication::exec(), 7);  // nothing ended the program before
         QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
         QCOMPARE(w.errors(), QStringList());
         QCOMPARE(QDir(w.dir().Path()).entryList({QStringLiteral("*_robots.txt")}, QDir::Files).size(), 1);
         QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
 
-        QTimer::singleShot(0, &f, [&] { QTest::mouseClick(window, Qt::LeftButton, {}, nextAt); });
+        QTimer::singleShot(0, &f.window(), [&] { QTest::mouseClick(window, Qt::LeftButton, {}, nextAt); });
         QTimer safety;
         safety.setSingleShot(true);
         connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(7); });
@@ -526,21 +526,21 @@ private slots:
     {
         QFETCH(bool, viaMenu);
         WindowFixture w;
-        MainWindow &f = w.form();
-        f.connectionPage->hide();
-        f.resultsPage->show();
-        QTimer::singleShot(0, &f, [&] {
+        MainWindowProbe &f = w.form();
+        f.connectionPage()->hide();
+        f.resultsPage()->show();
+        QTimer::singleShot(0, &f.window(), [&] {
             if (viaMenu)
-                f.exitAction->trigger();
+                f.exitAction()->trigger();
             else
-                WindowFixture::Click(f.closeButton);
+                WindowFixture::Click(f.closeButton());
         });
         QTimer safety;
         safety.setSingleShot(true);
         connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(7); });
         safety.start(5000);
         QCOMPARE(QCoreApplication::exec(), 0);
-        QVERIFY(f.isVisible());  // ended without closing the window first
+        QVERIFY(f.window().isVisible());  // ended without closing the window first
     }
 };
 PEMBROOK_TEST(PageFlowTest)

@@ -58,10 +58,10 @@ struct PageTwo {
     bool overwrite = true;      // overwriteCheckBox
     bool saveLog = false;       // saveLogCheckBox
     QString userAgent;          // userAgentEdit
-    int mode = 0;               // filesAndDirsRadio to onlyDirsRadio
+    int mode = 0;               // a ListingMode
 };
 
-void ChoosePageTwo(MainWindow &f, const PageTwo &options)
+void ChoosePageTwo(MainWindowProbe &f, const PageTwo &options)
 {
     const auto setTo = [](QCheckBox *box, bool ticked) {
         if (box->isChecked() != ticked)
@@ -69,25 +69,25 @@ void ChoosePageTwo(MainWindow &f, const PageTwo &options)
     };
     // overwriteCheckBox takes clicks only while upload is ticked, and keeps its tick
     // when upload is cleared again.
-    if (f.overwriteCheckBox->isChecked() != options.overwrite) {
-        setTo(f.uploadCheckBox, true);
-        setTo(f.overwriteCheckBox, options.overwrite);
+    if (f.overwriteCheckBox()->isChecked() != options.overwrite) {
+        setTo(f.uploadCheckBox(), true);
+        setTo(f.overwriteCheckBox(), options.overwrite);
     }
-    setTo(f.uploadCheckBox, options.upload);
-    setTo(f.saveRobotsTxtCheckBox, options.keepDatedFile);
-    setTo(f.saveLogCheckBox, options.saveLog);
-    WindowFixture::Click(QList{f.filesAndDirsRadio, f.onlyFilesRadio, f.onlyDirsRadio}.at(options.mode));
+    setTo(f.uploadCheckBox(), options.upload);
+    setTo(f.saveRobotsTxtCheckBox(), options.keepDatedFile);
+    setTo(f.saveLogCheckBox(), options.saveLog);
+    WindowFixture::Click(f.listingModeRadio(ListingMode(options.mode)));
     if (!options.userAgent.isEmpty())
-        WindowFixture::TypeInto(f.userAgentEdit, options.userAgent);
+        WindowFixture::TypeInto(f.userAgentEdit(), options.userAgent);
 }
 
-bool ShowsPageTwo(const MainWindow &f, const PageTwo &options)
+bool ShowsPageTwo(const MainWindowProbe &f, const PageTwo &options)
 {
-    return f.saveRobotsTxtCheckBox->isChecked() == options.keepDatedFile
-           && f.uploadCheckBox->isChecked() == options.upload
-           && f.overwriteCheckBox->isChecked() == options.overwrite
-           && f.saveLogCheckBox->isChecked() == options.saveLog && f.userAgentEdit->text() == options.userAgent
-           && QList{f.filesAndDirsRadio, f.onlyFilesRadio, f.onlyDirsRadio}.at(options.mode)->isChecked();
+    return f.saveRobotsTxtCheckBox()->isChecked() == options.keepDatedFile
+           && f.uploadCheckBox()->isChecked() == options.upload
+           && f.overwriteCheckBox()->isChecked() == options.overwrite
+           && f.saveLogCheckBox()->isChecked() == options.saveLog && f.userAgentEdit()->text() == options.userAgent
+           && f.listingModeRadio(ListingMode(options.mode))->isChecked();
 }
 
 struct Account {
@@ -99,10 +99,10 @@ struct Account {
 // then Next on page 2; true once page 4 shows.
 bool OpenPage4(WindowFixture &w, const Account &account, const PageTwo &options)
 {
-    MainWindow &f = w.form();
+    MainWindowProbe &f = w.form();
     w.FillPage1(account.user, account.password, account.host, account.port);
-    f.ftp.SetLimits(TestLimits());  // a wait that runs out ends the test soon
-    f.randomNumbers.Seed(Seed);
+    f.SetClientLimits(TestLimits());  // a wait that runs out ends the test soon
+    f.SeedRandomNumbers(Seed);
     ChoosePageTwo(f, options);
     return ShowsPageTwo(f, options) && w.ListAndWaitForPage4();
 }
@@ -202,7 +202,7 @@ struct ScriptedRun {
     {
     }
     bool OpenPage4(const PageTwo &options) { return ::OpenPage4(w, AccountOf(server, user), options); }
-    void PressNext() { WindowFixture::Click(w->selectionNextButton); }
+    void PressNext() { WindowFixture::Click(w->selectionNextButton()); }
     QString Problems() const { return server.Problems(); }
 
     ScriptedFtpServer server;
@@ -235,10 +235,10 @@ QByteArray Entry(const QString &name, const QByteArray &bytes) { return name.toU
 // The working directory's files apart from settings.ini, which page 1 writes.
 QByteArrayList LocalFiles(WindowFixture &w) { return Tree(w.dir().Path(), {QStringLiteral("settings.ini")}); }
 
-int RowOf(MainWindow &f, const QByteArray &name)
+int RowOf(MainWindowProbe &f, const QByteArray &name)
 {
-    for (int row = 0; row < f.checkList.Count(); ++row)
-        if (f.checkList.Name(row) == name)
+    for (int row = 0; row < f.checkList().Count(); ++row)
+        if (f.checkList().Name(row) == name)
             return row;
     return -1;
 }
@@ -307,11 +307,11 @@ private slots:
         const QByteArrayList before = Tree(root);
 
         WindowFixture w;
-        MainWindow &f = w.form();
+        MainWindowProbe &f = w.form();
         FixedClock clock(ListingTime);
         TempDirOverride temp;
         QVERIFY(OpenPage4(w, AccountOf(ftpd), {keepDatedFile, upload, overwrite}));
-        QCOMPARE(f.serverDirectory.RobotsTxtListed(), existed);
+        QCOMPARE(f.serverDirectory().RobotsTxtListed(), existed);
         const int privateRow = RowOf(f, "private.html");
         const int cgiRow = RowOf(f, "cgi-bin");
         QVERIFY(privateRow >= 0 && cgiRow >= 0);
@@ -325,10 +325,10 @@ private slots:
         Draws draws;
         const Attempt attempt(draws);
 
-        WindowFixture::Click(f.selectionNextButton);
+        WindowFixture::Click(f.selectionNextButton());
         QCOMPARE(w.errors(), QStringList());
         QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
-        QVERIFY(!f.ftp.Connected());
+        QVERIFY(!f.client().Connected());
 
         QStringList messages = Message::Listing + Message::UpToSave;
         QByteArrayList server = before;
@@ -382,7 +382,7 @@ private slots:
                                "2024-03-05-09-07-04 - Napló mentése...\r\n";
         QCOMPARE(LocalFiles(run.w), (QByteArrayList{Entry(attempt.DatedName(QStringLiteral("log.txt")), log),
                                                     Entry(attempt.DatedName(QStringLiteral("robots.txt")), robots)}));
-        QCOMPARE(run.w->activityLog.Lines().join(QStringLiteral("\r\n")).toUtf8() + "\r\n", log);  // page 5 shows it all
+        QCOMPARE(run.w->activityLog().Lines().join(QStringLiteral("\r\n")).toUtf8() + "\r\n", log);  // page 5 shows it all
 
         QVERIFY(run.server.WaitForClientClose());
         QCOMPARE(ReceivedCommands(run.server), ListingCommands + QByteArrayList{"QUIT"});
@@ -435,10 +435,10 @@ private slots:
         QFETCH(QByteArray, robots);
         ScriptedRun run(Listing({"index.html"}, names) + Quit);
         QVERIFY(run.OpenPage4({.userAgent = userAgent}));
-        QCOMPARE(run.w->checkList.Count(), names.size());
+        QCOMPARE(run.w->checkList().Count(), names.size());
         for (const int row : tickedRows)
             run.w.ToggleRow(row);
-        QCOMPARE(run.w->checkList.CheckedNames().size(), tickedRows.size());
+        QCOMPARE(run.w->checkList().CheckedNames().size(), tickedRows.size());
         Draws draws;
         const Attempt attempt(draws);
         run.PressNext();
@@ -500,12 +500,12 @@ private slots:
         const QByteArrayList names = listed ? QByteArrayList{listedAs, "a.html"} : QByteArrayList{"a.html"};
         ScriptedRun run(Listing(names) + tail + Store() + Quit);
         QVERIFY(run.OpenPage4({.keepDatedFile = keepDatedFile, .upload = true, .overwrite = overwrite}));
-        QCOMPARE(run.w->checkList.Count(), 1);  // robots.txt is not offered
+        QCOMPARE(run.w->checkList().Count(), 1);  // robots.txt is not offered
         run.w.ToggleRow(0);
         run.PressNext();
         QCOMPARE(run.w.errors(), QStringList());
         QCOMPARE(run.w.VisiblePages(), QStringLiteral("5"));
-        QVERIFY(!run.w->ftp.Connected());
+        QVERIFY(!run.w->client().Connected());
         QVERIFY(run.server.WaitForClientClose());
         QCOMPARE(ReceivedCommands(run.server), ListingCommands + commands);
         QCOMPARE(run.server.Uploads(), QByteArrayList{"User-agent: *\r\nDisallow: /a.html\r\n"});
@@ -609,7 +609,7 @@ private slots:
         QFETCH(QString, error);
         QFETCH(QString, lastMessage);
         ScriptedRun run(Listing(listed ? QByteArrayList{"robots.txt", "a.html"} : QByteArrayList{"a.html"}) + tail);
-        run.w->ftp.TransferMode = FtpTransferMode::Active;  // a refused PORT is not tried in passive mode
+        run.w->SetClientTransferMode(FtpTransferMode::Active);  // a refused PORT is not tried in passive mode
         QVERIFY(run.OpenPage4({.upload = true, .overwrite = overwrite}));
         run.w.ToggleRow(0);
         Draws draws;
@@ -618,7 +618,7 @@ private slots:
         QCOMPARE(run.w.errors(), QStringList{error});
         QCOMPARE(run.w.VisiblePages(), QStringLiteral("4"));
         QCOMPARE(run.w.LogMessages().constLast(), lastMessage);
-        QVERIFY(run.w->ftp.Connected());  // a refusal leaves the connection open
+        QVERIFY(run.w->client().Connected());  // a refusal leaves the connection open
         QVERIFY2(run.Problems().isEmpty(), qPrintable(run.Problems()));
         QCOMPARE(ReceivedCommands(run.server), ListingCommands + commands);
         QCOMPARE(LocalFiles(run.w), QByteArrayList{Entry(attempt.DatedName(QStringLiteral("robots.txt")),
@@ -652,7 +652,7 @@ private slots:
                                       On("STOR robots.txt").Reply("452 Insufficient storage space")}
                         + Store() + Quit);
         QVERIFY(run.OpenPage4({.upload = true, .overwrite = overwrite}));
-        QCOMPARE(run.w->serverDirectory.robotsTxtName, listedAs);
+        QCOMPARE(run.w->serverDirectory().robotsTxtName, listedAs);
         run.PressNext();
         const QString note = overwrite ? DeletedNote
                                        : QStringLiteral("Az előző robots.txt átnevezve erre: %1, így a szerveren most "
@@ -693,7 +693,7 @@ private slots:
 
         const QByteArray robots = "User-agent: *\r\nDisallow: /a.html\r\n";
         QCOMPARE(run.server.Uploads(), QByteArrayList{robots});
-        QCOMPARE(run.w->robotsTxtLines.Lines(), (QByteArrayList{"User-agent: *", "Disallow: /a.html"}));
+        QCOMPARE(run.w->robotsTxtLines().Lines(), (QByteArrayList{"User-agent: *", "Disallow: /a.html"}));
         QByteArrayList local = {Entry(first.DatedName(QStringLiteral("robots.txt")), robots)};
         if (second.runNumber != first.runNumber)
             local << Entry(second.DatedName(QStringLiteral("robots.txt")), robots);
@@ -735,7 +735,7 @@ private slots:
         ScriptedRun run(listing + Login(User.toUtf8(), Password.toUtf8()) + QList{NothingToDelete} + Store() + Quit);
         QVERIFY(run.OpenPage4({.upload = true}));
         run.w.ToggleRow(0);
-        QVERIFY(run.w->ftp.Connected());
+        QVERIFY(run.w->client().Connected());
         QTest::qWait(300);  // the user ticks while the server ends the session
         Draws draws;
         const Attempt attempt(draws);
@@ -808,13 +808,13 @@ private slots:
         QVERIFY2(match.hasMatch() && match.captured(1).endsWith(name), qPrintable(run.w.errors().constFirst()));
         QCOMPARE(run.w.VisiblePages(), QStringLiteral("4"));
         QCOMPARE(run.w.LogMessages().constLast(), Message::SaveRobotsTxt);
-        QCOMPARE(run.w->robotsTxtLines.Lines(), QByteArrayList{"User-agent: *"});
+        QCOMPARE(run.w->robotsTxtLines().Lines(), QByteArrayList{"User-agent: *"});
         QVERIFY(!QFileInfo::exists(QDir::rootPath() + name));
         if (removeWorkingDirectory)
             QVERIFY(!QFileInfo::exists(run.w.dir().Path()));
         else
             QCOMPARE(LocalFiles(run.w), QByteArrayList());
-        QVERIFY(run.w->ftp.Connected());
+        QVERIFY(run.w->client().Connected());
         QVERIFY2(run.Problems().isEmpty(), qPrintable(run.Problems()));
         QCOMPARE(ReceivedCommands(run.server),
                  (LoginCommands(user.toUtf8(), Password.toUtf8()) + QByteArrayList{"PORT", "LIST", "PORT", "NLST"}));
@@ -895,7 +895,7 @@ private slots:
                    << On("NLST").Reply("150 Here").SendData("css\r\ncss-tricks.html\r\na\r\nghost\r\n").Reply("226 Done");
         ScriptedRun run(script + Quit);
         QVERIFY(run.OpenPage4({.mode = mode}));
-        WindowFixture::Click(run.w->selectAllCheckBox);  // Select all
+        WindowFixture::Click(run.w->selectAllCheckBox());  // Select all
         Draws draws;
         const Attempt attempt(draws);
         run.PressNext();
@@ -911,10 +911,10 @@ private slots:
         ScriptedRun run(Listing({"a.html"}) + Quit);
         QGuiApplication::clipboard()->setText(QStringLiteral("Googlebot\r\nDisallow: /\u2028"));
         run.w.FillPage1(User, Password, run.server.Host(), run.server.Port());
-        run.w->userAgentEdit->setFocus();
-        QTest::keyClick(run.w->userAgentEdit, Qt::Key_V, Qt::ControlModifier);
-        QVERIFY(run.w->userAgentEdit->text().startsWith(QStringLiteral("Googlebot")));
-        run.w->randomNumbers.Seed(Seed);
+        run.w->userAgentEdit()->setFocus();
+        QTest::keyClick(run.w->userAgentEdit(), Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(run.w->userAgentEdit()->text().startsWith(QStringLiteral("Googlebot")));
+        run.w->SeedRandomNumbers(Seed);
         QVERIFY(run.w.ListAndWaitForPage4());
         Draws draws;
         const Attempt attempt(draws);
@@ -1009,10 +1009,10 @@ private slots:
         WindowFixture w;
         FixedClock clock(ListingTime);
         QVERIFY(OpenPage4(w, AccountOf(ftpd), {.upload = true, .overwrite = overwrite}));
-        QCOMPARE(w->serverDirectory.robotsTxtName, QByteArray("Robots.TXT"));
+        QCOMPARE(w->serverDirectory().robotsTxtName, QByteArray("Robots.TXT"));
         Draws draws;
         const Attempt attempt(draws);
-        WindowFixture::Click(w->selectionNextButton);
+        WindowFixture::Click(w->selectionNextButton());
         QCOMPARE(w.errors(), QStringList());
         QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
         QByteArrayList server = {Entry(QStringLiteral("index.html"), "<html>home</html>"),

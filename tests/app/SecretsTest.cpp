@@ -107,14 +107,14 @@ private slots:
         // Page 1 to page 5: the listing, every entry ticked, robots.txt
         // saved and uploaded, the log saved.
         w.FillPage1(ftpd.User(), kPassword, ftpd.Host(), ftpd.Port());
-        w->ftp.SetLimits(TestLimits());
+        w->SetClientLimits(TestLimits());
         if (!keepDatedFile)
-            WindowFixture::Click(w->saveRobotsTxtCheckBox);
-        WindowFixture::Click(w->uploadCheckBox);
-        WindowFixture::Click(w->saveLogCheckBox);
+            WindowFixture::Click(w->saveRobotsTxtCheckBox());
+        WindowFixture::Click(w->uploadCheckBox());
+        WindowFixture::Click(w->saveLogCheckBox());
         QVERIFY(w.ListAndWaitForPage4());
-        WindowFixture::Click(w->selectAllCheckBox);
-        WindowFixture::Click(w->selectionNextButton);
+        WindowFixture::Click(w->selectAllCheckBox());
+        WindowFixture::Click(w->selectionNextButton());
         QCOMPARE(w.errors(), QStringList());
         QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
         QVERIFY(ReadFileBytes(ftpd.RootPath() + QStringLiteral("/robots.txt")).contains("private"));
@@ -129,21 +129,21 @@ private slots:
         QCOMPARE(FilesUnder(temp.Path()).size(), keepDatedFile ? 0 : 1);
 
         QMap<QString, QByteArray> shown;
-        shown.insert(QStringLiteral("the log"), w->activityLog.Lines().join(QLatin1Char('\n')).toUtf8());
-        shown.insert(QStringLiteral("robots.txt"), w->robotsTxtLines.Text());
-        for (const QWidget *widget : w->findChildren<QWidget *>())
-            if (widget != w->passwordEdit)
+        shown.insert(QStringLiteral("the log"), w->activityLog().Lines().join(QLatin1Char('\n')).toUtf8());
+        shown.insert(QStringLiteral("robots.txt"), w->robotsTxtLines().Text());
+        for (const QWidget *widget : w.window().findChildren<QWidget *>())
+            if (widget != w->passwordEdit())
                 shown.insert(widget->objectName(), widget->property("text").toString().toUtf8()
                                                        + widget->property("title").toString().toUtf8());
-        shown.insert(QStringLiteral("the password field as shown"), w->passwordEdit->displayText().toUtf8());
+        shown.insert(QStringLiteral("the password field as shown"), w->passwordEdit()->displayText().toUtf8());
         shown.insert(QStringLiteral("the error boxes"), w.errors().join(QLatin1Char('\n')).toUtf8());
 
         // The search finds the password where it is meant to be.
-        QVERIFY(!Findings({{QStringLiteral("the password field"), w->passwordEdit->text().toUtf8()}}).isEmpty());
+        QVERIFY(!Findings({{QStringLiteral("the password field"), w->passwordEdit()->text().toUtf8()}}).isEmpty());
         const QStringList findings = Findings(written) + Findings(shown);
         QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QLatin1Char('\n'))));
         // The field shows a star for every character.
-        QCOMPARE(w->passwordEdit->displayText(), QString(kPassword.size(), QLatin1Char('*')));
+        QCOMPARE(w->passwordEdit()->displayText(), QString(kPassword.size(), QLatin1Char('*')));
     }
 };
 

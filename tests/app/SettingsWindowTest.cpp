@@ -28,10 +28,10 @@ private slots:
     void firstStartWritesOnlyTheLanguage()
     {
         WindowFixture w;
-        QCOMPARE(w->userNameEdit->text(), QString());
-        QCOMPARE(w->hostEdit->text(), QString());
-        QCOMPARE(w->portEdit->text(), QStringLiteral("21"));
-        QVERIFY(!w->connectionNextButton->isEnabled());
+        QCOMPARE(w->userNameEdit()->text(), QString());
+        QCOMPARE(w->hostEdit()->text(), QString());
+        QCOMPARE(w->portEdit()->text(), QStringLiteral("21"));
+        QVERIFY(!w->connectionNextButton()->isEnabled());
         const QByteArray settings = ReadFileBytes(w.dir().FilePath(QStringLiteral("settings.ini")));
         QCOMPARE(settings.trimmed(), QByteArray("[Settings]\r\nLanguage=Magyar"));
     }
@@ -57,23 +57,25 @@ private slots:
         {
             // The window works in the directory that is current when it starts.
             ErrorRecorder errors;
-            MainWindow form;
-            form.show();
-            WindowFixture::TypeInto(form.userNameEdit, user);
-            WindowFixture::TypeInto(form.passwordEdit, password);
-            WindowFixture::TypeInto(form.hostEdit, host);
-            WindowFixture::TypeInto(form.portEdit, port);
-            WindowFixture::Click(form.connectionNextButton);
+            MainWindow window;
+            MainWindowProbe form(window);
+            window.show();
+            WindowFixture::TypeInto(form.userNameEdit(), user);
+            WindowFixture::TypeInto(form.passwordEdit(), password);
+            WindowFixture::TypeInto(form.hostEdit(), host);
+            WindowFixture::TypeInto(form.portEdit(), port);
+            WindowFixture::Click(form.connectionNextButton());
             QCOMPARE(errors.shown, QStringList());
         }
         ErrorRecorder errors;
-        MainWindow again;
-        again.show();
-        QCOMPARE(again.userNameEdit->text(), user);
-        QCOMPARE(again.hostEdit->text(), host);
-        QCOMPARE(again.portEdit->text(), port);
-        QCOMPARE(again.passwordEdit->text(), QString());
-        QVERIFY(!again.connectionNextButton->isEnabled());
+        MainWindow againWindow;
+        MainWindowProbe again(againWindow);
+        againWindow.show();
+        QCOMPARE(again.userNameEdit()->text(), user);
+        QCOMPARE(again.hostEdit()->text(), host);
+        QCOMPARE(again.portEdit()->text(), port);
+        QCOMPARE(again.passwordEdit()->text(), QString());
+        QVERIFY(!again.connectionNextButton()->isEnabled());
         // The password is in no file, in no form.
         for (const auto &[path, bytes] : FilesUnder(dir.Path())) {
             QVERIFY2(!bytes.contains(password.toUtf8()), qPrintable(path));
@@ -91,9 +93,9 @@ private slots:
             WriteFileBytes(dir.FilePath(QStringLiteral("settings.ini")),
                            "[FTPConnect]\r\nUsername=d2Vi\r\nHost=\r\nPort=\r\n");
         });
-        QCOMPARE(w->userNameEdit->text(), QStringLiteral("web"));
-        QCOMPARE(w->hostEdit->text(), QString());
-        QCOMPARE(w->portEdit->text(), QString());
+        QCOMPARE(w->userNameEdit()->text(), QStringLiteral("web"));
+        QCOMPARE(w->hostEdit()->text(), QString());
+        QCOMPARE(w->portEdit()->text(), QString());
     }
 
     // Typing stops at ten characters, but a longer stored port is shown whole
@@ -105,7 +107,7 @@ private slots:
             WriteFileBytes(dir.FilePath(QStringLiteral("settings.ini")),
                            "[FTPConnect]\r\nPort=" + QByteArray("123456789012").toBase64() + "\r\n");
         });
-        KeyHookLineEdit *port = w->portEdit;
+        KeyHookLineEdit *port = w->portEdit();
         QCOMPARE(port->text(), QStringLiteral("123456789012"));
         port->setFocus();
         QTest::keyClick(port, Qt::Key_End);
@@ -135,7 +137,7 @@ private slots:
         w.FillPage1(QStringLiteral("web"), QStringLiteral("pw"), QStringLiteral("localhost"), 21);
         QCOMPARE(w.errors(), (QStringList{error, error}));
         QCOMPARE(w.VisiblePages(), QStringLiteral("2"));
-        QCOMPARE(w->ftp.Host, QStringLiteral("localhost"));
+        QCOMPARE(w->client().Host, QStringLiteral("localhost"));
     }
 };
 PEMBROOK_TEST(SettingsWindowTest)

@@ -66,18 +66,18 @@ private slots:
             WriteFileBytes(dir.FilePath(QStringLiteral("Language/Long.ini")), language);
             WriteFileBytes(dir.FilePath(QStringLiteral("settings.ini")), "[Settings]\nLanguage=Long\n");
         });
-        MainWindow &f = w.form();
-        const QRect available = f.screen()->availableGeometry();
-        qInfo() << "screen" << available << "window" << f.frameGeometry();
-        QVERIFY2(available.contains(f.frameGeometry()), qPrintable(QStringLiteral("%1 x %2 at %3, %4")
-                     .arg(f.frameGeometry().width()).arg(f.frameGeometry().height())
-                     .arg(f.frameGeometry().x()).arg(f.frameGeometry().y())));
-        for (QFrame *page : {f.connectionPage, f.optionsPage, f.fetchingPage, f.selectionPage, f.resultsPage}) {
+        MainWindowProbe &f = w.form();
+        const QRect available = f.window().screen()->availableGeometry();
+        qInfo() << "screen" << available << "window" << f.window().frameGeometry();
+        QVERIFY2(available.contains(f.window().frameGeometry()), qPrintable(QStringLiteral("%1 x %2 at %3, %4")
+                     .arg(f.window().frameGeometry().width()).arg(f.window().frameGeometry().height())
+                     .arg(f.window().frameGeometry().x()).arg(f.window().frameGeometry().y())));
+        for (QFrame *page : {f.connectionPage(), f.optionsPage(), f.fetchingPage(), f.selectionPage(), f.resultsPage()}) {
             page->show();
-            QCOMPARE(ControlsOutside(f).join(QStringLiteral(", ")), QString());
+            QCOMPARE(ControlsOutside(f.window()).join(QStringLiteral(", ")), QString());
             page->hide();
         }
-        f.connectionPage->show();
+        f.connectionPage()->show();
         QCOMPARE(w.TextsThatDoNotFit().join(QStringLiteral("; ")), QString());
         QCOMPARE(w.errors(), QStringList());
 
@@ -86,26 +86,29 @@ private slots:
         const auto cut = [](const QString &shown, const QString &whole) {
             return shown.endsWith(QChar(0x2026)) && whole.startsWith(shown.chopped(1)) && shown.size() < whole.size();
         };
-        for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{f.connectionNextButton, f.optionsNextButton, f.selectionNextButton}) {
+        for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{f.connectionNextButton(), f.optionsNextButton(), f.selectionNextButton()}) {
             QVERIFY2(cut(button->text(), next), qPrintable(button->text()));
             QCOMPARE(button->toolTip(), next);
         }
-        QVERIFY2(cut(f.uploadCheckBox->text(), upload), qPrintable(f.uploadCheckBox->text()));
-        QCOMPARE(f.uploadCheckBox->toolTip(), upload);
-        QVERIFY2(cut(f.connectionCaption->text(), heading), qPrintable(f.connectionCaption->text()));
-        QCOMPARE(f.connectionCaption->toolTip(), heading);
-        QVERIFY2(cut(f.listingModeGroup->title(), group), qPrintable(f.listingModeGroup->title()));
-        QCOMPARE(f.listingModeGroup->toolTip(), group);
-        QCOMPARE(f.hostLabel->text(), shortHost);
-        QCOMPARE(f.hostLabel->toolTip(), QString());
+        QVERIFY2(cut(f.uploadCheckBox()->text(), upload), qPrintable(f.uploadCheckBox()->text()));
+        QCOMPARE(f.uploadCheckBox()->toolTip(), upload);
+        const QLabel *connectionCaption = f.named<QLabel>("Label6");
+        const QGroupBox *listingModeGroup = f.named<QGroupBox>("GroupBox1");
+        const QLabel *hostLabel = f.named<QLabel>("Label3");
+        QVERIFY2(cut(connectionCaption->text(), heading), qPrintable(connectionCaption->text()));
+        QCOMPARE(connectionCaption->toolTip(), heading);
+        QVERIFY2(cut(listingModeGroup->title(), group), qPrintable(listingModeGroup->title()));
+        QCOMPARE(listingModeGroup->toolTip(), group);
+        QCOMPARE(hostLabel->text(), shortHost);
+        QCOMPARE(hostLabel->toolTip(), QString());
 
         // The menu bar keeps every title on it, a long one cut; pointing at
         // it shows it whole.
-        QMenuBar *bar = f.menuBar();
+        QMenuBar *bar = f.window().menuBar();
         for (QAction *title : bar->actions())
             QVERIFY2(bar->rect().contains(bar->actionGeometry(title)), qPrintable(title->text()));
-        QVERIFY2(cut(f.fileMenu->title(), file), qPrintable(f.fileMenu->title()));
-        const QPoint onFile = bar->actionGeometry(f.fileMenu->menuAction()).center();
+        QVERIFY2(cut(f.fileMenu()->title(), file), qPrintable(f.fileMenu()->title()));
+        const QPoint onFile = bar->actionGeometry(f.fileMenu()->menuAction()).center();
         QHelpEvent pointed(QEvent::ToolTip, onFile, bar->mapToGlobal(onFile));
         QApplication::sendEvent(bar, &pointed);
         QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), file, 2000);
@@ -113,10 +116,10 @@ private slots:
 
         // Another language, whose texts fit, shows them whole again.
         WriteFileBytes(w.dir().FilePath(QStringLiteral("Language/Long.ini")), "[GlobalStrings]\nNext=Next\n");
-        f.changeLanguage(f.languageMenu->actions().constFirst());
-        QCOMPARE(f.connectionNextButton->text(), QStringLiteral("Next"));
-        QCOMPARE(f.connectionNextButton->toolTip(), QString());
-        QCOMPARE(f.connectionCaption->toolTip(), QString());
+        f.languageMenu()->actions().constFirst()->trigger();
+        QCOMPARE(f.connectionNextButton()->text(), QStringLiteral("Next"));
+        QCOMPARE(f.connectionNextButton()->toolTip(), QString());
+        QCOMPARE(connectionCaption->toolTip(), QString());
     }
 };
 PEMBROOK_TEST(SmallScreenTest)

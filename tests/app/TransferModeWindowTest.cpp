@@ -26,22 +26,22 @@ QByteArray StoredModeLine(const QString &settingsPath)
 }
 
 // The object names of the checked items of the Connection menu.
-QStringList CheckedModes(const MainWindow &form)
+QStringList CheckedModes(const MainWindowProbe &form)
 {
     QStringList checked;
-    for (const QAction *item : form.connectionMenu->actions())
+    for (const QAction *item : form.connectionMenu()->actions())
         if (item->isChecked())
             checked.append(item->objectName());
     return checked;
 }
 
 // Chooses an item as a user does: open the menu, click the item.
-void Choose(MainWindow &form, QAction *item)
+void Choose(MainWindowProbe &form, QAction *item)
 {
-    form.connectionMenu->popup(form.mapToGlobal(QPoint(0, 0)));
-    QVERIFY(QTest::qWaitForWindowExposed(form.connectionMenu));
-    QTest::mouseClick(form.connectionMenu, Qt::LeftButton, {}, form.connectionMenu->actionGeometry(item).center());
-    QTRY_VERIFY_WITH_TIMEOUT(!form.connectionMenu->isVisible(), 2000);
+    form.connectionMenu()->popup(form.window().mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(form.connectionMenu()));
+    QTest::mouseClick(form.connectionMenu(), Qt::LeftButton, {}, form.connectionMenu()->actionGeometry(item).center());
+    QTRY_VERIFY_WITH_TIMEOUT(!form.connectionMenu()->isVisible(), 2000);
 }
 
 }  // namespace
@@ -53,12 +53,12 @@ private slots:
     {
         WindowFixture w;
         QStringList bar;
-        for (const QAction *item : w->menuBar()->actions())
+        for (const QAction *item : w.window().menuBar()->actions())
             bar.append(item->menu() ? item->menu()->objectName() : item->objectName());
         QCOMPARE(bar, (QStringList{"Fjl1", "Nyelv1", "Kapcsolat1", "Honlap1"}));
-        QCOMPARE(w->connectionMenu->title(), QStringLiteral("Kapcsolat"));
+        QCOMPARE(w->connectionMenu()->title(), QStringLiteral("Kapcsolat"));
         QStringList items;
-        for (const QAction *item : w->connectionMenu->actions()) {
+        for (const QAction *item : w->connectionMenu()->actions()) {
             items.append(item->objectName() + QLatin1Char('=') + item->text());
             QVERIFY(item->isCheckable());
         }
@@ -66,7 +66,7 @@ private slots:
                                      QStringLiteral("Passziv1=Passzív mód")}));
         // A first start: Automatic, and nothing of it written.
         QCOMPARE(CheckedModes(w.form()), QStringList{"Automatikus1"});
-        QCOMPARE(w->ftp.TransferMode, FtpTransferMode::Automatic);
+        QCOMPARE(w->client().TransferMode, FtpTransferMode::Automatic);
         QCOMPARE(StoredModeLine(w.dir().FilePath(QStringLiteral("settings.ini"))), QByteArray());
     }
 
@@ -88,7 +88,7 @@ private slots:
             WriteFileBytes(dir.FilePath(QStringLiteral("settings.ini")), "[FTPConnect]\r\nTransferMode=" + stored + "\r\n");
         });
         QCOMPARE(CheckedModes(w.form()), QStringList{checked});
-        QCOMPARE(w->ftp.TransferMode, mode);
+        QCOMPARE(w->client().TransferMode, mode);
         QCOMPARE(w.errors(), QStringList());
     }
 
@@ -98,24 +98,26 @@ private slots:
         const QString settings = dir.FilePath(QStringLiteral("settings.ini"));
         {
             ErrorRecorder errors;
-            MainWindow form;
-            form.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&form));
-            Choose(form, form.passiveModeAction);
+            MainWindow window;
+            MainWindowProbe form(window);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            Choose(form, form.transferModeAction(FtpTransferMode::Passive));
             QCOMPARE(CheckedModes(form), QStringList{"Passziv1"});
-            QCOMPARE(form.ftp.TransferMode, FtpTransferMode::Passive);
+            QCOMPARE(form.client().TransferMode, FtpTransferMode::Passive);
             QCOMPARE(StoredModeLine(settings), QByteArray("TransferMode=Passive"));
-            Choose(form, form.activeModeAction);
+            Choose(form, form.transferModeAction(FtpTransferMode::Active));
             QCOMPARE(CheckedModes(form), QStringList{"Aktiv1"});
-            QCOMPARE(form.ftp.TransferMode, FtpTransferMode::Active);
+            QCOMPARE(form.client().TransferMode, FtpTransferMode::Active);
             QCOMPARE(StoredModeLine(settings), QByteArray("TransferMode=Active"));
             QCOMPARE(errors.shown, QStringList());
         }
         ErrorRecorder errors;
-        MainWindow again;
-        again.show();
+        MainWindow againWindow;
+        MainWindowProbe again(againWindow);
+        againWindow.show();
         QCOMPARE(CheckedModes(again), QStringList{"Aktiv1"});
-        QCOMPARE(again.ftp.TransferMode, FtpTransferMode::Active);
+        QCOMPARE(again.client().TransferMode, FtpTransferMode::Active);
     }
 
     // The whole run, page 1 to page 5 with the upload, with the default
@@ -139,14 +141,14 @@ private slots:
         WindowFixture w;
 
         w.FillPage1(ftpd.User(), ftpd.Password(), ftpd.Host(), ftpd.Port());
-        w->ftp.SetLimits(TestLimits());  // a wait that runs out ends the test soon
-        WindowFixture::Click(w->uploadCheckBox);  // upload robots.txt
+        w->SetClientLimits(TestLimits());  // a wait that runs out ends the test soon
+        WindowFixture::Click(w->uploadCheckBox());  // upload robots.txt
         QVERIFY(w.ListAndWaitForPage4());
-        QCOMPARE(w->checkList.Count(), 2);
-        const int privateRow = w->checkList.FindCaseInsensitive("private.html");
+        QCOMPARE(w->checkList().Count(), 2);
+        const int privateRow = w->checkList().FindCaseInsensitive("private.html");
         QVERIFY(privateRow >= 0);
         w.ToggleRow(privateRow);
-        WindowFixture::Click(w->selectionNextButton);
+        WindowFixture::Click(w->selectionNextButton());
 
         QCOMPARE(w.errors(), QStringList());
         QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
@@ -157,7 +159,7 @@ private slots:
         const auto isSwitchLine = [&](const QString &line) { return line.startsWith(switched); };
         QCOMPARE(std::count_if(log.begin(), log.end(), isSwitchLine), 1);  // once: the session stays passive
         QCOMPARE(log.at(log.indexOf(QStringLiteral("Lista lekérése...")) + 1).left(switched.size()), switched);
-        QCOMPARE(w->ftp.TransferMode, FtpTransferMode::Automatic);  // the setting stays as chosen
+        QCOMPARE(w->client().TransferMode, FtpTransferMode::Automatic);  // the setting stays as chosen
     }
 };
 PEMBROOK_TEST(TransferModeWindowTest)

@@ -18,6 +18,7 @@ WindowFixture::WindowFixture(const Prepare &prepare)
     if (prepare)
         prepare(dir_);
     form_ = std::make_unique<MainWindow>();
+    probe_ = std::make_unique<MainWindowProbe>(*form_);
     form_->show();
     form_->activateWindow();
     if (!QTest::qWaitForWindowExposed(form_.get()))
@@ -26,6 +27,7 @@ WindowFixture::WindowFixture(const Prepare &prepare)
 
 WindowFixture::~WindowFixture()
 {
+    probe_.reset();
     form_.reset();
 }
 
@@ -33,8 +35,8 @@ QString WindowFixture::VisiblePages() const
 {
     QStringList pages;
     const std::pair<QFrame *, const char *> stacking[] = {
-        {form_->fetchingPage, "3"}, {form_->connectionPage, "1"}, {form_->optionsPage, "2"},
-        {form_->selectionPage, "4"}, {form_->resultsPage, "5"}};
+        {probe_->fetchingPage(), "3"}, {probe_->connectionPage(), "1"}, {probe_->optionsPage(), "2"},
+        {probe_->selectionPage(), "4"}, {probe_->resultsPage(), "5"}};
     for (const auto &[panel, number] : stacking)
         if (panel->isVisible())
             pages << QString::fromLatin1(number);
@@ -68,30 +70,30 @@ void WindowFixture::Click(QAbstractButton *button, Qt::MouseButton mouseButton)
 void WindowFixture::FillPage1(const QString &user, const QString &password, const QString &host,
                               int port)
 {
-    TypeInto(form_->userNameEdit, user);
-    TypeInto(form_->passwordEdit, password);
-    TypeInto(form_->hostEdit, host);
-    TypeInto(form_->portEdit, QString::number(port));
-    Click(form_->connectionNextButton);
+    TypeInto(probe_->userNameEdit(), user);
+    TypeInto(probe_->passwordEdit(), password);
+    TypeInto(probe_->hostEdit(), host);
+    TypeInto(probe_->portEdit(), QString::number(port));
+    Click(probe_->connectionNextButton());
 }
 
 bool WindowFixture::ListAndWaitForPage4()
 {
-    Click(form_->optionsNextButton);
+    Click(probe_->optionsNextButton());
     return QTest::qWaitFor([this] { return VisiblePages() == QLatin1String("4"); }, 5000);
 }
 
 void WindowFixture::ToggleRow(int row)
 {
-    form_->entryList->setFocus();
-    form_->entryList->setCurrentIndex(form_->checkList.index(row));
-    QTest::keyClick(form_->entryList, Qt::Key_Space);
+    probe_->entryList()->setFocus();
+    probe_->entryList()->setCurrentIndex(probe_->checkList().index(row));
+    QTest::keyClick(probe_->entryList(), Qt::Key_Space);
 }
 
 QStringList WindowFixture::LogMessages() const
 {
     QStringList messages;
-    for (const QString &line : form_->activityLog.Lines())
+    for (const QString &line : probe_->activityLog().Lines())
         messages << line.section(QStringLiteral(" - "), 1);
     return messages;
 }

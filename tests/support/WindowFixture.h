@@ -2,7 +2,7 @@
 // The real main window in a fresh working directory, with the error display
 // recorded, for tests that drive it through key and mouse events.
 
-#include "app/MainWindow.h"
+#include "support/MainWindowProbe.h"
 #include "support/Fixtures.h"
 
 #include <QString>
@@ -18,8 +18,10 @@ public:
     explicit WindowFixture(const Prepare &prepare = {});
     ~WindowFixture();
 
-    MainWindow &form() { return *form_; }
-    MainWindow *operator->() { return form_.get(); }
+    MainWindow &window() { return *form_; }
+    // The window's controls and state, as tests reach them.
+    MainWindowProbe &form() { return *probe_; }
+    MainWindowProbe *operator->() { return probe_.get(); }
     const WorkingDirectory &dir() const { return dir_; }
     QStringList &errors() { return errors_.shown; }
 
@@ -47,4 +49,5 @@ private:
     WorkingDirectory dir_;
     ErrorRecorder errors_;
     std::unique_ptr<MainWindow> form_;
+    std::unique_ptr<MainWindowProbe> probe_;
 };

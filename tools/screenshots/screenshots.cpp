@@ -2,7 +2,7 @@
 // with the language given (default: the built-in texts), into a folder.
 // Usage: pembrook_screenshots <output folder> [language name]
 
-#include "app/MainWindow.h"
+#include "support/MainWindowProbe.h"
 #include "robots/ActivityLog.h"
 #include "settings/SettingsFile.h"
 
@@ -19,26 +19,27 @@ int main(int argc, char *argv[])
         return 2;
     const QString output = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     QDir().mkpath(output);
-    MainWindow form;
+    MainWindow window;
+    MainWindowProbe form(window);
     if (argc > 2)
-        form.ReadTextInLangFile(QString::fromLocal8Bit(argv[2]));
-    form.show();
-    form.userNameEdit->setText(QStringLiteral("web"));
-    form.passwordEdit->setText(QStringLiteral("secret"));
-    form.hostEdit->setText(QStringLiteral("ftp.example.org"));
-    form.checkList.ReplaceAll({"index.html", "images", "cgi-bin", "private", "drafts", "old site"});
-    form.checkList.SetChecked(2, true);
-    form.checkList.SetChecked(3, true);
+        form.ApplyLanguage(QString::fromLocal8Bit(argv[2]));
+    window.show();
+    form.userNameEdit()->setText(QStringLiteral("web"));
+    form.passwordEdit()->setText(QStringLiteral("secret"));
+    form.hostEdit()->setText(QStringLiteral("ftp.example.org"));
+    form.checkList().ReplaceAll({"index.html", "images", "cgi-bin", "private", "drafts", "old site"});
+    form.checkList().SetChecked(2, true);
+    form.checkList().SetChecked(3, true);
     for (LogSlot slot : {LogSlot::ConnectFTP, LogSlot::QueryList, LogSlot::BuildList,
                          LogSlot::ListFilesAndDirs, LogSlot::QueryUserAgent, LogSlot::AddUserAgent,
                          LogSlot::BuildRobotsTxt, LogSlot::SaveRobotsTxt, LogSlot::DisconnectFTP})
-        form.activityLog.AddLogEntry(slot);
-    QFrame *pages[] = {form.connectionPage, form.optionsPage, form.fetchingPage, form.selectionPage, form.resultsPage};
+        form.activityLog().AddLogEntry(slot);
+    QFrame *pages[] = {form.connectionPage(), form.optionsPage(), form.fetchingPage(), form.selectionPage(), form.resultsPage()};
     for (int i = 0; i < 5; ++i) {
         for (QFrame *page : pages)
             page->setVisible(page == pages[i]);
         QApplication::processEvents();
-        form.grab().save(QStringLiteral("%1/page%2.png").arg(output).arg(i + 1));
+        window.grab().save(QStringLiteral("%1/page%2.png").arg(output).arg(i + 1));
     }
     return 0;
 }

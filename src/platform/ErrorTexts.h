@@ -1,0 +1,62 @@
+#pragma once
+// The fixed English texts of the errors the platform reports, in one place.
+// Each function builds one text from what varies in it.
+
+#include <QString>
+#include <chrono>
+
+namespace ErrorTexts {
+
+// "250 milliseconds", "1 second", "60 seconds".
+QString Duration(std::chrono::milliseconds duration);
+
+// The two connections to the server, as the texts below name them.
+QString ControlConnection();
+QString DataConnection();
+
+// Numbers and names
+QString NotAnInteger(const QString &text);
+QString NoHostName();
+QString HostNotResolved(const QString &host, const QString &reason);
+QString PortOutOfRange(qint32 port);
+QString Unsendable();
+
+// Connecting and replies
+QString ConnectionNotAccepted(const QString &host, std::chrono::milliseconds waited);
+QString CannotConnect(const QString &host, qint32 port, const QString &reason);
+QString NotConnected();
+QString ReplyNotWhole(std::chrono::milliseconds waited);
+QString NoReply(std::chrono::milliseconds waited);
+QString UnexpectedReply(const QString &reply);
+QString ReplyLineTooLong(qsizetype characters);
+QString ReplyTooLong(qsizetype bytes);
+QString NotAReply(const QString &line);
+
+// Sockets
+QString ServerClosed(const QString &connection);
+QString ConnectionLost(const QString &connection, const QString &reason);
+QString TooSlow(qint64 bytes, const QString &connection, std::chrono::milliseconds window);
+QString TookNothing(const QString &connection, std::chrono::milliseconds silence);
+QString TooMuchData(qsizetype bytes);
+QString NoData(std::chrono::milliseconds silence);
+
+// Data connections and transfer modes
+QString EndedBeforeDataConnection(const QString &reply);
+QString NoDataConnectionFromServer(std::chrono::milliseconds waited);  // lower case: follows a colon
+QString DataConnectionNotOpened(std::chrono::milliseconds waited);
+QString CannotOpenDataPort(const QString &reason);
+QString EpsvNamesNoPort(const QString &reply);
+QString PasvNamesNoAddress(const QString &reply);
+QString PassiveConnectionNotAccepted(std::chrono::milliseconds waited);
+QString CannotOpenPassive(const QString &host, quint16 port, const QString &reason);
+QString PassiveModeFailedHint();
+QString ActiveModeFailedHint();
+QString BothModesFailed(const QString &active, const QString &passive);
+
+// Files
+QString CannotOpenFile(const QString &path, const QString &reason);
+QString CannotReadFile(const QString &path, const QString &reason);
+QString CannotCreateFile(const QString &path, const QString &reason);
+QString CannotWriteTo(const QString &path);
+
+}  // namespace ErrorTexts

@@ -1,0 +1,90 @@
+#pragma once
+// What tests and the benchmark may reach of the main window: its controls by
+// the role they play, the state the handlers share, and the few seams a test
+// needs that no user action gives (the client's waits, the random seed, the
+// timer's tick, a language applied by name).
+
+#include "app/MainWindow.h"
+#include "platform/KeyHookLineEdit.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFrame>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+class MainWindowProbe {
+public:
+    explicit MainWindowProbe(MainWindow &window) : window_(window) {}
+
+    MainWindow &window() const { return window_; }
+    // A control by its object name: the labels and the group box, which only
+    // the language table sets.
+    template <class Widget>
+    Widget *named(const char *objectName) const
+    {
+        return window_.findChild<Widget *>(QString::fromLatin1(objectName));
+    }
+
+    // Pages
+    QFrame *connectionPage() const { return window_.connectionPage; }
+    QFrame *optionsPage() const { return window_.optionsPage; }
+    QFrame *fetchingPage() const { return window_.fetchingPage; }
+    QFrame *selectionPage() const { return window_.selectionPage; }
+    QFrame *resultsPage() const { return window_.resultsPage; }
+    // Page 1
+    KeyHookLineEdit *userNameEdit() const { return window_.userNameEdit; }
+    KeyHookLineEdit *passwordEdit() const { return window_.passwordEdit; }
+    KeyHookLineEdit *hostEdit() const { return window_.hostEdit; }
+    KeyHookLineEdit *portEdit() const { return window_.portEdit; }
+    QPushButton *connectionNextButton() const { return window_.connectionNextButton; }
+    // Page 2
+    QCheckBox *saveRobotsTxtCheckBox() const { return window_.saveRobotsTxtCheckBox; }
+    QCheckBox *uploadCheckBox() const { return window_.uploadCheckBox; }
+    QCheckBox *overwriteCheckBox() const { return window_.overwriteCheckBox; }
+    QCheckBox *saveLogCheckBox() const { return window_.saveLogCheckBox; }
+    QRadioButton *listingModeRadio(ListingMode mode) const { return window_.listingModeRadio(mode); }
+    KeyHookLineEdit *userAgentEdit() const { return window_.userAgentEdit; }
+    QPushButton *optionsBackButton() const { return window_.optionsBackButton; }
+    QPushButton *optionsNextButton() const { return window_.optionsNextButton; }
+    // Page 4
+    QCheckBox *selectAllCheckBox() const { return window_.selectAllCheckBox; }
+    QListView *entryList() const { return window_.entryList; }
+    QPushButton *selectionBackButton() const { return window_.selectionBackButton; }
+    QPushButton *selectionNextButton() const { return window_.selectionNextButton; }
+    // Page 5
+    QListView *logView() const { return window_.logView; }
+    QPushButton *newListingButton() const { return window_.newListingButton; }
+    QPushButton *closeButton() const { return window_.closeButton; }
+    // Menu and timer
+    QMenu *fileMenu() const { return window_.fileMenu; }
+    QMenu *languageMenu() const { return window_.languageMenu; }
+    QMenu *connectionMenu() const { return window_.connectionMenu; }
+    QAction *exitAction() const { return window_.exitAction; }
+    QAction *websiteAction() const { return window_.websiteAction; }
+    QAction *transferModeAction(FtpTransferMode mode) const { return window_.transferModeItem(mode); }
+    const QTimer *fetchingTimer() const { return window_.fetchingTimer; }
+
+    // State
+    const FtpClient &client() const { return window_.ftp; }
+    ActivityLog &activityLog() const { return window_.activityLog; }
+    CheckListModel &checkList() const { return window_.checkList; }
+    const LineBuffer &robotsTxtLines() const { return window_.robotsTxtLines; }
+    ServerDirectory &serverDirectory() const { return window_.serverDirectory; }
+
+    // Seams
+    void SetClientLimits(const FtpClient::Limits &limits) const { window_.ftp.SetLimits(limits); }
+    // The client's mode alone, without the menu's mark or settings.ini.
+    void SetClientTransferMode(FtpTransferMode mode) const { window_.ftp.TransferMode = mode; }
+    void DisconnectClient() const { window_.ftp.Disconnect(); }
+    void SeedRandomNumbers(unsigned seed) const { window_.randomNumbers.Seed(seed); }
+    // What the timer's tick does, at once.
+    void TickFetchingTimer() const { window_.showSelectionPage(); }
+    void ApplyLanguage(const QString &name) const { window_.applyLanguage(name); }
+
+private:
+    MainWindow &window_;
+};
