@@ -8,6 +8,7 @@
 
 #include "robots/LogSlots.h"
 #include "support/FtpClientSetup.h"
+#include "support/RobotsExpectations.h"
 #include "support/ScriptedFtpServer.h"
 #include "support/TestRegistry.h"
 #include "support/WindowFixture.h"
@@ -37,14 +38,6 @@ constexpr milliseconds kSilence{900};
 constexpr qint64 kClickBoundMs = 2000;
 
 const QByteArray kListing = "-rw-r--r--   1 web      web           120 Mar 05 09:07 index.html\r\n";
-
-QStringList Logged(const QList<LogSlot> &lines)
-{
-    QStringList texts;
-    for (const LogSlot slot : lines)
-        texts << QString::fromUtf8(LogSlotBuiltInTexts[static_cast<int>(slot)]);
-    return texts;
-}
 
 const QList<LogSlot> kListingLog{LogSlot::ConnectFTP, LogSlot::QueryList, LogSlot::BuildList,
                                  LogSlot::ListFilesAndDirs};
@@ -185,14 +178,6 @@ QList<Fault> UploadFaults()
     };
 }
 
-QByteArrayList CheckListNames(MainWindow &form)
-{
-    QByteArrayList names;
-    for (int row = 0; row < form.checkList.Count(); ++row)
-        names << form.checkList.Name(row);
-    return names;
-}
-
 QStringList SavedRobotsFiles(const WindowFixture &w)
 {
     const QDir dir(w.dir().Path());
@@ -260,7 +245,7 @@ private slots:
         w->ftp.SetLimits(TestLimits());
         QVERIFY(w.ListAndWaitForPage4());
         QCOMPARE(w.errors().size(), 1);
-        QCOMPARE(CheckListNames(w.form()), QByteArrayList{"index.html"});
+        QCOMPARE(CheckListNames(w.form().checkList), QByteArrayList{"index.html"});
         QCOMPARE(w.LogMessages().mid(f.logged.size()), Logged(kListingLog).mid(f.staysConnected ? 1 : 0));
     }
 
@@ -348,7 +333,7 @@ private slots:
         QByteArrayList expected{"index.html"};
         if (!extraLog.isEmpty())
             expected << QByteArray(4096, 'k');  // the longest name a file system takes stays
-        QCOMPARE(CheckListNames(w.form()), expected);
+        QCOMPARE(CheckListNames(w.form().checkList), expected);
         QCOMPARE(w.LogMessages(), Logged(kListingLog) + extraLog);
         const qint64 grown = PeakMegabytes() - peakBefore;
         if (!kSanitized)
@@ -419,13 +404,13 @@ private slots:
         QVERIFY(w.ListAndWaitForPage4());
 
         QCOMPARE(w.errors(), QStringList());
-        for (const QByteArray &name : CheckListNames(w.form())) {
+        for (const QByteArray &name : CheckListNames(w.form().checkList)) {
             QVERIFY2(garbage.contains(name), qPrintable(Printable(name)));
             QVERIFY(!name.contains('\r') && !name.contains('\n') && !name.contains('\0'));
         }
         WindowFixture::Click(w->selectionBackButton);
         QVERIFY(w.ListAndWaitForPage4());
-        QCOMPARE(CheckListNames(w.form()), QByteArrayList{"index.html"});
+        QCOMPARE(CheckListNames(w.form().checkList), QByteArrayList{"index.html"});
         QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
     }
 };
