@@ -4,7 +4,6 @@
 // stays after each kind of failure.
 
 #include "platform/KeyHookLineEdit.h"
-#include "robots/RandomNumbers.h"
 #include "support/FtpClientSetup.h"
 #include "support/FtpSteps.h"
 #include "support/PyFtpd.h"
@@ -31,7 +30,9 @@ namespace {
 const QString User = QStringLiteral("anna");
 const QString Password = QStringLiteral("secret");
 const QDateTime ListingTime(QDate(2024, 3, 5), QTime(9, 7, 3));
-constexpr unsigned Seed = 4171;
+// The numbers the window's generator gives, in order: more than any test
+// draws, each below the smallest bound drawn for (999), no two alike.
+constexpr std::initializer_list<int> GivenDraws = {417, 86, 213, 5, 904, 313, 271, 161, 998, 42, 650, 777};
 
 namespace Message {
 const QString Connect = LoggedText(LogSlot::ConnectFTP);
@@ -96,33 +97,31 @@ struct Account {
     quint16 port;
 };
 
-// Page 1 and page 2 filled as a user does, the window's generator seeded,
-// then Next on page 2; true once page 4 shows.
+// Page 1 and page 2 filled as a user does, the window's generator given its
+// numbers, then Next on page 2; true once page 4 shows.
 bool OpenPage4(WindowFixture &w, const Account &account, const PageTwo &options)
 {
     MainWindow &f = w.form();
     w.FillPage1(account.user, account.password, account.host, account.port);
     f.ftp.SetLimits(TestLimits());  // a wait that runs out ends the test soon
-    f.randomNumbers.Seed(Seed);
+    f.randomNumbers.Give(GivenDraws);
     ChoosePageTwo(f, options);
     return ShowsPageTwo(f, options) && w.ListAndWaitForPage4();
 }
 
-// The names the window's generator gives after Seed(Seed), drawn in the same
-// order from a second generator.
+// The names the window makes of GivenDraws, taken in the same order.
 class Draws {
 public:
-    Draws() { mirror_.Seed(Seed); }
-    QString TempFileName() { return QStringLiteral("~TMP") + Padded(9999, 4) + QStringLiteral(".tmp"); }
-    QString RunNumber() { return Padded(999, 5); }
-    QByteArray BackupName() { return "robots[" + Padded(99999, 5).toLatin1() + "].txt"; }
+    QString TempFileName() { return QStringLiteral("~TMP") + Padded(4) + QStringLiteral(".tmp"); }
+    QString RunNumber() { return Padded(5); }
+    QByteArray BackupName() { return "robots[" + Padded(5).toLatin1() + "].txt"; }
 
 private:
-    QString Padded(int bound, int width)
+    QString Padded(int width)
     {
-        return QStringLiteral("%1").arg(mirror_.Below(bound), width, 10, QLatin1Char('0'));
+        return QStringLiteral("%1").arg(std::data(GivenDraws)[next_++], width, 10, QLatin1Char('0'));
     }
-    RandomNumbers mirror_;
+    qsizetype next_ = 0;
 };
 
 // What one press of Next on page 4 draws first, in this order.
@@ -837,7 +836,7 @@ private slots:
         run.w->userAgentEdit->setFocus();
         QTest::keyClick(run.w->userAgentEdit, Qt::Key_V, Qt::ControlModifier);
         QVERIFY(run.w->userAgentEdit->text().startsWith(QStringLiteral("Googlebot")));
-        run.w->randomNumbers.Seed(Seed);
+        run.w->randomNumbers.Give(GivenDraws);
         QVERIFY(run.w.ListAndWaitForPage4());
         Draws draws;
         const Attempt attempt(draws);

@@ -167,6 +167,29 @@ private slots:
         QCOMPARE(QDir(directory).entryList(QDir::Files, QDir::Name), local);
     }
 
+    // Each name is made of its draw, padded with zeros: the temporary file's
+    // number first, then the run number of the dated files, then the backup's.
+    void namesMadeOfTheDraws()
+    {
+        TempDirOverride temp;
+        Session session(QList<Step>{On("RNFR robots.txt").Reply("350 Go on"),
+                                    On("RNTO robots[00678].txt").Reply("250 Renamed")}
+                        + FtpSteps::Store() + QList{On("QUIT")});
+        session.directory.robotsTxtName = "robots.txt";
+        session.random.Give({12, 345, 678});
+        const PublishedNames published
+            = session.Publish({.upload = true, .overwriteExisting = false, .saveLog = true});
+        const QString dated = session.workingDirectory.Path() + QStringLiteral("/2024-03-05_anna_00345_");
+        QCOMPARE(published.robotsTxtPath, dated + QStringLiteral("robots.txt"));
+        QCOMPARE(published.logPath, dated + QStringLiteral("log.txt"));
+        QCOMPARE(published.backupName, QByteArray("robots[00678].txt"));
+        QVERIFY2(session.server.Problems().isEmpty(), qPrintable(session.server.Problems()));
+
+        Session again({On("QUIT")});
+        again.random.Give({12, 345});
+        QCOMPARE(again.Publish({.keepDatedFile = false}).robotsTxtPath, temp.FilePath(QStringLiteral("~TMP0012.tmp")));
+    }
+
     // The old robots.txt goes by the listed name before the new one is
     // stored; one that was not listed is asked for all the same, and a 550
     // then means there is none. A backup's name is handed back.
