@@ -8,6 +8,7 @@
 
 #include "robots/LogSlots.h"
 #include "support/FtpClientSetup.h"
+#include "support/FtpSteps.h"
 #include "support/RobotsExpectations.h"
 #include "support/ScriptedFtpServer.h"
 #include "support/TestRegistry.h"
@@ -54,12 +55,6 @@ QList<Step> ListingSteps()
 {
     return {OnDataPort().Reply("200 PORT ok"), ListCommand(kListing), OnDataPort().Reply("200 PORT ok"),
             On("NLST").Reply("150 Here come the names").SendData("index.html\r\n").Reply("226 Done")};
-}
-
-QList<Step> UploadSteps()
-{
-    return {OnDataPort().Reply("200 PORT ok"),
-            On("STOR robots.txt").Reply("150 Send it").ReceiveData().Reply("226 Stored"), On("QUIT")};
 }
 
 // A reply that goes on for `bytes` and more, line after line.
@@ -261,7 +256,7 @@ private slots:
         // there is none, and the retry goes straight to the store.
         const Step nothingToDelete = On("DELE robots.txt").Reply("550 No such file");
         ScriptedFtpServer server(LoginSteps() + ListingSteps() + QList{nothingToDelete} + f.steps + LoginSteps()
-                                 + UploadSteps());
+                                 + FtpSteps::Store() + QList{On("QUIT")});
         WindowFixture w;
         StartSession(w, server);
         w->ftp.TransferMode = FtpTransferMode::Active;  // the faults of the active-mode wire
