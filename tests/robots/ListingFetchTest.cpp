@@ -93,6 +93,11 @@ private slots:
         QTest::newRow("names that cannot be ticked")
             << 0 << QByteArray(File + "a\r\n") << QByteArray("a\r\n.\r\n..\r\n/\r\n  \r\n\t\r\n") << QByteArrayList{"a"}
             << QList<bool>{false} << QByteArray();
+        const QByteArrayList odd = {"my page.html", "a#b", "100%", "*.php", "cost$", "tab\tname", "del\x7f",
+                                    "caf\xC3\xA9.html", "q?x=1&y", "a-b_c.~!'()+,;=@[]", "/cgi-bin", "//two"};
+        QTest::newRow("odd names kept byte for byte")
+            << 0 << QByteArray(File + "index.html\r\n") << odd.join("\r\n") + "\r\n" << odd
+            << QList<bool>(odd.size(), false) << QByteArray();
         QTest::newRow("robots.txt in another case, only in the name listing")
             << 0 << QByteArray(File + "a\r\n") << QByteArray("a\r\nROBOTS.TXT\r\n") << QByteArrayList{"a"}
             << QList<bool>{false} << QByteArray("ROBOTS.TXT");
