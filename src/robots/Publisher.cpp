@@ -134,7 +134,7 @@ void Store(FtpClient &client, const ActivityLog &log, const QString &localPath, 
 }
 }  // namespace
 
-void PublishRobotsTxt(FtpClient &client, ActivityLog &log, const CheckListModel &checkList,
+PublishedNames PublishRobotsTxt(FtpClient &client, ActivityLog &log, const CheckListModel &checkList,
                       const PublishOptions &options, ServerDirectory &server,
                       LineBuffer &robotstxt, RandomNumbers &random)
 {
@@ -156,12 +156,12 @@ void PublishRobotsTxt(FtpClient &client, ActivityLog &log, const CheckListModel 
             AddDisallowLine(robotstxt, checkList.Name(row), checkList.Folder(row));
 
     log.AddLogEntry(LogSlot::SaveRobotsTxt);
-    QString robotsPath;
+    PublishedNames published;
     if (options.keepDatedFile) {
-        robotsPath = DatedFilePath(options.userName, runNumber, "robots.txt");
-        robotstxt.SaveToFile(robotsPath);
+        published.robotsTxtPath = DatedFilePath(options.userName, runNumber, "robots.txt");
+        robotstxt.SaveToFile(published.robotsTxtPath);
     } else {
-        robotsPath = SaveTemporaryFile(robotstxt, tempNumber, random);
+        published.robotsTxtPath = SaveTemporaryFile(robotstxt, tempNumber, random);
     }
 
     if (options.upload) {
@@ -170,7 +170,9 @@ void PublishRobotsTxt(FtpClient &client, ActivityLog &log, const CheckListModel 
         if (server.oldRobotsTxt == OldRobotsTxt::AsListed)
             ClearOldRobotsTxt(client, log, options.overwriteExisting, server, random);
         log.AddLogEntry(LogSlot::NewRobotsTxtUpload);
-        Store(client, log, robotsPath, server);
+        Store(client, log, published.robotsTxtPath, server);
+        if (server.oldRobotsTxt == OldRobotsTxt::MovedAside)
+            published.backupName = server.backupName;
     }
 
     log.AddLogEntry(LogSlot::DisconnectFTP);
@@ -179,7 +181,9 @@ void PublishRobotsTxt(FtpClient &client, ActivityLog &log, const CheckListModel 
 
     if (options.saveLog) {
         log.AddLogEntry(LogSlot::SaveLog);
-        log.SaveToFile(DatedFilePath(options.userName, runNumber, "log.txt"));
+        published.logPath = DatedFilePath(options.userName, runNumber, "log.txt");
+        log.SaveToFile(published.logPath);
     }
+    return published;
 }
 

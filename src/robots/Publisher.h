@@ -21,9 +21,17 @@ struct PublishOptions {
     bool saveLog = false;
 };
 
+// The names publishing drew and wrote: the local robots.txt (the dated file or
+// the temporary one), the saved log, and the backup of the old robots.txt.
+struct PublishedNames {
+    QString robotsTxtPath;
+    QString logPath;        // empty when the log was not saved
+    QByteArray backupName;  // empty when no old robots.txt was moved aside
+};
+
 // Throws on failure; what was done before stays done, and `server` records
 // what became of the old robots.txt, so that a retry does not ask for it
 // again.
-void PublishRobotsTxt(FtpClient &client, ActivityLog &log, const CheckListModel &checkList,
+PublishedNames PublishRobotsTxt(FtpClient &client, ActivityLog &log, const CheckListModel &checkList,
                       const PublishOptions &options, ServerDirectory &server,
                       LineBuffer &robotstxt, RandomNumbers &random);

@@ -4,6 +4,11 @@
 
 int RandomNumbers::Below(int bound)
 {
+    if (!given_.empty()) {
+        const int draw = given_.front();
+        given_.pop_front();
+        return draw % bound;
+    }
     if (!engine_)
         Seed(static_cast<unsigned>(
             std::chrono::high_resolution_clock::now().time_since_epoch().count()));

@@ -8,6 +8,8 @@
 
 #include "robots/LogSlots.h"
 #include "support/FtpClientSetup.h"
+#include "support/FtpSteps.h"
+#include "support/RobotsExpectations.h"
 #include "support/ScriptedFtpServer.h"
 #include "support/TestRegistry.h"
 #include "support/WindowFixture.h"
@@ -38,14 +40,6 @@ constexpr qint64 kClickBoundMs = 2000;
 
 const QByteArray kListing = "-rw-r--r--   1 web      web           120 Mar 05 09:07 index.html\r\n";
 
-QStringList Logged(const QList<LogSlot> &lines)
-{
-    QStringList texts;
-    for (const LogSlot slot : lines)
-        texts << QString::fromUtf8(LogSlotBuiltInTexts[static_cast<int>(slot)]);
-    return texts;
-}
-
 const QList<LogSlot> kListingLog{LogSlot::ConnectFTP, LogSlot::QueryList, LogSlot::BuildList,
                                  LogSlot::ListFilesAndDirs};
 
@@ -61,12 +55,6 @@ QList<Step> ListingSteps()
 {
     return {OnDataPort().Reply("200 PORT ok"), ListCommand(kListing), OnDataPort().Reply("200 PORT ok"),
             On("NLST").Reply("150 Here come the names").SendData("index.html\r\n").Reply("226 Done")};
-}
-
-QList<Step> UploadSteps()
-{
-    return {OnDataPort().Reply("200 PORT ok"),
-            On("STOR robots.txt").Reply("150 Send it").ReceiveData().Reply("226 Stored"), On("QUIT")};
 }
 
 // A reply that goes on for `bytes` and more, line after line.
@@ -185,14 +173,6 @@ QList<Fault> UploadFaults()
     };
 }
 
-QByteArrayList CheckListNames(MainWindowProbe &form)
-{
-    QByteArrayList names;
-    for (int row = 0; row < form.checkList().Count(); ++row)
-        names << form.checkList().Name(row);
-    return names;
-}
-
 QStringList SavedRobotsFiles(const WindowFixture &w)
 {
     const QDir dir(w.dir().Path());
@@ -260,7 +240,7 @@ private slots:
         w->SetClientLimits(TestLimits());
         QVERIFY(w.ListAndWaitForPage4());
         QCOMPARE(w.errors().size(), 1);
-        QCOMPARE(CheckListNames(w.form()), QByteArrayList{"index.html"});
+        QCOMPARE(CheckListNames(w.form().checkList()), QByteArrayList{"index.html"});
         QCOMPARE(w.LogMessages().mid(f.logged.size()), Logged(kListingLog).mid(f.staysConnected ? 1 : 0));
     }
 
@@ -276,7 +256,7 @@ private slots:
         // there is none, and the retry goes straight to the store.
         const Step nothingToDelete = On("DELE robots.txt").Reply("550 No such file");
         ScriptedFtpServer server(LoginSteps() + ListingSteps() + QList{nothingToDelete} + f.steps + LoginSteps()
-                                 + UploadSteps());
+                                 + FtpSteps::Store() + QList{On("QUIT")});
         WindowFixture w;
         StartSession(w, server);
         w->SetClientTransferMode(FtpTransferMode::Active);  // the faults of the active-mode wire
@@ -348,7 +328,7 @@ private slots:
         QByteArrayList expected{"index.html"};
         if (!extraLog.isEmpty())
             expected << QByteArray(4096, 'k');  // the longest name a file system takes stays
-        QCOMPARE(CheckListNames(w.form()), expected);
+        QCOMPARE(CheckListNames(w.form().checkList()), expected);
         QCOMPARE(w.LogMessages(), Logged(kListingLog) + extraLog);
         const qint64 grown = PeakMegabytes() - peakBefore;
         if (!kSanitized)
@@ -419,13 +399,13 @@ private slots:
         QVERIFY(w.ListAndWaitForPage4());
 
         QCOMPARE(w.errors(), QStringList());
-        for (const QByteArray &name : CheckListNames(w.form())) {
+        for (const QByteArray &name : CheckListNames(w.form().checkList())) {
             QVERIFY2(garbage.contains(name), qPrintable(Printable(name)));
             QVERIFY(!name.contains('\r') && !name.contains('\n') && !name.contains('\0'));
         }
         WindowFixture::Click(w->selectionBackButton());
         QVERIFY(w.ListAndWaitForPage4());
-        QCOMPARE(CheckListNames(w.form()), QByteArrayList{"index.html"});
+        QCOMPARE(CheckListNames(w.form().checkList()), QByteArrayList{"index.html"});
         QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
     }
 };

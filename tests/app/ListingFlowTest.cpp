@@ -3,6 +3,7 @@
 
 #include "support/FtpClientSetup.h"
 #include "support/PyFtpd.h"
+#include "support/RobotsExpectations.h"
 #include "support/ScriptedFtpServer.h"
 #include "support/TestRegistry.h"
 #include "support/WindowFixture.h"
@@ -20,14 +21,6 @@
 using namespace FtpScript;
 
 namespace {
-QByteArrayList CheckListNames(MainWindowProbe &form)
-{
-    QByteArrayList names;
-    for (int row = 0; row < form.checkList().Count(); ++row)
-        names << form.checkList().Name(row);
-    return names;
-}
-
 QByteArrayList Sorted(QByteArrayList list)
 {
     std::sort(list.begin(), list.end());
@@ -80,7 +73,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(w.VisiblePages(), QStringLiteral("4"), 3000);
         QVERIFY(!f.fetchingTimer()->isActive());
 
-        QCOMPARE(Sorted(CheckListNames(f)), Sorted(expected));
+        QCOMPARE(Sorted(CheckListNames(f.checkList())), Sorted(expected));
         // Robots.TXT counts as robots.txt in every mode, also when the check
         // list would not have shown it.
         QVERIFY(f.serverDirectory().RobotsTxtListed());
@@ -90,7 +83,7 @@ private slots:
                                               "Lista összeállítása...", "Fájlok és könyvtárak listázása..."}));
         // Names are shown decoded.
         if (mode != 2) {
-            const int row = static_cast<int>(CheckListNames(f).indexOf("caf\xC3\xA9.html"));
+            const int row = static_cast<int>(CheckListNames(f.checkList()).indexOf("caf\xC3\xA9.html"));
             QCOMPARE(f.checkList().Text(row), QStringLiteral("café.html"));
         }
     }
@@ -105,7 +98,7 @@ private slots:
         w.FillPage1(ftpd.User(), ftpd.Password(), ftpd.Host(), ftpd.Port());
         ChooseMode(f, 1);
         QVERIFY(w.ListAndWaitForPage4());
-        QCOMPARE(CheckListNames(f), QByteArrayList{"a.html"});
+        QCOMPARE(CheckListNames(f.checkList()), QByteArrayList{"a.html"});
         QVERIFY(f.serverDirectory().RobotsTxtListed());
 
         // Back, then directories only: the list holds only the new entries.
@@ -115,7 +108,7 @@ private slots:
         QCOMPARE(f.checkList().Count(), 0);
         ChooseMode(f, 2);
         QVERIFY(w.ListAndWaitForPage4());
-        QCOMPARE(CheckListNames(f), QByteArrayList{"d"});
+        QCOMPARE(CheckListNames(f.checkList()), QByteArrayList{"d"});
         QVERIFY(!f.serverDirectory().RobotsTxtListed());
         QCOMPARE(w.LogMessages().mid(4), (QStringList{"Lista lekérése...", "Lista összeállítása...",
                                                      "Fájlok és könyvtárak listázása..."}));
@@ -234,7 +227,7 @@ private slots:
         MainWindowProbe &f = w.form();
         w.FillPage1(QStringLiteral("u"), QStringLiteral("p"), server.Host(), server.Port());
         QVERIFY(w.ListAndWaitForPage4());
-        QCOMPARE(CheckListNames(f), QByteArrayList{"a.html"});
+        QCOMPARE(CheckListNames(f.checkList()), QByteArrayList{"a.html"});
         const QStringList standard{"FTP Kapcsolódás...", "Lista lekérése...", "Lista összeállítása...",
                                    "Fájlok és könyvtárak listázása..."};
         QStringList messages = w.LogMessages();
@@ -263,7 +256,7 @@ private slots:
         WindowFixture::Click(f.selectionBackButton());
         QVERIFY(w.ListAndWaitForPage4());
         QCOMPARE(w.errors(), QStringList());
-        QCOMPARE(CheckListNames(f), QByteArrayList{"a.html"});
+        QCOMPARE(CheckListNames(f.checkList()), QByteArrayList{"a.html"});
         const QStringList listed{"Lista lekérése...", "Lista összeállítása...", "Fájlok és könyvtárak listázása..."};
         const QStringList reconnected{"A szerver bontotta a kapcsolatot: No activity for 300 seconds",
                                       "FTP Kapcsolódás..."};

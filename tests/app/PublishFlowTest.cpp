@@ -4,9 +4,10 @@
 // stays after each kind of failure.
 
 #include "platform/KeyHookLineEdit.h"
-#include "robots/RandomNumbers.h"
 #include "support/FtpClientSetup.h"
+#include "support/FtpSteps.h"
 #include "support/PyFtpd.h"
+#include "support/RobotsExpectations.h"
 #include "support/ScriptedFtpServer.h"
 #include "support/TestRegistry.h"
 #include "support/WindowFixture.h"
@@ -29,24 +30,25 @@ namespace {
 const QString User = QStringLiteral("anna");
 const QString Password = QStringLiteral("secret");
 const QDateTime ListingTime(QDate(2024, 3, 5), QTime(9, 7, 3));
-constexpr unsigned Seed = 4171;
+// The numbers the window's generator gives, in order: more than any test
+// draws, each below the smallest bound drawn for (999), no two alike.
+constexpr std::initializer_list<int> GivenDraws = {417, 86, 213, 5, 904, 313, 271, 161, 998, 42, 650, 777};
 
 namespace Message {
-const QString Connect = QStringLiteral("FTP Kapcsolódás...");
-const QString Disconnect = QStringLiteral("FTP kapcsolat bontása...");
-const QString Reconnect = QStringLiteral("Az FTP kapcsolat megszakadt. Újrakapcsolódás...");
-const QString QueryUserAgent = QStringLiteral("User-agent lekérése...");
-const QString AddUserAgent = QStringLiteral("User-agent hozzáadása...");
-const QString BuildRobotsTxt = QStringLiteral("robots.txt összeállítása...");
-const QString SaveRobotsTxt = QStringLiteral("robots.txt mentése...");
-const QString Delete = QStringLiteral("Előző robots.txt törlése...");
-const QString Rename = QStringLiteral("Előző robots.txt átnevezése...");
-const QString Upload = QStringLiteral("Új robots.txt feltöltése...");
-const QString SaveLog = QStringLiteral("Napló mentése...");
+const QString Connect = LoggedText(LogSlot::ConnectFTP);
+const QString Disconnect = LoggedText(LogSlot::DisconnectFTP);
+const QString Reconnect = LoggedText(LogSlot::ReconnectFTP);
+const QString QueryUserAgent = LoggedText(LogSlot::QueryUserAgent);
+const QString AddUserAgent = LoggedText(LogSlot::AddUserAgent);
+const QString BuildRobotsTxt = LoggedText(LogSlot::BuildRobotsTxt);
+const QString SaveRobotsTxt = LoggedText(LogSlot::SaveRobotsTxt);
+const QString Delete = LoggedText(LogSlot::LastRobotsTxtDelete);
+const QString Rename = LoggedText(LogSlot::LastRobotsTxtRename);
+const QString Upload = LoggedText(LogSlot::NewRobotsTxtUpload);
+const QString SaveLog = LoggedText(LogSlot::SaveLog);
 // A listing that connects first, as page 2's Next writes it.
-const QStringList Listing = {Connect, QStringLiteral("Lista lekérése..."),
-                             QStringLiteral("Lista összeállítása..."),
-                             QStringLiteral("Fájlok és könyvtárak listázása...")};
+const QStringList Listing = Logged({LogSlot::ConnectFTP, LogSlot::QueryList, LogSlot::BuildList,
+                                    LogSlot::ListFilesAndDirs});
 // Every press of Next on page 4 up to the local save.
 const QStringList UpToSave = {QueryUserAgent, AddUserAgent, BuildRobotsTxt, SaveRobotsTxt};
 }  // namespace Message
@@ -95,33 +97,31 @@ struct Account {
     quint16 port;
 };
 
-// Page 1 and page 2 filled as a user does, the window's generator seeded,
-// then Next on page 2; true once page 4 shows.
+// Page 1 and page 2 filled as a user does, the window's generator given its
+// numbers, then Next on page 2; true once page 4 shows.
 bool OpenPage4(WindowFixture &w, const Account &account, const PageTwo &options)
 {
     MainWindowProbe &f = w.form();
     w.FillPage1(account.user, account.password, account.host, account.port);
     f.SetClientLimits(TestLimits());  // a wait that runs out ends the test soon
-    f.SeedRandomNumbers(Seed);
+    f.GiveRandomNumbers(GivenDraws);
     ChoosePageTwo(f, options);
     return ShowsPageTwo(f, options) && w.ListAndWaitForPage4();
 }
 
-// The names the window's generator gives after Seed(Seed), drawn in the same
-// order from a second generator.
+// The names the window makes of GivenDraws, taken in the same order.
 class Draws {
 public:
-    Draws() { mirror_.Seed(Seed); }
-    QString TempFileName() { return QStringLiteral("~TMP") + Padded(9999, 4) + QStringLiteral(".tmp"); }
-    QString RunNumber() { return Padded(999, 5); }
-    QByteArray BackupName() { return "robots[" + Padded(99999, 5).toLatin1() + "].txt"; }
+    QString TempFileName() { return QStringLiteral("~TMP") + Padded(4) + QStringLiteral(".tmp"); }
+    QString RunNumber() { return Padded(5); }
+    QByteArray BackupName() { return "robots[" + Padded(5).toLatin1() + "].txt"; }
 
 private:
-    QString Padded(int bound, int width)
+    QString Padded(int width)
     {
-        return QStringLiteral("%1").arg(mirror_.Below(bound), width, 10, QLatin1Char('0'));
+        return QStringLiteral("%1").arg(std::data(GivenDraws)[next_++], width, 10, QLatin1Char('0'));
     }
-    RandomNumbers mirror_;
+    qsizetype next_ = 0;
 };
 
 // What one press of Next on page 4 draws first, in this order.
@@ -136,33 +136,9 @@ struct Attempt {
     }
 };
 
-QByteArray DetailedLine(const QByteArray &name)
-{
-    return "-rw-r--r-- 1 u g 5 Mar 05 09:07 " + name + "\r\n";
-}
-
-// Page 2's Next in its default mode: LIST giving `detailed`, then NLST giving
-// `nameOnly` as the check list's rows.
-QList<Step> Listing(const QByteArrayList &detailed, const QByteArrayList &nameOnly)
-{
-    QByteArray detailedData, nameOnlyData;
-    for (const QByteArray &name : detailed)
-        detailedData += DetailedLine(name);
-    for (const QByteArray &name : nameOnly)
-        nameOnlyData += name + "\r\n";
-    return {OnDataPort().Reply("200 PORT ok"),
-            On("LIST").Reply("150 Here it comes").SendData(detailedData).Reply("226 Done"),
-            OnDataPort().Reply("200 PORT ok"),
-            On("NLST").Reply("150 Here it comes").SendData(nameOnlyData).Reply("226 Done")};
-}
-QList<Step> Listing(const QByteArrayList &names) { return Listing(names, names); }
-
-// PORT, then STOR robots.txt taking the file, then `finalReplies`.
-QList<Step> Store(const QByteArray &finalReplies = "226 Transfer complete")
-{
-    return {OnDataPort().Reply("200 PORT ok"),
-            On("STOR robots.txt").Reply("150 Ok to send data").ReceiveData().Reply(finalReplies)};
-}
+using FtpSteps::Listing;
+using FtpSteps::ReceivedCommands;
+using FtpSteps::Store;
 
 const QList<Step> Quit = {On("QUIT")};
 
@@ -176,16 +152,6 @@ const QString DeletedNote = QStringLiteral("Az előző robots.txt törölve, íg
 // What the client sends for login and the listing, PORT without its address.
 const QByteArrayList ListingCommands =
     LoginCommands(User.toUtf8(), Password.toUtf8()) + QByteArrayList{"PORT", "LIST", "PORT", "NLST"};
-
-// The commands the server received, each PORT without its address.
-QByteArrayList ReceivedCommands(const ScriptedFtpServer &server)
-{
-    QByteArrayList commands = server.Commands();
-    for (QByteArray &command : commands)
-        if (command.startsWith("PORT "))
-            command = "PORT";
-    return commands;
-}
 
 Account AccountOf(const ScriptedFtpServer &server, const QString &user = User)
 {
@@ -242,29 +208,6 @@ int RowOf(MainWindowProbe &f, const QByteArray &name)
             return row;
     return -1;
 }
-
-// Points the temporary directory (TMPDIR) at a fresh directory while it lives.
-class TempDirOverride {
-public:
-    TempDirOverride() : hadPrevious_(qEnvironmentVariableIsSet("TMPDIR")), previous_(qgetenv("TMPDIR"))
-    {
-        qputenv("TMPDIR", QFile::encodeName(Path()));
-    }
-    ~TempDirOverride()
-    {
-        if (hadPrevious_)
-            qputenv("TMPDIR", previous_);
-        else
-            qunsetenv("TMPDIR");
-    }
-    QString Path() const { return QDir(dir_.path()).canonicalPath(); }
-    QString FilePath(const QString &name) const { return Path() + QLatin1Char('/') + name; }
-
-private:
-    QTemporaryDir dir_;
-    bool hadPrevious_;
-    QByteArray previous_;
-};
 
 const QByteArray OldRobotsTxt = "User-agent: *\r\nDisallow: /old/\r\n";
 
@@ -389,6 +332,8 @@ private slots:
         QVERIFY2(run.Problems().isEmpty(), qPrintable(run.Problems()));
     }
 
+    // The agent typed and the rows ticked in the window reach robots.txt;
+    // the rules of each line are RobotsTxtLinesTest's and PublisherTest's.
     void robotsTxtLines_data()
     {
         QTest::addColumn<QString>("userAgent");
@@ -397,32 +342,9 @@ private slots:
         QTest::addColumn<QByteArray>("robots");
         QTest::newRow("nothing ticked") << QString() << QByteArrayList{"a.html", "b"} << QList<int>{}
                                         << QByteArray("User-agent: *\r\n");
-        QTest::newRow("agent of blanks") << QStringLiteral("  ") << QByteArrayList{"a.html"} << QList<int>{}
-                                         << QByteArray("User-agent:   \r\n");
         QTest::newRow("agent as typed") << QStringLiteral(" Googlebot-Image ") << QByteArrayList{"a.html"}
                                         << QList<int>{0}
                                         << QByteArray("User-agent:  Googlebot-Image \r\nDisallow: /a.html\r\n");
-        QTest::newRow("characters that would end the path, comment or match")
-            << QString() << QByteArrayList{"my page.html", "a#b", "100%", "*.php", "cost$", "tab\tname", "del\x7f"}
-            << QList<int>{0, 1, 2, 3, 4, 5, 6}
-            << QByteArray("User-agent: *\r\n"
-                          "Disallow: /my%20page.html\r\n"
-                          "Disallow: /a%23b\r\n"
-                          "Disallow: /100%25\r\n"
-                          "Disallow: /%2A.php\r\n"
-                          "Disallow: /cost%24\r\n"
-                          "Disallow: /tab%09name\r\n"
-                          "Disallow: /del%7F\r\n");
-        QTest::newRow("other bytes as they are")
-            << QString() << QByteArrayList{"caf\xC3\xA9.html", "q?x=1&y", "a-b_c.~!'()+,;=@[]"}
-            << QList<int>{0, 1, 2}
-            << QByteArray("User-agent: *\r\n"
-                          "Disallow: /caf\xC3\xA9.html\r\n"
-                          "Disallow: /q?x=1&y\r\n"
-                          "Disallow: /a-b_c.~!'()+,;=@[]\r\n");
-        QTest::newRow("a leading slash is not doubled")
-            << QString() << QByteArrayList{"/cgi-bin", "//two"} << QList<int>{0, 1}
-            << QByteArray("User-agent: *\r\nDisallow: /cgi-bin\r\nDisallow: //two\r\n");
         QTest::newRow("list order and duplicates kept")
             << QString() << QByteArrayList{"b", "a", "b", "c"} << QList<int>{2, 0, 1}
             << QByteArray("User-agent: *\r\nDisallow: /b\r\nDisallow: /a\r\nDisallow: /b\r\n");
@@ -914,7 +836,7 @@ private slots:
         run.w->userAgentEdit()->setFocus();
         QTest::keyClick(run.w->userAgentEdit(), Qt::Key_V, Qt::ControlModifier);
         QVERIFY(run.w->userAgentEdit()->text().startsWith(QStringLiteral("Googlebot")));
-        run.w->SeedRandomNumbers(Seed);
+        run.w->GiveRandomNumbers(GivenDraws);
         QVERIFY(run.w.ListAndWaitForPage4());
         Draws draws;
         const Attempt attempt(draws);

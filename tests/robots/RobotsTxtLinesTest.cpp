@@ -27,6 +27,7 @@ private slots:
         QTest::newRow("paragraph separator U+2029") << QStringLiteral("Google\u2029bot")
                                                     << QByteArray("User-agent: Googlebot");
         QTest::newRow("nothing but breaks means every agent") << QStringLiteral("\r\n") << QByteArray("User-agent: *");
+        QTest::newRow("blanks are an agent") << QStringLiteral("  ") << QByteArray("User-agent:   ");
         QTest::newRow("tab and spaces stay") << QStringLiteral(" a\tb ") << QByteArray("User-agent:  a\tb ");
         QTest::newRow("non-ASCII as UTF-8") << QStringLiteral("Bot\u00e9") << QByteArray("User-agent: Bot\xC3\xA9");
     }
@@ -61,6 +62,22 @@ private slots:
         QTest::newRow("line and paragraph separators")
             << QByteArray("a\xC2\x85" "b\xE2\x80\xA8" "c\xE2\x80\xA9" "d") << false
             << QByteArray("Disallow: /a%C2%85b%E2%80%A8c%E2%80%A9d");
+        QTest::newRow("space") << QByteArray("my page.html") << false << QByteArray("Disallow: /my%20page.html");
+        QTest::newRow("hash") << QByteArray("a#b") << false << QByteArray("Disallow: /a%23b");
+        QTest::newRow("percent") << QByteArray("100%") << false << QByteArray("Disallow: /100%25");
+        QTest::newRow("asterisk") << QByteArray("*.php") << false << QByteArray("Disallow: /%2A.php");
+        QTest::newRow("dollar") << QByteArray("cost$") << false << QByteArray("Disallow: /cost%24");
+        QTest::newRow("tab") << QByteArray("tab\tname") << false << QByteArray("Disallow: /tab%09name");
+        QTest::newRow("delete") << QByteArray("del\x7f") << false << QByteArray("Disallow: /del%7F");
+        QTest::newRow("query characters as they are") << QByteArray("q?x=1&y") << false
+                                                      << QByteArray("Disallow: /q?x=1&y");
+        QTest::newRow("other punctuation as it is") << QByteArray("a-b_c.~!'()+,;=@[]") << false
+                                                    << QByteArray("Disallow: /a-b_c.~!'()+,;=@[]");
+        QTest::newRow("UTF-8 file name") << QByteArray("caf\xC3\xA9.html") << false
+                                         << QByteArray("Disallow: /caf\xC3\xA9.html");
+        QTest::newRow("a leading slash is not doubled") << QByteArray("/cgi-bin") << false
+                                                        << QByteArray("Disallow: /cgi-bin");
+        QTest::newRow("nor are two") << QByteArray("//two") << false << QByteArray("Disallow: //two");
         QTest::newRow("reserved ASCII") << QByteArray("a b#c%d*e$f\tg\x7F") << false
                                         << QByteArray("Disallow: /a%20b%23c%25d%2Ae%24f%09g%7F");
     }

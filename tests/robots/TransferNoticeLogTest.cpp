@@ -10,6 +10,7 @@
 #include "robots/RandomNumbers.h"
 #include "support/Fixtures.h"
 #include "support/FtpClientSetup.h"
+#include "support/RobotsExpectations.h"
 #include "support/ScriptedFtpServer.h"
 #include "support/TestRegistry.h"
 
@@ -20,17 +21,6 @@ using namespace FtpScript;
 namespace {
 const QByteArray User = "anna";
 const QByteArray Password = "secret";
-
-// The log lines without their timestamps.
-QStringList Messages(const ActivityLog &log)
-{
-    QStringList messages;
-    for (const QString &line : log.Lines())
-        messages.append(line.section(QStringLiteral(" - "), 1));
-    return messages;
-}
-
-QString Message(LogSlot slot) { return BuiltInLogMessages()[int(slot)]; }
 }  // namespace
 
 class TransferNoticeLogTest : public QObject {
@@ -50,15 +40,15 @@ void TransferNoticeLogTest::listingLogsTheNotices_data()
 
     QTest::newRow("PORT refused") << FtpTransferMode::Automatic
                                   << QList{OnDataPort().Reply("500 PORT not allowed"), OnEpsv()}
-                                  << Message(LogSlot::SwitchToPassive) + " (500 PORT not allowed)";
+                                  << LoggedText(LogSlot::SwitchToPassive) + " (500 PORT not allowed)";
     // A reply of two lines and a stray control character stay on one log line.
     QTest::newRow("PORT refused in two lines")
         << FtpTransferMode::Automatic << QList{OnDataPort().Reply("501-No PORT\x07 here\n501 Use PASV"), OnEpsv()}
-        << Message(LogSlot::SwitchToPassive) + " (501 No PORT  here Use PASV)";
+        << LoggedText(LogSlot::SwitchToPassive) + " (501 No PORT  here Use PASV)";
     QTest::newRow("PASV names another address")
         << FtpTransferMode::Passive
         << QList{On("EPSV").Reply("500 ?"), On("PASV").ReplyPassive("227 Passive (192,168,0,9,{p1},{p2})")}
-        << Message(LogSlot::PassiveAddressIgnored) + " (192.168.0.9)";
+        << LoggedText(LogSlot::PassiveAddressIgnored) + " (192.168.0.9)";
 }
 
 void TransferNoticeLogTest::listingLogsTheNotices()
@@ -79,8 +69,8 @@ void TransferNoticeLogTest::listingLogsTheNotices()
 
     FetchListing(client, log, ListingMode::OnlyFiles, checkList);
 
-    QCOMPARE(Messages(log), (QStringList{Message(LogSlot::ConnectFTP), Message(LogSlot::QueryList), notice,
-                                         Message(LogSlot::BuildList), Message(LogSlot::ListFilesAndDirs)}));
+    QCOMPARE(MessagesOf(log), (QStringList{LoggedText(LogSlot::ConnectFTP), LoggedText(LogSlot::QueryList), notice,
+                                         LoggedText(LogSlot::BuildList), LoggedText(LogSlot::ListFilesAndDirs)}));
     QCOMPARE(checkList.Count(), 1);
     QCOMPARE(earlierHandlerCalls, 0);
     client.OnNotice(FtpClient::Notice{FtpClient::Notice::Kind::SwitchedToPassive, {}});
@@ -112,12 +102,12 @@ void TransferNoticeLogTest::publishingLogsTheMoveToPassive()
     ServerDirectory directory;  // the listing showed no robots.txt
     PublishRobotsTxt(client, log, checkList, options, directory, robotstxt, random);
 
-    const QStringList messages = Messages(log);
-    const qsizetype upload = messages.indexOf(Message(LogSlot::NewRobotsTxtUpload));
+    const QStringList messages = MessagesOf(log);
+    const qsizetype upload = messages.indexOf(LoggedText(LogSlot::NewRobotsTxtUpload));
     QVERIFY(upload >= 0);
-    QCOMPARE(messages.mid(upload, 3), (QStringList{Message(LogSlot::NewRobotsTxtUpload),
-                                                   Message(LogSlot::SwitchToPassive) + " (425 No way)",
-                                                   Message(LogSlot::DisconnectFTP)}));
+    QCOMPARE(messages.mid(upload, 3), (QStringList{LoggedText(LogSlot::NewRobotsTxtUpload),
+                                                   LoggedText(LogSlot::SwitchToPassive) + " (425 No way)",
+                                                   LoggedText(LogSlot::DisconnectFTP)}));
     QCOMPARE(server.Uploads(), QByteArrayList{robotstxt.Text()});
     QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
 }

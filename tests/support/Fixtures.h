@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <sys/resource.h>
@@ -41,6 +42,29 @@ public:
 private:
     QTemporaryDir dir_;
     QString previous_;
+};
+
+// Points the temporary directory (TMPDIR) at a fresh directory while it lives.
+class TempDirOverride {
+public:
+    TempDirOverride() : hadPrevious_(qEnvironmentVariableIsSet("TMPDIR")), previous_(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(Path()));
+    }
+    ~TempDirOverride()
+    {
+        if (hadPrevious_)
+            qputenv("TMPDIR", previous_);
+        else
+            qunsetenv("TMPDIR");
+    }
+    QString Path() const { return QDir(dir_.path()).canonicalPath(); }
+    QString FilePath(const QString &name) const { return Path() + QLatin1Char('/') + name; }
+
+private:
+    QTemporaryDir dir_;
+    bool hadPrevious_;
+    QByteArray previous_;
 };
 
 QByteArray ReadFileBytes(const QString &path);

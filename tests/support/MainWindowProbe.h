@@ -80,7 +80,7 @@ public:
     // The client's mode alone, without the menu's mark or settings.ini.
     void SetClientTransferMode(FtpTransferMode mode) const { window_.ftp.TransferMode = mode; }
     void DisconnectClient() const { window_.ftp.Disconnect(); }
-    void SeedRandomNumbers(unsigned seed) const { window_.randomNumbers.Seed(seed); }
+    void GiveRandomNumbers(std::initializer_list<int> draws) const { window_.randomNumbers.Give(draws); }
     // What the timer's tick does, at once.
     void TickFetchingTimer() const { window_.showSelectionPage(); }
     void ApplyLanguage(const QString &name) const { window_.applyLanguage(name); }

@@ -1,5 +1,7 @@
 #include "support/WindowFixture.h"
 
+#include "support/RobotsExpectations.h"
+
 #include <QAbstractButton>
 #include "platform/KeyHookLineEdit.h"
 #include <QApplication>
@@ -90,13 +92,7 @@ void WindowFixture::ToggleRow(int row)
     QTest::keyClick(probe_->entryList(), Qt::Key_Space);
 }
 
-QStringList WindowFixture::LogMessages() const
-{
-    QStringList messages;
-    for (const QString &line : probe_->activityLog().Lines())
-        messages << line.section(QStringLiteral(" - "), 1);
-    return messages;
-}
+QStringList WindowFixture::LogMessages() const { return MessagesOf(probe_->activityLog()); }
 
 QStringList WindowFixture::TextsThatDoNotFit() const
 {

@@ -1,0 +1,126 @@
+// The check list's rows on their own: the server's bytes kept and shown
+// decoded, order kept, ticks set one by one, all at once or through the
+// view's check state, and one signal for each bulk change.
+
+#include "robots/CheckListModel.h"
+#include "support/RobotsExpectations.h"
+#include "support/TestRegistry.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+class CheckListModelTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Rows are added after the last, or replaced all at once, unticked.
+    void rowsAddedAndReplaced()
+    {
+        CheckListModel model;
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        model.Append({{"b", true}, {"a"}});
+        model.SetChecked(0, true);
+        model.Append({{"c"}});
+        model.Append({});
+        QCOMPARE(CheckListNames(model), (QByteArrayList{"b", "a", "c"}));
+        QCOMPARE(model.Folder(0), true);
+        QCOMPARE(model.Folder(1), false);
+        QCOMPARE(model.CheckedNames(), QByteArrayList{"b"});
+        QCOMPARE(inserted.size(), 2);  // one for each non-empty batch
+        QCOMPARE(inserted.at(1).at(1).toInt(), 2);
+        QCOMPARE(inserted.at(1).at(2).toInt(), 2);
+
+        model.ReplaceAll(QByteArrayList{"x", "y"});
+        QCOMPARE(CheckListNames(model), (QByteArrayList{"x", "y"}));
+        QCOMPARE(model.Folder(0), false);
+        QCOMPARE(model.CheckedNames(), QByteArrayList());
+        model.Clear();
+        QCOMPARE(model.Count(), 0);
+        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(reset.size(), 2);
+    }
+
+    // Ticks one at a time, through the check state the view sets, and all
+    // at once in one signal; the ticked names in list order, duplicates kept.
+    void ticks()
+    {
+        CheckListModel model;
+        model.ReplaceAll(QByteArrayList{"b", "a", "b", "c"});
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        model.SetChecked(2, true);
+        QVERIFY(model.setData(model.index(0), Qt::Checked, Qt::CheckStateRole));
+        model.SetChecked(2, true);  // no change, no signal
+        QCOMPARE(model.CheckedNames(), (QByteArrayList{"b", "b"}));
+        QCOMPARE(model.data(model.index(0), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(model.data(model.index(1), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QCOMPARE(changed.size(), 2);
+        QVERIFY(!model.setData(model.index(1), Qt::Checked, Qt::DisplayRole));
+        QVERIFY(!model.setData(model.index(4), Qt::Checked, Qt::CheckStateRole));
+        QVERIFY(!model.Checked(1));
+
+        model.SetAllChecked(true);
+        QCOMPARE(model.CheckedNames(), (QByteArrayList{"b", "a", "b", "c"}));
+        QCOMPARE(changed.size(), 3);
+        QCOMPARE(changed.last().at(0).toModelIndex().row(), 0);
+        QCOMPARE(changed.last().at(1).toModelIndex().row(), 3);
+        model.SetAllChecked(false);
+        QCOMPARE(model.CheckedNames(), QByteArrayList());
+        QVERIFY(model.flags(model.index(0)).testFlag(Qt::ItemIsUserCheckable));
+        QCOMPARE(model.flags({}), Qt::NoItemFlags);
+    }
+
+    // The first row whose name matches in any ASCII letter case; removing it
+    // leaves the rest in order.
+    void findAndRemove_data()
+    {
+        QTest::addColumn<QByteArrayList>("names");
+        QTest::addColumn<QByteArray>("sought");
+        QTest::addColumn<int>("row");
+        QTest::newRow("exact") << QByteArrayList{"a", "robots.txt"} << QByteArray("robots.txt") << 1;
+        QTest::newRow("other case, first of two") << QByteArrayList{"ROBOTS.txt", "robots.txt"}
+                                                   << QByteArray("robots.txt") << 0;
+        QTest::newRow("none") << QByteArrayList{"robots.txt.bak", "robots"} << QByteArray("robots.txt") << -1;
+        QTest::newRow("non-ASCII letters are not folded") << QByteArrayList{"\xC3\x89t\xC3\xA9"}
+                                                          << QByteArray("\xC3\xA9t\xC3\xA9") << -1;
+        QTest::newRow("empty list") << QByteArrayList{} << QByteArray("a") << -1;
+    }
+    void findAndRemove()
+    {
+        QFETCH(QByteArrayList, names);
+        QFETCH(QByteArray, sought);
+        QFETCH(int, row);
+        CheckListModel model;
+        model.ReplaceAll(names);
+        QCOMPARE(model.FindCaseInsensitive(sought), row);
+        if (row < 0)
+            return;
+        model.Remove(row);
+        names.removeAt(row);
+        QCOMPARE(CheckListNames(model), names);
+    }
+
+    // The name keeps the server's bytes; the text shown is decoded from them
+    // (UTF-8, else the Central European code page).
+    void shownText_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ASCII") << QByteArray("index.html") << QStringLiteral("index.html");
+        QTest::newRow("UTF-8") << QByteArray("caf\xC3\xA9.html") << QStringLiteral("caf\u00e9.html");
+        QTest::newRow("Latin-2 bytes") << QByteArray("\xE1rv\xEDzt\xFBr\xF5") << QStringLiteral("\u00e1rv\u00edzt\u0171r\u0151");
+    }
+    void shownText()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, text);
+        CheckListModel model;
+        model.Append({{name}});
+        QCOMPARE(model.Name(0), name);
+        QCOMPARE(model.Text(0), text);
+        QCOMPARE(model.data(model.index(0), Qt::DisplayRole).toString(), text);
+        QCOMPARE(model.data(model.index(1), Qt::DisplayRole), QVariant());
+    }
+};
+
+PEMBROOK_TEST(CheckListModelTest)
+#include "CheckListModelTest.moc"

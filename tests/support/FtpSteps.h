@@ -1,0 +1,26 @@
+#pragma once
+// Script steps and command lists that many tests of the listing and of
+// publishing share: the default-mode listing, the store of robots.txt, and
+// the commands a server received with each data address left out.
+
+#include "support/FtpScript.h"
+
+class ScriptedFtpServer;
+
+namespace FtpSteps {
+
+// One line of a detailed (LIST) listing: a file of five bytes named `name`.
+QByteArray DetailedLine(const QByteArray &name);
+
+// A listing in the default mode over active data connections: PORT, LIST
+// giving `detailed` as file lines, PORT, NLST giving `nameOnly`.
+QList<FtpScript::Step> Listing(const QByteArrayList &detailed, const QByteArrayList &nameOnly);
+inline QList<FtpScript::Step> Listing(const QByteArrayList &names) { return Listing(names, names); }
+
+// PORT, then STOR robots.txt taking the file, then `finalReplies`.
+QList<FtpScript::Step> Store(const QByteArray &finalReplies = "226 Transfer complete");
+
+// The commands the server received, each PORT without its address.
+QByteArrayList ReceivedCommands(const ScriptedFtpServer &server);
+
+}  // namespace FtpSteps
