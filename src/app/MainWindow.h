@@ -68,6 +68,9 @@ public:
     QActionGroup *languageActions;
     QAction *automaticModeAction, *activeModeAction, *passiveModeAction;  // the transfer modes, in connectionMenu
     QActionGroup *transferModeActions;
+    // the encryption choices, after the transfer modes
+    QAction *encryptionIfAvailableAction, *encryptionRequiredAction, *encryptionNoneAction;
+    QActionGroup *encryptionActions;
     // Components
     QTimer *fetchingTimer;
     FtpClient ftp;
@@ -79,6 +82,7 @@ public:
     ServerDirectory serverDirectory;  // the last listing, and the old robots.txt since
     RandomNumbers randomNumbers;
     std::unique_ptr<ProfileFile> SettingsFile;
+    PromptTexts promptTexts;  // of the encryption questions, in the language applied
 
     double layoutScale() const { return layoutScale_; }
 
@@ -103,6 +107,7 @@ public:
     void openWebsite();
     void changeLanguage(QAction *item);
     void changeTransferMode(QAction *item);
+    void changeEncryption(QAction *item);
 
     // Languages
     void ScanLanguageFiles();
@@ -127,6 +132,8 @@ private:
     static void hidePage(QFrame *panel);
     void showTransferMode(FtpTransferMode mode);
     QAction *transferModeItem(FtpTransferMode mode) const;
+    void showEncryption(FtpEncryption encryption);
+    void askEncryptionQuestionsHere();
 
     DesignGeometry geometry_;
     double layoutScale_ = 1.0;

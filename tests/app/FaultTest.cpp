@@ -46,7 +46,7 @@ QStringList Logged(const QList<LogSlot> &lines)
     return texts;
 }
 
-const QList<LogSlot> kListingLog{LogSlot::ConnectFTP, LogSlot::QueryList, LogSlot::BuildList,
+const QList<LogSlot> kListingLog{LogSlot::ConnectFTP, LogSlot::ConnectionNotEncrypted, LogSlot::QueryList, LogSlot::BuildList,
                                  LogSlot::ListFilesAndDirs};
 
 QList<Step> LoginSteps() { return Login(kUser, kPassword); }
@@ -110,7 +110,7 @@ struct Fault {
 QList<Fault> ListingFaults()
 {
     const QList<LogSlot> connecting{LogSlot::ConnectFTP};
-    const QList<LogSlot> listing{LogSlot::ConnectFTP, LogSlot::QueryList};
+    const QList<LogSlot> listing{LogSlot::ConnectFTP, LogSlot::ConnectionNotEncrypted, LogSlot::QueryList};
     const QString closed = QStringLiteral("The server closed the connection.");
     const QString silent = QStringLiteral("The server did not reply within 300 milliseconds.");
     const Step port = OnDataPort().Reply("200 PORT ok");
@@ -261,7 +261,7 @@ private slots:
         QVERIFY(w.ListAndWaitForPage4());
         QCOMPARE(w.errors().size(), 1);
         QCOMPARE(CheckListNames(w.form()), QByteArrayList{"index.html"});
-        QCOMPARE(w.LogMessages().mid(f.logged.size()), Logged(kListingLog).mid(f.staysConnected ? 1 : 0));
+        QCOMPARE(w.LogMessages().mid(f.logged.size()), Logged(kListingLog).mid(f.staysConnected ? 2 : 0));
     }
 
     void uploadFaults_data()

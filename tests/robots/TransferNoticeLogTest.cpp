@@ -79,7 +79,8 @@ void TransferNoticeLogTest::listingLogsTheNotices()
 
     FetchListing(client, log, ListingMode::OnlyFiles, checkList);
 
-    QCOMPARE(Messages(log), (QStringList{Message(LogSlot::ConnectFTP), Message(LogSlot::QueryList), notice,
+    QCOMPARE(Messages(log), (QStringList{Message(LogSlot::ConnectFTP), Message(LogSlot::ConnectionNotEncrypted),
+                                         Message(LogSlot::QueryList), notice,
                                          Message(LogSlot::BuildList), Message(LogSlot::ListFilesAndDirs)}));
     QCOMPARE(checkList.Count(), 1);
     QCOMPARE(earlierHandlerCalls, 0);

@@ -1,8 +1,11 @@
 #include "support/WindowFixture.h"
 
+#include "app/EncryptionPrompts.h"
+
 #include <QAbstractButton>
 #include "platform/KeyHookLineEdit.h"
 #include <QApplication>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,7 +20,23 @@ WindowFixture::WindowFixture(const Prepare &prepare)
 {
     if (prepare)
         prepare(dir_);
+    EncryptionPrompts::SetUnencryptedQuestion([this](const QString &host, qint32 port) {
+        questions_.append(QStringLiteral("unencrypted %1:%2").arg(host).arg(port));
+        return EncryptionPrompts::UnencryptedAnswer{answers_.continueUnencrypted, answers_.dontAskAgain};
+    });
+    EncryptionPrompts::SetCertificateQuestion([this](const ServerCertificate &certificate, bool changed) {
+        questions_.append(QStringLiteral("certificate %1:%2%3")
+                              .arg(certificate.host)
+                              .arg(certificate.port)
+                              .arg(changed ? QStringLiteral(" changed") : QString()));
+        return answers_.trustCertificate;
+    });
+    // A settings.ini that is a FIFO or a device (tests of such files) is not read here.
+    const QFileInfo settings(dir_.FilePath(QStringLiteral("settings.ini")));
+    const bool encryptionChosen = settings.isFile() && ReadFileBytes(settings.filePath()).contains("Encryption=");
     form_ = std::make_unique<MainWindow>();
+    if (!encryptionChosen)
+        form_->ftp.Encryption = FtpEncryption::None;
     form_->show();
     form_->activateWindow();
     if (!QTest::qWaitForWindowExposed(form_.get()))
@@ -27,6 +46,8 @@ WindowFixture::WindowFixture(const Prepare &prepare)
 WindowFixture::~WindowFixture()
 {
     form_.reset();
+    EncryptionPrompts::SetUnencryptedQuestion({});
+    EncryptionPrompts::SetCertificateQuestion({});
 }
 
 QString WindowFixture::VisiblePages() const

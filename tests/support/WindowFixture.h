@@ -1,12 +1,17 @@
 #pragma once
 // The real main window in a fresh working directory, with the error display
-// recorded, for tests that drive it through key and mouse events.
+// recorded, for tests that drive it through key and mouse events. Unless
+// settings.ini names an encryption, the window's client speaks plain FTP,
+// as the scripted servers do; the log line that says so is PlainFtpMessage.
 
 #include "app/MainWindow.h"
 #include "support/Fixtures.h"
 
 #include <QString>
 #include <memory>
+
+inline const QString PlainFtpMessage =
+    QStringLiteral("A kapcsolat NEM titkosított: a jelszó és a lista titkosítatlanul megy át.");
 
 class QAbstractButton;
 class QLineEdit;
@@ -22,6 +27,16 @@ public:
     MainWindow *operator->() { return form_.get(); }
     const WorkingDirectory &dir() const { return dir_; }
     QStringList &errors() { return errors_.shown; }
+    // The encryption questions asked: "unencrypted host:port" or
+    // "certificate host:port" (with " changed" when another one was
+    // trusted). Each is answered as set below; no dialog blocks.
+    QStringList &questions() { return questions_; }
+    struct Answers {
+        bool continueUnencrypted = false;
+        bool dontAskAgain = false;
+        bool trustCertificate = false;
+    };
+    Answers &answers() { return answers_; }
 
     // The visible pages in stacking order, e.g. "1" or "2,4".
     QString VisiblePages() const;
@@ -46,5 +61,7 @@ public:
 private:
     WorkingDirectory dir_;
     ErrorRecorder errors_;
+    QStringList questions_;
+    Answers answers_;
     std::unique_ptr<MainWindow> form_;
 };
