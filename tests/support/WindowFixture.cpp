@@ -5,7 +5,6 @@
 #include <QAbstractButton>
 #include "platform/KeyHookLineEdit.h"
 #include <QApplication>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,7 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
-WindowFixture::WindowFixture(const Prepare &prepare)
+WindowFixture::WindowFixture(const Prepare &prepare, bool plainFtp)
 {
     if (prepare)
         prepare(dir_);
@@ -31,11 +30,8 @@ WindowFixture::WindowFixture(const Prepare &prepare)
                               .arg(changed ? QStringLiteral(" changed") : QString()));
         return answers_.trustCertificate;
     });
-    // A settings.ini that is a FIFO or a device (tests of such files) is not read here.
-    const QFileInfo settings(dir_.FilePath(QStringLiteral("settings.ini")));
-    const bool encryptionChosen = settings.isFile() && ReadFileBytes(settings.filePath()).contains("Encryption=");
     form_ = std::make_unique<MainWindow>();
-    if (!encryptionChosen)
+    if (plainFtp)
         form_->ftp.Encryption = FtpEncryption::None;
     form_->show();
     form_->activateWindow();

@@ -1,8 +1,8 @@
 #pragma once
 // The real main window in a fresh working directory, with the error display
-// recorded, for tests that drive it through key and mouse events. Unless
-// settings.ini names an encryption, the window's client speaks plain FTP,
-// as the scripted servers do; the log line that says so is PlainFtpMessage.
+// recorded, for tests that drive it through key and mouse events. The
+// window's client speaks plain FTP unless asked otherwise; the log line that
+// says so is PlainFtpMessage.
 
 #include "app/MainWindow.h"
 #include "support/Fixtures.h"
@@ -20,7 +20,9 @@ class WindowFixture {
 public:
     // Files put into the working directory before the window is created.
     using Prepare = std::function<void(const WorkingDirectory &)>;
-    explicit WindowFixture(const Prepare &prepare = {});
+    // `plainFtp` sets the window's client to plain FTP after start-up, as
+    // the scripted servers speak no TLS; false leaves what settings.ini says.
+    explicit WindowFixture(const Prepare &prepare = {}, bool plainFtp = true);
     ~WindowFixture();
 
     MainWindow &form() { return *form_; }
