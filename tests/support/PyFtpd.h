@@ -30,6 +30,7 @@ public:
     PyFtpd();  // starts the server; waits at most a few seconds for it
     explicit PyFtpd(QString password);  // the same, with the user's password given
     explicit PyFtpd(const PyFtpdOptions &options);
+    PyFtpd(QString password, const PyFtpdOptions &options);
     ~PyFtpd();
     PyFtpd(const PyFtpd &) = delete;
     PyFtpd &operator=(const PyFtpd &) = delete;
@@ -48,7 +49,6 @@ public:
     QString RootPath() const { return options_.root.isEmpty() ? root_.path() : options_.root; }
 
 private:
-    PyFtpd(QString password, const PyFtpdOptions &options);
 
     QString password_;
     PyFtpdOptions options_;
