@@ -1,9 +1,10 @@
 #pragma once
 // Every text a language file sets, in the order in which it is read: the
 // section and key, the built-in Hungarian text (which is also the control's
-// design text) and what it sets, a control of the main window by object name
-// or a log message.
+// design text) and what it sets, a control of the main window by object name,
+// a log message or a text of the encryption questions.
 
+#include "app/PromptTexts.h"
 #include "robots/LogSlots.h"
 
 #include <QString>
@@ -14,9 +15,10 @@ struct LanguageRow {
     const char *section;
     const char *key;
     const char *builtInText;  // UTF-8
-    const char *objectName;   // the control; nullptr for a log message
+    const char *objectName;   // the control; nullptr for a log message or a question's text
     std::optional<LogSlot> logSlot;
     bool inParentheses = false;  // shown as "(" + text + ")"
+    std::optional<PromptText> promptText = std::nullopt;
 
     // The text as the control shows it.
     QString Shown(const QString &text) const
@@ -43,6 +45,9 @@ inline constexpr auto LanguageTable = [] {
         Control("Menu", "TransferAutomatic", "Automatikus mód", "Automatikus1"),
         Control("Menu", "TransferActive", "Aktív mód", "Aktiv1"),
         Control("Menu", "TransferPassive", "Passzív mód", "Passziv1"),
+        Control("Menu", "EncryptionIfAvailable", "Titkosítás, ha a szerver kínálja", "TitkositasHaVan1"),
+        Control("Menu", "EncryptionRequired", "Csak titkosítva", "TitkositasKell1"),
+        Control("Menu", "EncryptionNone", "Titkosítás nélkül", "TitkositasNelkul1"),
         Control("Menu", "Website", "Honlap", "Honlap1"),
         Control("Step1", "Caption", "1. lépés: Kérem a FTP Csatlakozáshoz szükséges adatokat.", "Label6"),
         Control("Step1", "Username", "Név:", "Label1"),
@@ -74,6 +79,10 @@ inline constexpr auto LanguageTable = [] {
 #define PEMBROOK_LOG_ROW(slot, text) LanguageRow{"LogStrings", #slot, text, nullptr, LogSlot::slot},
         PEMBROOK_LOG_SLOTS(PEMBROOK_LOG_ROW)
 #undef PEMBROOK_LOG_ROW
+#define PEMBROOK_PROMPT_ROW(text, builtIn) \
+    LanguageRow{"Encryption", #text, builtIn, nullptr, std::nullopt, false, PromptText::text},
+        PEMBROOK_PROMPT_TEXTS(PEMBROOK_PROMPT_ROW)
+#undef PEMBROOK_PROMPT_ROW
     });
 }();
 inline constexpr int LanguageRowCount = static_cast<int>(LanguageTable.size());

@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/EncryptionPrompts.h"
 #include "platform/Convert.h"
 #include "platform/ErrorDisplay.h"
 #include "platform/KeyHookLineEdit.h"
@@ -85,6 +86,8 @@ void MainWindow::connectHandlers()
     connect(websiteAction, &QAction::triggered, this, guarded([this] { openWebsite(); }));
     connect(transferModeActions, &QActionGroup::triggered, this,
             [this](QAction *item) { ErrorDisplay::Guard([&] { changeTransferMode(item); }); });
+    connect(encryptionActions, &QActionGroup::triggered, this,
+            [this](QAction *item) { ErrorDisplay::Guard([&] { changeEncryption(item); }); });
     connect(languageActions, &QActionGroup::triggered, this, [this](QAction *item) {
         // The click has already toggled the item's mark; a failed change
         // leaves the mark where it was.
@@ -172,6 +175,8 @@ void MainWindow::startUp()
     QApplication::setApplicationDisplayName(windowTitle());
     settingsFile = std::make_unique<ProfileFile>(SettingsFilePath());
     showTransferMode(ReadTransferMode(*settingsFile));
+    showEncryption(ReadEncryption(*settingsFile));
+    askEncryptionQuestionsHere();
     scanLanguageFiles();
     applyLanguage(ReadLanguage(*settingsFile));
 }
@@ -377,6 +382,33 @@ void MainWindow::changeTransferMode(QAction *item)
     WriteTransferMode(*settingsFile, mode);
 }
 
+// --- Encryption --------------------------------------------------------------
+
+void MainWindow::showEncryption(FtpEncryption encryption)
+{
+    ftp.Encryption = encryption;
+    for (QAction *item : encryptionActions->actions())
+        item->setChecked(item->data().toInt() == static_cast<int>(encryption));
+}
+
+// The choice holds from the next login on, also when it cannot be stored.
+void MainWindow::changeEncryption(QAction *item)
+{
+    const auto encryption = static_cast<FtpEncryption>(item->data().toInt());
+    showEncryption(encryption);
+    WriteEncryption(*settingsFile, encryption);
+}
+
+void MainWindow::askEncryptionQuestionsHere()
+{
+    ftp.ContinueWithoutEncryption = [this](const QString &host, qint32 port) {
+        return EncryptionPrompts::ContinueWithoutEncryption(this, *settingsFile, promptTexts, host, port);
+    };
+    ftp.AcceptCertificate = [this](const ServerCertificate &certificate) {
+        return EncryptionPrompts::AcceptCertificate(this, *settingsFile, promptTexts, certificate);
+    };
+}
+
 // --- Languages -------------------------------------------------------------
 
 void MainWindow::scanLanguageFiles()
@@ -430,6 +462,8 @@ void MainWindow::applyLanguageTexts(const LanguageTexts &texts)
         const LanguageRow &row = LanguageTable[i];
         if (row.logSlot)
             activityLog.Messages[static_cast<int>(*row.logSlot)] = texts[i];
+        else if (row.promptText)
+            promptTexts[*row.promptText] = texts[i];
         else
             setCaption(QString::fromLatin1(row.objectName), row.Shown(texts[i]));
     }

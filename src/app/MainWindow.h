@@ -78,6 +78,7 @@ private:
     void openWebsite();
     void changeLanguage(QAction *item);
     void changeTransferMode(QAction *item);
+    void changeEncryption(QAction *item);
 
     // The listing modes and the radio buttons that choose them.
     struct ListingModeChoice {
@@ -88,9 +89,11 @@ private:
     ListingMode chosenListingMode() const;
     QRadioButton *listingModeRadio(ListingMode mode) const;
 
-    // Transfer mode
+    // Transfer mode and encryption
     void showTransferMode(FtpTransferMode mode);
     QAction *transferModeItem(FtpTransferMode mode) const;
+    void showEncryption(FtpEncryption encryption);
+    void askEncryptionQuestionsHere();
 
     // Languages
     void scanLanguageFiles();
@@ -123,6 +126,8 @@ private:
     QActionGroup *languageActions;
     QAction *automaticModeAction, *activeModeAction, *passiveModeAction;
     QActionGroup *transferModeActions;
+    QAction *encryptionIfAvailableAction, *encryptionRequiredAction, *encryptionNoneAction;
+    QActionGroup *encryptionActions;
     // Page 3 shows until its tick.
     QTimer *fetchingTimer;
 
@@ -134,6 +139,7 @@ private:
     ServerDirectory serverDirectory;  // the last listing, and the old robots.txt since
     RandomNumbers randomNumbers;
     std::unique_ptr<ProfileFile> settingsFile;
+    PromptTexts promptTexts;  // of the encryption questions, in the language applied
 
     DesignGeometry geometry_;
     double layoutScale_ = 1.0;

@@ -199,6 +199,21 @@ void MainWindow::createControls()
         (*action)->setData(static_cast<int>(mode));
         transferModeActions->addAction(*action);
     }
+    connectionMenu->addSeparator();
+    encryptionActions = new QActionGroup(this);
+    const struct {
+        QAction **action;
+        const char *name;
+        FtpEncryption encryption;
+    } encryptions[] = {{&encryptionIfAvailableAction, "TitkositasHaVan1", FtpEncryption::IfAvailable},
+                       {&encryptionRequiredAction, "TitkositasKell1", FtpEncryption::Required},
+                       {&encryptionNoneAction, "TitkositasNelkul1", FtpEncryption::None}};
+    for (const auto &[action, name, encryption] : encryptions) {
+        *action = Named(connectionMenu->addAction(BuiltInText(name)), name);
+        (*action)->setCheckable(true);
+        (*action)->setData(static_cast<int>(encryption));
+        encryptionActions->addAction(*action);
+    }
     websiteAction = Named(bar->addAction(BuiltInText("Honlap1")), "Honlap1");
 
     fetchingTimer = Named(new QTimer(this), "Timer1");

@@ -176,4 +176,29 @@ QString CannotCreateFile(const QString &path, const QString &reason)
 
 QString CannotWriteTo(const QString &path) { return QStringLiteral("Unable to write to %1").arg(path); }
 
+QString EncryptionNotOffered(const QString &reply)
+{
+    return QStringLiteral("The server does not offer encryption (%1)").arg(reply);
+}
+
+QString DataProtectionRefused(const QString &reason)
+{
+    return QStringLiteral("The server refuses to protect the data connections: %1").arg(reason);
+}
+
+QString CertificateNotAccepted()
+{
+    return QStringLiteral("The server's certificate was not accepted; the connection was closed");
+}
+
+QString HandshakeTimedOut(const QString &connection, std::chrono::milliseconds waited)
+{
+    return QStringLiteral("The TLS handshake on the %1 did not end within %2").arg(connection, Duration(waited));
+}
+
+QString HandshakeFailed(const QString &connection, const QString &reason)
+{
+    return QStringLiteral("The TLS handshake on the %1 failed: %2").arg(connection, reason);
+}
+
 }  // namespace ErrorTexts

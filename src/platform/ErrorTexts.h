@@ -53,6 +53,13 @@ QString PassiveModeFailedHint();
 QString ActiveModeFailedHint();
 QString BothModesFailed(const QString &active, const QString &passive);
 
+// Encryption
+QString EncryptionNotOffered(const QString &reply);
+QString DataProtectionRefused(const QString &reason);
+QString CertificateNotAccepted();
+QString HandshakeTimedOut(const QString &connection, std::chrono::milliseconds waited);
+QString HandshakeFailed(const QString &connection, const QString &reason);
+
 // Files
 QString CannotOpenFile(const QString &path, const QString &reason);
 QString CannotReadFile(const QString &path, const QString &reason);

@@ -4,6 +4,7 @@
 #include "platform/Errors.h"
 #include "platform/FtpDataPort.h"
 #include "platform/FtpReply.h"
+#include "platform/FtpTls.h"
 #include "platform/ListingLines.h"
 #include "platform/SocketWaits.h"
 
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHostInfo>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <algorithm>
@@ -33,6 +35,7 @@ struct ConnectionValues {
     qint32 port = 0;
     QString username;
     QString password;
+    FtpEncryption encryption = FtpEncryption::IfAvailable;
     bool operator==(const ConnectionValues &) const = default;
 };
 
@@ -116,13 +119,20 @@ struct ServerTraits {
     qint32 port = 0;
     bool activeFails = false;  // the automatic mode has moved to passive
     bool epsvRefused = false;
+    bool plainAllowed = false;  // the user chose to go on without encryption
 };
 
 }  // namespace
 
 struct FtpClient::Impl {
     Limits limits;
-    std::unique_ptr<QTcpSocket> control;
+    std::unique_ptr<QSslSocket> control;
+    bool encrypted = false;
+    // The certificate the control connection was accepted with; a data
+    // connection must show the same one.
+    QString controlCertificate;
+    std::function<bool(const QString &, qint32)> continueWithoutEncryption;
+    std::function<bool(const ServerCertificate &)> acceptCertificate;
     FtpReplyReader reader;
     // A reply that arrived while the data connection was awaited.
     std::optional<FtpReply> earlyReply;
@@ -143,20 +153,25 @@ struct FtpClient::Impl {
     FtpReply Checked(FtpReply reply, Codes accepted);
     FtpReply Expect(Codes accepted);
     FtpReply Command(const QByteArray &line, Codes accepted);
-    void StartTransfer(const QByteArray &command, Codes preliminary);
+    void StartTransfer(const QByteArray &command, Codes preliminary, QSslSocket *handshaking = nullptr);
     bool PollControlForReply();
 
     void LogIn(const ConnectionValues &values);
+    void SecureControl(const ConnectionValues &values);
+    void ProtectDataConnections();
+    void QuitQuietly();
+    void StartDataTls(QSslSocket &data);
+    void FinishDataTls(QSslSocket &data);
     void Notify(Notice::Kind kind, const QString &detail) const;
 
     QByteArray Transfer(FtpTransferMode mode, const QByteArray &command, Codes preliminary, QFile *upload);
     QByteArray Exchange(QTcpSocket &data, QFile *upload);
-    std::unique_ptr<QTcpSocket> OpenActive(const QByteArray &command, Codes preliminary,
+    std::unique_ptr<QSslSocket> OpenActive(const QByteArray &command, Codes preliminary,
                                            std::chrono::milliseconds wait, std::optional<ActiveRefusal> &refusal);
-    std::unique_ptr<QTcpSocket> AcceptDataConnection(QTcpServer &listener, std::chrono::milliseconds wait);
-    std::unique_ptr<QTcpSocket> OpenPassive(const QByteArray &command, Codes preliminary);
+    std::unique_ptr<QSslSocket> AcceptDataConnection(FtpTls::Listener &listener, std::chrono::milliseconds wait);
+    std::unique_ptr<QSslSocket> OpenPassive(const QByteArray &command, Codes preliminary);
     quint16 EnterPassiveMode();
-    std::unique_ptr<QTcpSocket> ConnectToDataPort(quint16 port);
+    std::unique_ptr<QSslSocket> ConnectToDataPort(quint16 port);
     void SendFile(QTcpSocket &data, QFile &file);
     SocketWaits::RateFloor TransferFloor() const { return {limits.transferFloorBytes, limits.transferFloorWindow}; }
 };
@@ -168,6 +183,8 @@ void FtpClient::Impl::Close()
     control.reset();
     reader.Clear();
     earlyReply.reset();
+    encrypted = false;
+    controlCertificate.clear();
 }
 
 void FtpClient::Impl::Open(const ConnectionValues &values)
@@ -175,7 +192,7 @@ void FtpClient::Impl::Open(const ConnectionValues &values)
     if (values.port < 1 || values.port > 65535)
         throw ENetworkError(ErrorTexts::PortOutOfRange(values.port));
     const QHostAddress address = ResolveHost(values.host);
-    control = std::make_unique<QTcpSocket>();
+    control = std::make_unique<QSslSocket>();
     control->connectToHost(address, quint16(values.port));
     if (!control->waitForConnected(int(limits.connect.count()))) {
         if (control->error() == QAbstractSocket::SocketTimeoutError)
@@ -281,10 +298,22 @@ FtpReply FtpClient::Impl::Command(const QByteArray &line, Codes accepted)
 // LIST, NLST or STOR up to the server's preliminary reply. A completion
 // reply here means the server ended the transfer without its data
 // connection.
-void FtpClient::Impl::StartTransfer(const QByteArray &command, Codes preliminary)
+void FtpClient::Impl::StartTransfer(const QByteArray &command, Codes preliminary, QSslSocket *handshaking)
 {
     DropStrayReplies();
     Send(command);
+    // Some servers answer only after the data connection's handshake, others
+    // only begin it after their answer: the handshake is kept going while
+    // the answer is awaited.
+    if (handshaking) {
+        const QDeadlineTimer deadline(limits.reply);
+        while (!PollControlForReply() && !deadline.hasExpired()) {
+            if (handshaking->isEncrypted() || handshaking->state() != QAbstractSocket::ConnectedState)
+                control->waitForReadyRead(std::min(PollMilliseconds, Remaining(deadline)));
+            else
+                handshaking->waitForEncrypted(std::min(PollMilliseconds, Remaining(deadline)));
+        }
+    }
     FtpReply opening = ReadReply();
     if (IsCompletion(opening))
         throw EndedBeforeDataConnection(opening);
@@ -306,14 +335,14 @@ bool FtpClient::Impl::PollControlForReply()
 
 // Only the server may connect back: a connection from another address is
 // closed at once and the wait goes on.
-std::unique_ptr<QTcpSocket> FtpClient::Impl::AcceptDataConnection(QTcpServer &listener,
+std::unique_ptr<QSslSocket> FtpClient::Impl::AcceptDataConnection(FtpTls::Listener &listener,
                                                                    std::chrono::milliseconds wait)
 {
     const QHostAddress server = control->peerAddress();
-    const auto takeServersConnection = [&]() -> std::unique_ptr<QTcpSocket> {
+    const auto takeServersConnection = [&]() -> std::unique_ptr<QSslSocket> {
         while (QTcpSocket *incoming = listener.nextPendingConnection()) {
             incoming->setParent(nullptr);
-            std::unique_ptr<QTcpSocket> socket(incoming);
+            std::unique_ptr<QSslSocket> socket(static_cast<QSslSocket *>(incoming));
             if (socket->peerAddress().isEqual(server, QHostAddress::ConvertV4MappedToIPv4))
                 return socket;
             socket->abort();
@@ -324,13 +353,13 @@ std::unique_ptr<QTcpSocket> FtpClient::Impl::AcceptDataConnection(QTcpServer &li
     const QDeadlineTimer deadline(wait);
     while (!deadline.hasExpired()) {
         listener.waitForNewConnection(std::min(PollMilliseconds, Remaining(deadline)));
-        if (std::unique_ptr<QTcpSocket> socket = takeServersConnection())
+        if (std::unique_ptr<QSslSocket> socket = takeServersConnection())
             return socket;
         if (PollControlForReply()) {
             // The server connects before it reports the end of a transfer, so
             // its connection is already waiting if there is one.
             listener.waitForNewConnection(0);
-            if (std::unique_ptr<QTcpSocket> socket = takeServersConnection())
+            if (std::unique_ptr<QSslSocket> socket = takeServersConnection())
                 return socket;
             const FtpReply reply = *std::exchange(earlyReply, std::nullopt);
             if (IsCompletion(reply))
@@ -361,10 +390,92 @@ void FtpClient::Impl::LogIn(const ConnectionValues &values)
 {
     Open(values);
     Expect({220});
+    if (values.encryption != FtpEncryption::None)
+        SecureControl(values);
     if (Command("USER " + values.username.toUtf8(), {230, 331}).code == 331)
         Command("PASS " + values.password.toUtf8(), {230, 202});
+    if (encrypted)
+        ProtectDataConnections();
     Command("TYPE I", {200});
     Command("SYST", {200, 215, 500});
+}
+
+// AUTH TLS (RFC 4217). A server that does not offer it gets QUIT and nothing
+// else unless plain FTP is allowed: by the choice of no encryption, or by the
+// user when encryption is only wanted where available.
+void FtpClient::Impl::SecureControl(const ConnectionValues &values)
+{
+    DropStrayReplies();
+    Send("AUTH TLS");
+    const FtpReply reply = ReadReply();
+    if (reply.code == 234) {
+        FtpTls::StartHandshake(*control, values.host, FtpTls::ClientConfiguration(),
+                               [&](const QList<QSslError> &errors) {
+                                   return acceptCertificate
+                                          && acceptCertificate(FtpTls::Describe(control->peerCertificate(),
+                                                                                values.host, values.port, errors));
+                               });
+        FtpTls::FinishHandshake(*control, limits.connect, ErrorTexts::ControlConnection());
+        encrypted = true;
+        controlCertificate = FtpTls::Sha256Of(control->peerCertificate());
+        return;
+    }
+    if (reply.code < 400 || reply.code == 421)
+        Refuse(reply);
+    if (values.encryption == FtpEncryption::Required) {
+        QuitQuietly();
+        throw EEncryptionRefused(reply.code, ErrorTexts::EncryptionNotOffered(WithCode(reply)));
+    }
+    if (!traits.plainAllowed) {
+        if (!continueWithoutEncryption || !continueWithoutEncryption(values.host, values.port)) {
+            QuitQuietly();
+            throw EConnectionDeclined(QStringLiteral(
+                "The server does not offer encryption; the connection was closed without logging in"));
+        }
+        traits.plainAllowed = true;
+    }
+}
+
+// PBSZ 0 and PROT P: the listing and the uploads travel protected too. A
+// server that refuses gets QUIT, since the data would go in clear.
+void FtpClient::Impl::ProtectDataConnections()
+{
+    try {
+        Command("PBSZ 0", {200});
+        Command("PROT P", {200});
+    } catch (const EFtpReplyError &refused) {
+        QuitQuietly();
+        throw EFtpReplyError(refused.Code(), ErrorTexts::DataProtectionRefused(refused.Text()));
+    }
+}
+
+// QUIT on the way out of a session that goes no further; its failure adds
+// nothing to the error that ends the session.
+void FtpClient::Impl::QuitQuietly()
+{
+    try {
+        if (control)
+            Send("QUIT");
+    } catch (const PembrookError &) {
+    }
+}
+
+// The program is the TLS client on every data connection, also when the
+// server connected to it; the control connection's session is resumed,
+// which many servers require.
+void FtpClient::Impl::StartDataTls(QSslSocket &data)
+{
+    QSslConfiguration configuration = FtpTls::ClientConfiguration();
+    configuration.setSessionTicket(control->sslConfiguration().sessionTicket());
+    FtpTls::StartHandshake(data, control->peerVerifyName(), configuration,
+                           [&data, expected = controlCertificate](const QList<QSslError> &) {
+                               return !expected.isEmpty() && FtpTls::Sha256Of(data.peerCertificate()) == expected;
+                           });
+}
+
+void FtpClient::Impl::FinishDataTls(QSslSocket &data)
+{
+    FtpTls::FinishHandshake(data, limits.dataConnection, ErrorTexts::DataConnection());
 }
 
 void FtpClient::Impl::Notify(Notice::Kind kind, const QString &detail) const
@@ -378,11 +489,11 @@ void FtpClient::Impl::Notify(Notice::Kind kind, const QString &detail) const
 // to PORT or EPRT, a 425 to the command) or a server that does not connect
 // back within `wait` gives no socket and says why in `refusal`; every other
 // failure throws.
-std::unique_ptr<QTcpSocket> FtpClient::Impl::OpenActive(const QByteArray &command, Codes preliminary,
+std::unique_ptr<QSslSocket> FtpClient::Impl::OpenActive(const QByteArray &command, Codes preliminary,
                                                         std::chrono::milliseconds wait,
                                                         std::optional<ActiveRefusal> &refusal)
 {
-    QTcpServer listener;
+    FtpTls::Listener listener;
     const QHostAddress local = control->localAddress();
     if (!listener.listen(local, 0))
         throw ENetworkError(ErrorTexts::CannotOpenDataPort(listener.errorString()));
@@ -396,8 +507,13 @@ std::unique_ptr<QTcpSocket> FtpClient::Impl::OpenActive(const QByteArray &comman
     }
     try {
         StartTransfer(command, preliminary);
-        if (std::unique_ptr<QTcpSocket> data = AcceptDataConnection(listener, wait))
+        if (std::unique_ptr<QSslSocket> data = AcceptDataConnection(listener, wait)) {
+            if (encrypted) {
+                StartDataTls(*data);
+                FinishDataTls(*data);
+            }
             return data;
+        }
     } catch (const EFtpReplyError &error) {
         if (error.Code() != 425)
             throw;
@@ -441,10 +557,10 @@ quint16 FtpClient::Impl::EnterPassiveMode()
     return named->port;
 }
 
-std::unique_ptr<QTcpSocket> FtpClient::Impl::ConnectToDataPort(quint16 port)
+std::unique_ptr<QSslSocket> FtpClient::Impl::ConnectToDataPort(quint16 port)
 {
     const QHostAddress server = control->peerAddress();
-    auto data = std::make_unique<QTcpSocket>();
+    auto data = std::make_unique<QSslSocket>();
     data->connectToHost(server, port);
     if (data->waitForConnected(int(limits.dataConnection.count())))
         return data;
@@ -455,10 +571,16 @@ std::unique_ptr<QTcpSocket> FtpClient::Impl::ConnectToDataPort(quint16 port)
 
 // In passive mode the server listens and we connect, before the command, so
 // that the server finds the connection there when it starts the transfer.
-std::unique_ptr<QTcpSocket> FtpClient::Impl::OpenPassive(const QByteArray &command, Codes preliminary)
+std::unique_ptr<QSslSocket> FtpClient::Impl::OpenPassive(const QByteArray &command, Codes preliminary)
 {
-    std::unique_ptr<QTcpSocket> data = ConnectToDataPort(EnterPassiveMode());
-    StartTransfer(command, preliminary);
+    std::unique_ptr<QSslSocket> data = ConnectToDataPort(EnterPassiveMode());
+    if (!encrypted) {
+        StartTransfer(command, preliminary);
+        return data;
+    }
+    StartDataTls(*data);
+    StartTransfer(command, preliminary, data.get());
+    FinishDataTls(*data);
     return data;
 }
 
@@ -507,7 +629,7 @@ QByteArray FtpClient::Impl::Transfer(FtpTransferMode mode, const QByteArray &com
     const std::chrono::milliseconds wait = mode == FtpTransferMode::Automatic
                                                ? std::min(limits.activeConnectBack, limits.dataConnection)
                                                : limits.dataConnection;
-    if (std::unique_ptr<QTcpSocket> data = OpenActive(command, preliminary, wait, refusal))
+    if (std::unique_ptr<QSslSocket> data = OpenActive(command, preliminary, wait, refusal))
         return Exchange(*data, upload);
 
     if (mode == FtpTransferMode::Active) {
@@ -547,9 +669,11 @@ void FtpClient::SetLimits(const Limits &limits) { d->limits = limits; }
 
 bool FtpClient::Connected() const { return d->control != nullptr; }
 
+bool FtpClient::Encrypted() const { return d->encrypted; }
+
 bool FtpClient::ConnectedWithOtherValues() const
 {
-    return Connected() && !(d->connectedWith == ConnectionValues{Host, Port, Username, Password});
+    return Connected() && !(d->connectedWith == ConnectionValues{Host, Port, Username, Password, Encryption});
 }
 
 bool FtpClient::EndedByServer(QString &serverText)
@@ -580,7 +704,9 @@ bool FtpClient::EndedByServer(QString &serverText)
 void FtpClient::Connect()
 {
     d->Close();
-    const ConnectionValues values{Host, Port, Username, Password};
+    const ConnectionValues values{Host, Port, Username, Password, Encryption};
+    d->continueWithoutEncryption = ContinueWithoutEncryption;
+    d->acceptCertificate = AcceptCertificate;
     // A value that cannot be sent costs no connection.
     CheckSendable(values.username.toUtf8());
     CheckSendable(values.password.toUtf8());

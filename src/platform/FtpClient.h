@@ -12,7 +12,9 @@
 // that may work; when the automatic mode fails in both, the text tells what
 // each mode met.
 
+#include "platform/FtpEncryption.h"
 #include "platform/FtpTransferMode.h"
+#include "platform/ServerCertificate.h"
 
 #include "platform/Errors.h"
 #include "platform/FtpReply.h"
@@ -51,6 +53,18 @@ public:
     // refuses EPSV) holds for later sessions with the same host and port.
     FtpTransferMode TransferMode = FtpTransferMode::Automatic;
 
+    // Takes effect at the next Connect. With TLS the control connection is
+    // protected before USER and every data connection resumes its session.
+    FtpEncryption Encryption = FtpEncryption::IfAvailable;
+    // Asked when the server refuses AUTH TLS and encryption is IfAvailable:
+    // true goes on in plain FTP. Unset means no. Asked once per host and
+    // port while this client lives.
+    std::function<bool(const QString &host, qint32 port)> ContinueWithoutEncryption;
+    // Asked when the server's certificate does not pass verification against
+    // the system's CAs and the host name: true accepts it for this
+    // connection. Unset means no.
+    std::function<bool(const ServerCertificate &certificate)> AcceptCertificate;
+
     // What a transfer reports about its way that is no failure; the caller
     // decides where it goes.
     struct Notice {
@@ -82,6 +96,8 @@ public:
     void SetLimits(const Limits &limits);
 
     bool Connected() const;
+    // Whether the open connection is protected by TLS.
+    bool Encrypted() const;
     // True when a connection is open that was made with other connection
     // values than the ones set now.
     bool ConnectedWithOtherValues() const;

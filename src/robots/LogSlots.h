@@ -9,6 +9,7 @@
 
 // SLOT(key, built-in text in UTF-8), in the order a language file is read.
 // What the later slots tell, and the value each puts in:
+//   ConnectionEncrypted, ConnectionNotEncrypted: after each login
 //   SwitchToPassive: a transfer goes on in passive mode
 //   PassiveAddressIgnored: the server named another data address
 //   ServerClosedConnection: %1 is the server's text
@@ -17,6 +18,8 @@
 //   UploadFailedOldMoved: %1 is the backup name
 #define PEMBROOK_LOG_SLOTS(SLOT) \
     SLOT(ConnectFTP, "FTP Kapcsolódás...")                                                                       \
+    SLOT(ConnectionEncrypted, "A kapcsolat titkosított (TLS).")                                                   \
+    SLOT(ConnectionNotEncrypted, "A kapcsolat NEM titkosított: a jelszó és a lista titkosítatlanul megy át.")     \
     SLOT(DisconnectFTP, "FTP kapcsolat bontása...")                                                              \
     SLOT(ReconnectFTP, "Az FTP kapcsolat megszakadt. Újrakapcsolódás...")                                        \
     SLOT(QueryList, "Lista lekérése...")                                                                         \

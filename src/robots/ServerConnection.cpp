@@ -12,4 +12,5 @@ void ConnectWhenNeeded(FtpClient &client, ActivityLog &log, LogSlot announce)
         log.AddLogEntry(LogSlot::ServerClosedConnection, serverText);
     log.AddLogEntry(announce);
     client.Connect();
+    log.AddLogEntry(client.Encrypted() ? LogSlot::ConnectionEncrypted : LogSlot::ConnectionNotEncrypted);
 }

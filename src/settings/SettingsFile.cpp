@@ -20,6 +20,22 @@ const QString kTransferModeKey = QStringLiteral("TransferMode");
 const std::array<QString, 3> kTransferModeWords = {QStringLiteral("Automatic"), QStringLiteral("Active"),
                                                     QStringLiteral("Passive")};
 
+const QString kEncryptionKey = QStringLiteral("Encryption");
+const std::array<QString, 3> kEncryptionWords = {QStringLiteral("IfAvailable"), QStringLiteral("Required"),
+                                                  QStringLiteral("None")};
+
+// The enumerator whose word `settings` holds under `key`, in any letter case;
+// the first when there is none.
+template <typename Enum, std::size_t N>
+Enum ReadWord(const ProfileFile &settings, const QString &key, const std::array<QString, N> &words)
+{
+    const QString word = settings.ReadString(kConnectSection, key, {}).trimmed();
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (SameName(word, words[i]))
+            return static_cast<Enum>(i);
+    return static_cast<Enum>(0);
+}
+
 QString Decoded(const QString &stored)
 {
     // Characters outside the Base64 alphabet stay outside it in UTF-8 and
@@ -69,14 +85,20 @@ void WriteLanguage(ProfileFile &settings, const QString &name)
 
 FtpTransferMode ReadTransferMode(const ProfileFile &settings)
 {
-    const QString word = settings.ReadString(kConnectSection, kTransferModeKey, {}).trimmed();
-    for (std::size_t i = 0; i < kTransferModeWords.size(); ++i)
-        if (SameName(word, kTransferModeWords[i]))
-            return static_cast<FtpTransferMode>(i);
-    return FtpTransferMode::Automatic;
+    return ReadWord<FtpTransferMode>(settings, kTransferModeKey, kTransferModeWords);
 }
 
 void WriteTransferMode(ProfileFile &settings, FtpTransferMode mode)
 {
     settings.WriteString(kConnectSection, kTransferModeKey, kTransferModeWords[static_cast<std::size_t>(mode)]);
+}
+
+FtpEncryption ReadEncryption(const ProfileFile &settings)
+{
+    return ReadWord<FtpEncryption>(settings, kEncryptionKey, kEncryptionWords);
+}
+
+void WriteEncryption(ProfileFile &settings, FtpEncryption encryption)
+{
+    settings.WriteString(kConnectSection, kEncryptionKey, kEncryptionWords[static_cast<std::size_t>(encryption)]);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // settings.ini in the working directory: the language last applied, the
 // connection data of page 1 (user name, host and port, never the password),
-// the latter stored Base64-encoded, and the FTP transfer mode.
+// the latter stored Base64-encoded, the FTP transfer mode and encryption.
 
+#include "platform/FtpEncryption.h"
 #include "platform/FtpTransferMode.h"
 #include "platform/ProfileFile.h"
 
@@ -27,3 +28,8 @@ void WriteLanguage(ProfileFile &settings, const QString &name);
 // letter case; Automatic when the key is missing or holds another word.
 FtpTransferMode ReadTransferMode(const ProfileFile &settings);
 void WriteTransferMode(ProfileFile &settings, FtpTransferMode mode);
+
+// [FTPConnect] Encryption: "IfAvailable", "Required" or "None", read in any
+// letter case; IfAvailable when the key is missing or holds another word.
+FtpEncryption ReadEncryption(const ProfileFile &settings);
+void WriteEncryption(ProfileFile &settings, FtpEncryption encryption);

@@ -57,6 +57,11 @@ Role TransferMode(FtpTransferMode mode)
     return [mode](const MainWindowProbe &probe) -> const QObject * { return probe.transferModeAction(mode); };
 }
 
+Role Encryption(FtpEncryption encryption)
+{
+    return [encryption](const MainWindowProbe &probe) -> const QObject * { return probe.encryptionAction(encryption); };
+}
+
 Role MenuBar()
 {
     return [](const MainWindowProbe &probe) -> const QObject * { return probe.window().menuBar(); };
@@ -118,6 +123,9 @@ const DesignName DesignNames[] = {
     {"Automatikus1", "QAction", "Kapcsolat1", TransferMode(FtpTransferMode::Automatic), "Menu/TransferAutomatic"},
     {"Aktiv1", "QAction", "Kapcsolat1", TransferMode(FtpTransferMode::Active), "Menu/TransferActive"},
     {"Passziv1", "QAction", "Kapcsolat1", TransferMode(FtpTransferMode::Passive), "Menu/TransferPassive"},
+    {"TitkositasHaVan1", "QAction", "Kapcsolat1", Encryption(FtpEncryption::IfAvailable), "Menu/EncryptionIfAvailable"},
+    {"TitkositasKell1", "QAction", "Kapcsolat1", Encryption(FtpEncryption::Required), "Menu/EncryptionRequired"},
+    {"TitkositasNelkul1", "QAction", "Kapcsolat1", Encryption(FtpEncryption::None), "Menu/EncryptionNone"},
     {"Honlap1", "QAction", "MainMenu1", Member<&P::websiteAction>(), "Menu/Website"},
     {"Timer1", "QTimer", "", Member<&P::fetchingTimer>()},
 };

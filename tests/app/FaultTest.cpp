@@ -40,7 +40,7 @@ constexpr qint64 kClickBoundMs = 2000;
 
 const QByteArray kListing = "-rw-r--r--   1 web      web           120 Mar 05 09:07 index.html\r\n";
 
-const QList<LogSlot> kListingLog{LogSlot::ConnectFTP, LogSlot::QueryList, LogSlot::BuildList,
+const QList<LogSlot> kListingLog{LogSlot::ConnectFTP, LogSlot::ConnectionNotEncrypted, LogSlot::QueryList, LogSlot::BuildList,
                                  LogSlot::ListFilesAndDirs};
 
 QList<Step> LoginSteps() { return Login(kUser, kPassword); }
@@ -98,7 +98,7 @@ struct Fault {
 QList<Fault> ListingFaults()
 {
     const QList<LogSlot> connecting{LogSlot::ConnectFTP};
-    const QList<LogSlot> listing{LogSlot::ConnectFTP, LogSlot::QueryList};
+    const QList<LogSlot> listing{LogSlot::ConnectFTP, LogSlot::ConnectionNotEncrypted, LogSlot::QueryList};
     const QString closed = QStringLiteral("The server closed the connection.");
     const QString silent = QStringLiteral("The server did not reply within 300 milliseconds.");
     const Step port = OnDataPort().Reply("200 PORT ok");
@@ -241,7 +241,7 @@ private slots:
         QVERIFY(w.ListAndWaitForPage4());
         QCOMPARE(w.errors().size(), 1);
         QCOMPARE(CheckListNames(w.form().checkList()), QByteArrayList{"index.html"});
-        QCOMPARE(w.LogMessages().mid(f.logged.size()), Logged(kListingLog).mid(f.staysConnected ? 1 : 0));
+        QCOMPARE(w.LogMessages().mid(f.logged.size()), Logged(kListingLog).mid(f.staysConnected ? 2 : 0));
     }
 
     void uploadFaults_data()

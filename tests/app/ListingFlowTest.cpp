@@ -79,7 +79,7 @@ private slots:
         QVERIFY(f.serverDirectory().RobotsTxtListed());
         QCOMPARE(f.checkList().FindCaseInsensitive("robots.txt"), -1);
         QCOMPARE(f.checkList().CheckedNames(), QByteArrayList());
-        QCOMPARE(w.LogMessages(), (QStringList{"FTP Kapcsolódás...", "Lista lekérése...",
+        QCOMPARE(w.LogMessages(), (QStringList{"FTP Kapcsolódás...", PlainFtpMessage, "Lista lekérése...",
                                               "Lista összeállítása...", "Fájlok és könyvtárak listázása..."}));
         // Names are shown decoded.
         if (mode != 2) {
@@ -110,7 +110,7 @@ private slots:
         QVERIFY(w.ListAndWaitForPage4());
         QCOMPARE(CheckListNames(f.checkList()), QByteArrayList{"d"});
         QVERIFY(!f.serverDirectory().RobotsTxtListed());
-        QCOMPARE(w.LogMessages().mid(4), (QStringList{"Lista lekérése...", "Lista összeállítása...",
+        QCOMPARE(w.LogMessages().mid(5), (QStringList{"Lista lekérése...", "Lista összeállítása...",
                                                      "Fájlok és könyvtárak listázása..."}));
     }
 
@@ -228,7 +228,7 @@ private slots:
         w.FillPage1(QStringLiteral("u"), QStringLiteral("p"), server.Host(), server.Port());
         QVERIFY(w.ListAndWaitForPage4());
         QCOMPARE(CheckListNames(f.checkList()), QByteArrayList{"a.html"});
-        const QStringList standard{"FTP Kapcsolódás...", "Lista lekérése...", "Lista összeállítása...",
+        const QStringList standard{"FTP Kapcsolódás...", PlainFtpMessage, "Lista lekérése...", "Lista összeállítása...",
                                    "Fájlok és könyvtárak listázása..."};
         QStringList messages = w.LogMessages();
         for (const QString &line : standard)
@@ -259,8 +259,8 @@ private slots:
         QCOMPARE(CheckListNames(f.checkList()), QByteArrayList{"a.html"});
         const QStringList listed{"Lista lekérése...", "Lista összeállítása...", "Fájlok és könyvtárak listázása..."};
         const QStringList reconnected{"A szerver bontotta a kapcsolatot: No activity for 300 seconds",
-                                      "FTP Kapcsolódás..."};
-        QCOMPARE(w.LogMessages(), (QStringList{"FTP Kapcsolódás..."} + listed + reconnected + listed));
+                                      "FTP Kapcsolódás...", PlainFtpMessage};
+        QCOMPARE(w.LogMessages(), (QStringList{"FTP Kapcsolódás...", PlainFtpMessage} + listed + reconnected + listed));
         QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
     }
 

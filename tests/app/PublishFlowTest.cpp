@@ -47,7 +47,7 @@ const QString Rename = LoggedText(LogSlot::LastRobotsTxtRename);
 const QString Upload = LoggedText(LogSlot::NewRobotsTxtUpload);
 const QString SaveLog = LoggedText(LogSlot::SaveLog);
 // A listing that connects first, as page 2's Next writes it.
-const QStringList Listing = Logged({LogSlot::ConnectFTP, LogSlot::QueryList, LogSlot::BuildList,
+const QStringList Listing = Logged({LogSlot::ConnectFTP, LogSlot::ConnectionNotEncrypted, LogSlot::QueryList, LogSlot::BuildList,
                                     LogSlot::ListFilesAndDirs});
 // Every press of Next on page 4 up to the local save.
 const QStringList UpToSave = {QueryUserAgent, AddUserAgent, BuildRobotsTxt, SaveRobotsTxt};
@@ -314,6 +314,7 @@ private slots:
         // UTF-8, no byte-order mark, CR LF after every line; the log ends
         // with the line announcing its own save.
         const QByteArray log = "2024-03-05-09-07-03 - FTP Kapcsolódás...\r\n"
+                               "2024-03-05-09-07-03 - " + PlainFtpMessage.toUtf8() + "\r\n"
                                "2024-03-05-09-07-03 - Lista lekérése...\r\n"
                                "2024-03-05-09-07-03 - Lista összeállítása...\r\n"
                                "2024-03-05-09-07-03 - Fájlok és könyvtárak listázása...\r\n"
@@ -665,7 +666,7 @@ private slots:
         run.PressNext();
         QCOMPARE(run.w.errors(), QStringList());
         QCOMPARE(run.w.VisiblePages(), QStringLiteral("5"));
-        QStringList reconnect{Message::Reconnect};
+        QStringList reconnect{Message::Reconnect, PlainFtpMessage};
         if (!ending.isEmpty())
             reconnect.prepend(QStringLiteral("A szerver bontotta a kapcsolatot: ") + QString::fromLatin1(ending.mid(4)));
         QCOMPARE(run.w.LogMessages(), (Message::Listing + reconnect + Message::UpToSave

@@ -1,15 +1,18 @@
 // The password goes to the FTP server and nowhere else: after a whole
 // session through the real window it is in no file the program wrote, in no
-// log row and in no text on screen, in any of the forms it could take there.
+// log row and in no text on screen, in any of the forms it could take there;
+// over TLS it does not cross the network in clear either.
 
 #include "platform/KeyHookLineEdit.h"
 #include "support/FtpClientSetup.h"
 #include "support/PyFtpd.h"
+#include "support/TestCertificate.h"
 #include "support/TestRegistry.h"
 #include "support/WindowFixture.h"
 
 #include <QCheckBox>
 #include <QDirIterator>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -144,6 +147,54 @@ private slots:
         QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QLatin1Char('\n'))));
         // The field shows a star for every character.
         QCOMPARE(w->passwordEdit()->displayText(), QString(kPassword.size(), QLatin1Char('*')));
+    }
+
+    // With the default settings and a TLS server, what crosses the control
+    // connection (recorded by a relay in front of the server) holds neither
+    // the password nor a name of the listing nor robots.txt; the server
+    // takes data connections only encrypted and resumed.
+    void nothingSecretCrossesTheNetworkInClear()
+    {
+        const TestCertificate certificate;
+        QVERIFY2(certificate.Made(), qPrintable(certificate.Error()));
+        PyFtpdOptions options;
+        options.tlsPem = certificate.PemPath();
+        options.tlsRequired = true;
+        options.sessionReuseRequired = true;
+        PyFtpd ftpd(kPassword, options);
+        QVERIFY2(ftpd.Started(), qPrintable(ftpd.StartError()));
+        WriteFileBytes(ftpd.RootPath() + QStringLiteral("/secret-page.html"), "<html></html>");
+        QTemporaryDir captureDir;
+        const QString capturePath = captureDir.filePath(QStringLiteral("wire"));
+        QProcess relay;
+        relay.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(PEMBROOK_TEST_SUPPORT_DIR "/relay.py"),
+                                                         QString::number(ftpd.Port()), capturePath});
+        QVERIFY(relay.waitForReadyRead(10000));
+        const quint16 relayPort = quint16(relay.readLine().mid(5).trimmed().toUInt());
+        QVERIFY(relayPort != 0);
+
+        WindowFixture w({}, false);
+        w.answers().trustCertificate = true;
+        w.FillPage1(ftpd.User(), kPassword, ftpd.Host(), relayPort);
+        w->SetClientLimits(TestLimits());
+        WindowFixture::Click(w->uploadCheckBox());
+        QVERIFY(w.ListAndWaitForPage4());
+        WindowFixture::Click(w->selectAllCheckBox());
+        WindowFixture::Click(w->selectionNextButton());
+        QCOMPARE(w.errors(), QStringList());
+        QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
+        QVERIFY(ReadFileBytes(ftpd.RootPath() + QStringLiteral("/robots.txt")).contains("secret-page.html"));
+        relay.closeWriteChannel();
+        relay.waitForFinished(5000);
+
+        const QByteArray wire = ReadFileBytes(capturePath);
+        QVERIFY2(wire.startsWith("220 ") && wire.contains("AUTH TLS"), wire.left(200).constData());
+        QStringList findings = Findings({{QStringLiteral("the control connection"), wire}});
+        for (const QByteArray &clear : {QByteArray("USER "), QByteArray("PASS "), QByteArray("secret-page"),
+                                       QByteArray("Disallow")})
+            if (wire.contains(clear))
+                findings << QString::fromLatin1(clear);
+        QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QLatin1Char('\n'))));
     }
 };
 

@@ -25,12 +25,13 @@ QByteArray StoredModeLine(const QString &settingsPath)
     return {};
 }
 
-// The object names of the checked items of the Connection menu.
+// The object names of the checked transfer modes of the Connection menu.
 QStringList CheckedModes(const MainWindowProbe &form)
 {
+    const QActionGroup *modes = form.transferModeAction(FtpTransferMode::Automatic)->actionGroup();
     QStringList checked;
     for (const QAction *item : form.connectionMenu()->actions())
-        if (item->isChecked())
+        if (item->isChecked() && item->actionGroup() == modes)
             checked.append(item->objectName());
     return checked;
 }
@@ -59,11 +60,14 @@ private slots:
         QCOMPARE(w->connectionMenu()->title(), QStringLiteral("Kapcsolat"));
         QStringList items;
         for (const QAction *item : w->connectionMenu()->actions()) {
-            items.append(item->objectName() + QLatin1Char('=') + item->text());
-            QVERIFY(item->isCheckable());
+            items.append(item->isSeparator() ? QStringLiteral("-") : item->objectName() + QLatin1Char('=') + item->text());
+            QVERIFY(item->isCheckable() || item->isSeparator());
         }
         QCOMPARE(items, (QStringList{QStringLiteral("Automatikus1=Automatikus mód"), QStringLiteral("Aktiv1=Aktív mód"),
-                                     QStringLiteral("Passziv1=Passzív mód")}));
+                                     QStringLiteral("Passziv1=Passzív mód"), QStringLiteral("-"),
+                                     QStringLiteral("TitkositasHaVan1=Titkosítás, ha a szerver kínálja"),
+                                     QStringLiteral("TitkositasKell1=Csak titkosítva"),
+                                     QStringLiteral("TitkositasNelkul1=Titkosítás nélkül")}));
         // A first start: Automatic, and nothing of it written.
         QCOMPARE(CheckedModes(w.form()), QStringList{"Automatikus1"});
         QCOMPARE(w->client().TransferMode, FtpTransferMode::Automatic);

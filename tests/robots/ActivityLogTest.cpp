@@ -44,7 +44,8 @@ private slots:
         QCOMPARE(messages[int(LogSlot::SaveLog)], QStringLiteral("Napló mentése..."));
         // The slots that announce a step end with "..."; the others report
         // what happened and carry a value or end a sentence.
-        const QList<LogSlot> reports = {LogSlot::ServerClosedConnection, LogSlot::ListIncomplete,
+        const QList<LogSlot> reports = {LogSlot::ConnectionEncrypted, LogSlot::ConnectionNotEncrypted,
+                                        LogSlot::ServerClosedConnection, LogSlot::ListIncomplete,
                                         LogSlot::LongNamesLeftOut, LogSlot::UploadFailedOldDeleted,
                                         LogSlot::UploadFailedOldMoved};
         for (int slot = 0; slot < LogSlotCount; ++slot) {

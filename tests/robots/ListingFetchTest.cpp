@@ -62,7 +62,7 @@ const QByteArray Directory = "drwxr-xr-x 2 u g 4096 Mar 05 09:07 ";
 const QByteArray File = "-rw-r--r-- 1 u g 5 Mar 05 09:07 ";
 const QByteArray Link = "lrwxrwxrwx 1 u g 10 Mar 05 09:07 ";
 
-const QStringList ListingLog = Logged({LogSlot::ConnectFTP, LogSlot::QueryList, LogSlot::BuildList,
+const QStringList ListingLog = Logged({LogSlot::ConnectFTP, LogSlot::ConnectionNotEncrypted, LogSlot::QueryList, LogSlot::BuildList,
                                        LogSlot::ListFilesAndDirs});
 
 }  // namespace
@@ -183,7 +183,7 @@ private slots:
         QCOMPARE(CheckListNames(session.checkList), QByteArrayList{"a"});
         QStringList expected = ListingLog;
         if (!logged.isEmpty())
-            expected.insert(2, session.log.Message(LogSlot::ListIncomplete, logged));
+            expected.insert(3, session.log.Message(LogSlot::ListIncomplete, logged));
         QCOMPARE(MessagesOf(session.log), expected);
     }
 

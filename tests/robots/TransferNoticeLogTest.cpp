@@ -69,7 +69,8 @@ void TransferNoticeLogTest::listingLogsTheNotices()
 
     FetchListing(client, log, ListingMode::OnlyFiles, checkList);
 
-    QCOMPARE(MessagesOf(log), (QStringList{LoggedText(LogSlot::ConnectFTP), LoggedText(LogSlot::QueryList), notice,
+    QCOMPARE(MessagesOf(log), (QStringList{LoggedText(LogSlot::ConnectFTP), LoggedText(LogSlot::ConnectionNotEncrypted),
+                                           LoggedText(LogSlot::QueryList), notice,
                                          LoggedText(LogSlot::BuildList), LoggedText(LogSlot::ListFilesAndDirs)}));
     QCOMPARE(checkList.Count(), 1);
     QCOMPARE(earlierHandlerCalls, 0);

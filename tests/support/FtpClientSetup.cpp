@@ -17,6 +17,9 @@ void SetUpClient(FtpClient &client, const QString &host, quint16 port, const QSt
     client.Port = port;
     client.Username = user;
     client.Password = password;
+    // Plain FTP unless a test asks for TLS: most servers the tests script
+    // speak no TLS.
+    client.Encryption = FtpEncryption::None;
     client.SetLimits(limits);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/KeyHookLineEdit.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QFrame>
 #include <QListView>
@@ -66,6 +67,13 @@ public:
     QAction *exitAction() const { return window_.exitAction; }
     QAction *websiteAction() const { return window_.websiteAction; }
     QAction *transferModeAction(FtpTransferMode mode) const { return window_.transferModeItem(mode); }
+    QAction *encryptionAction(FtpEncryption encryption) const
+    {
+        for (QAction *item : window_.encryptionActions->actions())
+            if (item->data().toInt() == static_cast<int>(encryption))
+                return item;
+        return nullptr;
+    }
     const QTimer *fetchingTimer() const { return window_.fetchingTimer; }
 
     // State
@@ -79,7 +87,18 @@ public:
     void SetClientLimits(const FtpClient::Limits &limits) const { window_.ftp.SetLimits(limits); }
     // The client's mode alone, without the menu's mark or settings.ini.
     void SetClientTransferMode(FtpTransferMode mode) const { window_.ftp.TransferMode = mode; }
+    void SetClientEncryption(FtpEncryption encryption) const { window_.ftp.Encryption = encryption; }
     void DisconnectClient() const { window_.ftp.Disconnect(); }
+    // Logs the client in as page 1's Next and page 2's Next would, without
+    // the pages.
+    void ConnectClient(const QString &host, quint16 port, const QString &user, const QString &password) const
+    {
+        window_.ftp.Host = host;
+        window_.ftp.Port = port;
+        window_.ftp.Username = user;
+        window_.ftp.Password = password;
+        window_.ftp.Connect();
+    }
     void GiveRandomNumbers(std::initializer_list<int> draws) const { window_.randomNumbers.Give(draws); }
     // What the timer's tick does, at once.
     void TickFetchingTimer() const { window_.showSelectionPage(); }

@@ -30,6 +30,14 @@ PyFtpd::PyFtpd(QString password, const PyFtpdOptions &options) : password_(std::
         arguments.append(QStringLiteral("--refuse-active"));
     if (options.ipv6)
         arguments.append(QStringLiteral("--ipv6"));
+    if (!options.tlsPem.isEmpty())
+        arguments << QStringLiteral("--tls") << options.tlsPem;
+    if (options.tlsRequired)
+        arguments.append(QStringLiteral("--tls-required"));
+    if (options.sessionReuseRequired)
+        arguments.append(QStringLiteral("--session-reuse-required"));
+    if (options.refuseProt)
+        arguments.append(QStringLiteral("--refuse-prot"));
     process_.start(Python, arguments);
 
     const QDeadlineTimer deadline(StartLimitMs);

@@ -18,6 +18,11 @@ struct PyFtpdOptions {
     bool refuseActiveMode = false;  // PORT and EPRT answered with 500
     bool ipv6 = false;              // on ::1 rather than 127.0.0.1
     QString root;                   // a directory to serve instead of a fresh one
+    // Explicit FTP over TLS with this PEM file (certificate and key) when set.
+    QString tlsPem;
+    bool tlsRequired = false;           // no login or transfer without TLS
+    bool sessionReuseRequired = false;  // data connections must resume the control connection's session
+    bool refuseProt = false;            // PROT answered with 536
 };
 
 class PyFtpd {
@@ -25,6 +30,7 @@ public:
     PyFtpd();  // starts the server; waits at most a few seconds for it
     explicit PyFtpd(QString password);  // the same, with the user's password given
     explicit PyFtpd(const PyFtpdOptions &options);
+    PyFtpd(QString password, const PyFtpdOptions &options);
     ~PyFtpd();
     PyFtpd(const PyFtpd &) = delete;
     PyFtpd &operator=(const PyFtpd &) = delete;
@@ -43,7 +49,6 @@ public:
     QString RootPath() const { return options_.root.isEmpty() ? root_.path() : options_.root; }
 
 private:
-    PyFtpd(QString password, const PyFtpdOptions &options);
 
     QString password_;
     PyFtpdOptions options_;

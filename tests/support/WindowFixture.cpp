@@ -1,5 +1,6 @@
 #include "support/WindowFixture.h"
 
+#include "app/EncryptionPrompts.h"
 #include "support/RobotsExpectations.h"
 
 #include <QAbstractButton>
@@ -15,12 +16,25 @@
 #include <QTest>
 #include <QTimer>
 
-WindowFixture::WindowFixture(const Prepare &prepare)
+WindowFixture::WindowFixture(const Prepare &prepare, bool plainFtp)
 {
     if (prepare)
         prepare(dir_);
+    EncryptionPrompts::SetUnencryptedQuestion([this](const QString &host, qint32 port) {
+        questions_.append(QStringLiteral("unencrypted %1:%2").arg(host).arg(port));
+        return EncryptionPrompts::UnencryptedAnswer{answers_.continueUnencrypted, answers_.dontAskAgain};
+    });
+    EncryptionPrompts::SetCertificateQuestion([this](const ServerCertificate &certificate, bool changed) {
+        questions_.append(QStringLiteral("certificate %1:%2%3")
+                              .arg(certificate.host)
+                              .arg(certificate.port)
+                              .arg(changed ? QStringLiteral(" changed") : QString()));
+        return answers_.trustCertificate;
+    });
     form_ = std::make_unique<MainWindow>();
     probe_ = std::make_unique<MainWindowProbe>(*form_);
+    if (plainFtp)
+        probe_->SetClientEncryption(FtpEncryption::None);
     form_->show();
     form_->activateWindow();
     if (!QTest::qWaitForWindowExposed(form_.get()))
@@ -31,6 +45,8 @@ WindowFixture::~WindowFixture()
 {
     probe_.reset();
     form_.reset();
+    EncryptionPrompts::SetUnencryptedQuestion({});
+    EncryptionPrompts::SetCertificateQuestion({});
 }
 
 QString WindowFixture::VisiblePages() const

@@ -1,12 +1,17 @@
 #pragma once
 // The real main window in a fresh working directory, with the error display
-// recorded, for tests that drive it through key and mouse events.
+// recorded, for tests that drive it through key and mouse events. The
+// window's client speaks plain FTP unless asked otherwise; the log line that
+// says so is PlainFtpMessage.
 
 #include "support/MainWindowProbe.h"
 #include "support/Fixtures.h"
 
 #include <QString>
 #include <memory>
+
+inline const QString PlainFtpMessage =
+    QStringLiteral("A kapcsolat NEM titkosított: a jelszó és a lista titkosítatlanul megy át.");
 
 class QAbstractButton;
 class QLineEdit;
@@ -15,7 +20,9 @@ class WindowFixture {
 public:
     // Files put into the working directory before the window is created.
     using Prepare = std::function<void(const WorkingDirectory &)>;
-    explicit WindowFixture(const Prepare &prepare = {});
+    // `plainFtp` sets the window's client to plain FTP after start-up, as
+    // the scripted servers speak no TLS; false leaves what settings.ini says.
+    explicit WindowFixture(const Prepare &prepare = {}, bool plainFtp = true);
     ~WindowFixture();
 
     MainWindow &window() { return *form_; }
@@ -24,6 +31,16 @@ public:
     MainWindowProbe *operator->() { return probe_.get(); }
     const WorkingDirectory &dir() const { return dir_; }
     QStringList &errors() { return errors_.shown; }
+    // The encryption questions asked: "unencrypted host:port" or
+    // "certificate host:port" (with " changed" when another one was
+    // trusted). Each is answered as set below; no dialog blocks.
+    QStringList &questions() { return questions_; }
+    struct Answers {
+        bool continueUnencrypted = false;
+        bool dontAskAgain = false;
+        bool trustCertificate = false;
+    };
+    Answers &answers() { return answers_; }
 
     // The visible pages in stacking order, e.g. "1" or "2,4".
     QString VisiblePages() const;
@@ -48,6 +65,8 @@ public:
 private:
     WorkingDirectory dir_;
     ErrorRecorder errors_;
+    QStringList questions_;
+    Answers answers_;
     std::unique_ptr<MainWindow> form_;
     std::unique_ptr<MainWindowProbe> probe_;
 };

@@ -2,9 +2,15 @@
 chooses, serving one directory to one user with every permission.
 
 Usage: ftpd.py ROOT USER PASSWORD [--refuse-active] [--ipv6]
+                [--tls PEM [--tls-required] [--session-reuse-required] [--refuse-prot]]
 
 --refuse-active answers PORT and EPRT with 500, as a server does that allows
-only passive mode; --ipv6 listens on ::1 instead.
+only passive mode; --ipv6 listens on ::1 instead. --tls offers explicit FTP
+over TLS with the certificate and key in PEM; --tls-required refuses USER
+before AUTH TLS and transfers before PROT P; --session-reuse-required answers
+a protected data connection that does not resume the control connection's
+TLS session with "522 SSL connection failed: session reuse required" and
+closes it, as widely used servers do; --refuse-prot answers PROT with 536.
 
 Prints "PORT <number>" on standard output once it listens. It ends when its
 standard input closes, so it never outlives the test that started it.
@@ -25,6 +31,37 @@ def end_when_stdin_closes():
     os._exit(0)
 
 
+def tls_handler(options):
+    from OpenSSL._util import lib
+    from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler
+
+    class ReuseCheckingDTPHandler(TLS_DTPHandler):
+        def send(self, data):
+            # Writing would end the handshake inside OpenSSL, past the check.
+            if self._ssl_accepting:
+                return 0
+            return super().send(data)
+
+        def handle_ssl_established(self):
+            if not lib.SSL_session_reused(self.socket._ssl):
+                self.cmd_channel.respond("522 SSL connection failed: session reuse required")
+                self.close()
+                return
+            super().handle_ssl_established()
+
+    class Handler(TLS_FTPHandler):
+        if "--refuse-prot" in options:
+            def ftp_PROT(self, line):
+                self.respond("536 Protection level not supported.")
+
+    Handler.certfile = options[options.index("--tls") + 1]
+    Handler.tls_control_required = "--tls-required" in options
+    Handler.tls_data_required = "--tls-required" in options
+    if "--session-reuse-required" in options:
+        Handler.dtp_handler = ReuseCheckingDTPHandler
+    return Handler
+
+
 def main():
     root, user, password = sys.argv[1:4]
     options = sys.argv[4:]
@@ -33,6 +70,8 @@ def main():
     authorizer = DummyAuthorizer()
     authorizer.add_user(user, password, root, perm="elradfmwMT")
     handler = FTPHandler
+    if "--tls" in options:
+        handler = tls_handler(options)
     handler.authorizer = authorizer
     handler.banner = "pyftpdlib test server ready"
     if "--refuse-active" in options:

@@ -1,0 +1,47 @@
+#pragma once
+// The TLS side of the FTP client: the configuration its connections use, the
+// blocking handshake as TLS client, and a listener whose connections can be
+// turned into TLS client connections (active mode with protected data).
+
+#include "platform/ServerCertificate.h"
+
+#include <QList>
+#include <QSslConfiguration>
+#include <QSslError>
+#include <QTcpServer>
+#include <chrono>
+#include <functional>
+
+class QSslCertificate;
+class QSslSocket;
+
+namespace FtpTls {
+
+// The system's trusted CAs and default ciphers, TLS 1.2 or later, the peer
+// verified, and the session kept so that data connections can resume it.
+QSslConfiguration ClientConfiguration();
+
+QString Sha256Of(const QSslCertificate &certificate);  // lowercase hex
+
+ServerCertificate Describe(const QSslCertificate &certificate, const QString &host, qint32 port,
+                           const QList<QSslError> &errors);
+
+// Asked when verification fails; true goes on with the handshake.
+using ErrorDecision = std::function<bool(const QList<QSslError> &errors)>;
+
+// Starts the handshake without waiting: the data connection's hello can wait
+// at the server while the transfer command is sent.
+void StartHandshake(QSslSocket &socket, const QString &peerName, const QSslConfiguration &configuration,
+                    ErrorDecision decide);
+// Waits for the handshake that StartHandshake began. Throws
+// EConnectionDeclined when the decision turned the certificate down, else
+// ENetworkError when it fails; `what` names the connection.
+void FinishHandshake(QSslSocket &socket, std::chrono::milliseconds wait, const QString &what);
+
+// Hands out QSslSocket connections (still plain) from nextPendingConnection.
+class Listener : public QTcpServer {
+protected:
+    void incomingConnection(qintptr descriptor) override;
+};
+
+}  // namespace FtpTls
