@@ -49,6 +49,7 @@ inline constexpr auto LanguageTable = [] {
         Control("Step1", "Password", "Jelszó:", "Label2"),
         Control("Step1", "Host", "Hoszt / Szerver:", "Label3"),
         Control("Step1", "Port", "Port:", "Label4"),
+        Control("Step1", "Folder", "A honlap mappája (üres: a belépési mappa):", "Label12"),
         Control("GlobalStrings", "Next", "Tovább >>", "Button1"),
         Control("Step2", "Caption", "2. lépés: Adja meg a lekérési beállításokat.", "Label11"),
         Control("Step2", "FileListToRobotsTxt", "Fájllista robots.txt fájlba írása", "CheckBox1"),

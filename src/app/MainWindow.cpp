@@ -8,6 +8,7 @@
 #include "robots/Publisher.h"
 
 #include "settings/SettingsFile.h"
+#include "platform/QuestionBox.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -51,11 +52,11 @@ void MainWindow::connectHandlers()
     // Every handler runs inside the guard that shows what it throws.
     auto guarded = [](auto handler) { return [handler] { ErrorDisplay::Guard(handler); }; };
 
-    for (KeyHookLineEdit *field : {userNameEdit, passwordEdit, hostEdit, portEdit}) {
+    for (KeyHookLineEdit *field : {userNameEdit, passwordEdit, hostEdit, portEdit})
         connect(field, &QLineEdit::textChanged, this, guarded([this] { updateConnectionNext(); }));
+    for (KeyHookLineEdit *field : {userNameEdit, passwordEdit, hostEdit, portEdit, siteFolderEdit})
         connect(field, &KeyHookLineEdit::keyReleased, this,
                 [this](int keyCode) { ErrorDisplay::Guard([&] { nextOnEnter(keyCode); }); });
-    }
     portEdit->SetCharFilter([this](QChar typed) { return isPortCharacter(typed); });
 
     connect(connectionNextButton, &QPushButton::clicked, this, guarded([this] { acceptConnection(); }));
@@ -198,6 +199,7 @@ void MainWindow::restoreConnectionFields()
     userNameEdit->setText(fields.Username);
     hostEdit->setText(fields.Host);
     portEdit->SetWholeText(fields.Port);  // a stored port longer than typing allows stays whole
+    siteFolderEdit->setText(fields.Folder);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -236,12 +238,22 @@ void MainWindow::acceptConnection()
     ftp.Host = hostEdit->text();
     ftp.Port = StrToInt(portEdit->text());
     // An open connection to another server or account is ended, so that the
-    // next listing and upload go where the user now sees.
-    if (ftp.ConnectedWithOtherValues())
+    // next listing and upload go where the user now sees; so is one that
+    // changed to another site folder, whose paths are relative to the login
+    // directory.
+    const QByteArray folder = siteFolderEdit->text().toUtf8();
+    if (ftp.ConnectedWithOtherValues() || (folder != siteFolder.path && siteFolder.entered))
         ftp.Disconnect();
+    siteFolder.path = folder;
     hidePage(connectionPage);
     optionsPage->show();
-    StoreConnectionFields(*settingsFile, {userNameEdit->text(), hostEdit->text(), portEdit->text()});
+    storeConnectionFields();
+}
+
+void MainWindow::storeConnectionFields()
+{
+    StoreConnectionFields(*settingsFile,
+                          {userNameEdit->text(), hostEdit->text(), portEdit->text(), siteFolderEdit->text()});
 }
 
 // --- Page 2 and page 3 ---------------------------------------------------
@@ -279,9 +291,25 @@ QRadioButton *MainWindow::listingModeRadio(ListingMode mode) const
 
 void MainWindow::fetchListing()
 {
-    serverDirectory = FetchListing(ftp, activityLog, chosenListingMode(), checkList);
+    serverDirectory = FetchListing(ftp, activityLog, chosenListingMode(), checkList, siteFolder);
+    if (!serverDirectory.webRootGuess.isEmpty() && offerSiteFolder(serverDirectory.webRootGuess)) {
+        checkList.Clear();
+        serverDirectory = FetchListing(ftp, activityLog, chosenListingMode(), checkList, siteFolder);
+    }
     if (!fetchingTimer->isActive())  // turning it on again does not restart the period
         fetchingTimer->start();
+}
+
+// The login directory looks like a home directory with the site in one
+// folder: that folder becomes the site folder only when the user agrees.
+bool MainWindow::offerSiteFolder(const QByteArray &folder)
+{
+    if (!QuestionBox::Ask(activityLog.Message(LogSlot::OfferSiteFolder, QString::fromUtf8(folder))))
+        return false;
+    siteFolderEdit->setText(QString::fromUtf8(folder));
+    siteFolder.path = folder;
+    storeConnectionFields();
+    return true;
 }
 
 // Runs after a listing that completed: page 3 until the timer's tick.
@@ -319,7 +347,8 @@ void MainWindow::publishRobotsTxt()
     options.upload = uploadCheckBox->isChecked();
     options.overwriteExisting = overwriteCheckBox->isChecked();
     options.saveLog = saveLogCheckBox->isChecked();
-    PublishRobotsTxt(ftp, activityLog, checkList, options, serverDirectory, robotsTxtLines, randomNumbers);
+    PublishRobotsTxt(ftp, activityLog, checkList, options, serverDirectory, robotsTxtLines, randomNumbers,
+                     siteFolder);
     hidePage(selectionPage);
     resultsPage->show();
     resultsPageShown_.start();

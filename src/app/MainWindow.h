@@ -65,7 +65,9 @@ private:
     void nextOnEnter(int keyCode);
     static bool isPortCharacter(QChar typed);
     void acceptConnection();
+    void storeConnectionFields();
     void fetchListing();
+    bool offerSiteFolder(const QByteArray &folder);
     void showFetchingPage();
     void showSelectionPage();
     void backToConnection();
@@ -103,7 +105,7 @@ private:
     // Pages; labels and the group box are reached by object name only.
     QFrame *connectionPage, *optionsPage, *fetchingPage, *selectionPage, *resultsPage;
     // Page 1
-    KeyHookLineEdit *userNameEdit, *passwordEdit, *hostEdit, *portEdit;
+    KeyHookLineEdit *userNameEdit, *passwordEdit, *hostEdit, *portEdit, *siteFolderEdit;
     QPushButton *connectionNextButton;
     // Page 2
     QCheckBox *saveRobotsTxtCheckBox, *uploadCheckBox, *overwriteCheckBox, *saveLogCheckBox;
@@ -132,6 +134,7 @@ private:
     CheckListModel checkList;         // the rows of entryList
     LineBuffer robotsTxtLines;        // the lines of robots.txt being built
     ServerDirectory serverDirectory;  // the last listing, and the old robots.txt since
+    SiteFolder siteFolder;            // where the site lies on the server
     RandomNumbers randomNumbers;
     std::unique_ptr<ProfileFile> settingsFile;
 

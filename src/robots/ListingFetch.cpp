@@ -7,6 +7,7 @@
 #include "robots/RobotsTxtName.h"
 #include "robots/ServerConnection.h"
 #include "robots/TransferNoticeLog.h"
+#include "robots/WebRootGuess.h"
 
 #include <QSet>
 #include <utility>
@@ -75,10 +76,10 @@ bool IsOffered(const QByteArray &name)
 }
 
 ServerDirectory FetchListing(FtpClient &client, ActivityLog &log, ListingMode mode,
-                             CheckListModel &checkList)
+                             CheckListModel &checkList, SiteFolder &site)
 {
     const TransferNoticeLog notices(client, log);
-    ConnectWhenNeeded(client, log, LogSlot::ConnectFTP);
+    ConnectWhenNeeded(client, log, LogSlot::ConnectFTP, site);
     log.AddLogEntry(LogSlot::QueryList);
     QByteArrayList lines = client.List();
     LogWhenIncomplete(client, log);
@@ -95,6 +96,8 @@ ServerDirectory FetchListing(FtpClient &client, ActivityLog &log, ListingMode mo
     // Any entry of that name counts, whatever its kind and whatever the
     // check list shows, so an old robots.txt is never overwritten unseen.
     server.robotsTxtName = ListedRobotsTxt(entries);
+    if (site.path.isEmpty())
+        server.webRootGuess = GuessWebRoot(entries);
 
     OfferedRows offered;
     switch (mode) {

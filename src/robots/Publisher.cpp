@@ -136,10 +136,10 @@ void Store(FtpClient &client, const ActivityLog &log, const QString &localPath, 
 
 PublishedNames PublishRobotsTxt(FtpClient &client, ActivityLog &log, const CheckListModel &checkList,
                       const PublishOptions &options, ServerDirectory &server,
-                      LineBuffer &robotstxt, RandomNumbers &random)
+                      LineBuffer &robotstxt, RandomNumbers &random, SiteFolder &site)
 {
     const TransferNoticeLog notices(client, log);
-    ConnectWhenNeeded(client, log, LogSlot::ReconnectFTP);
+    ConnectWhenNeeded(client, log, LogSlot::ReconnectFTP, site);
     const int tempNumber = random.Below(9999);
     const int runNumber = random.Below(999);
 

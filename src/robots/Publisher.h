@@ -1,7 +1,8 @@
 #pragma once
 // Next on page 4: build robots.txt from the ticked entries, save it, upload
-// it when asked, end the FTP connection and save the log when asked.
+// it to the site folder when asked, end the FTP connection and save the log when asked.
 
+#include "robots/ServerConnection.h"
 #include "robots/ServerDirectory.h"
 
 #include <QString>
@@ -34,4 +35,4 @@ struct PublishedNames {
 // again.
 PublishedNames PublishRobotsTxt(FtpClient &client, ActivityLog &log, const CheckListModel &checkList,
                       const PublishOptions &options, ServerDirectory &server,
-                      LineBuffer &robotstxt, RandomNumbers &random);
+                      LineBuffer &robotstxt, RandomNumbers &random, SiteFolder &site);

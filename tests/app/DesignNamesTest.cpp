@@ -80,6 +80,8 @@ const DesignName DesignNames[] = {
     {"Edit3", "KeyHookLineEdit", "Panel1", Member<&P::hostEdit>()},
     {"Label4", "QLabel", "Panel1", {}, "Step1/Port"},
     {"Edit4", "KeyHookLineEdit", "Panel1", Member<&P::portEdit>()},
+    {"Label12", "QLabel", "Panel1", {}, "Step1/Folder"},
+    {"Edit6", "KeyHookLineEdit", "Panel1", Member<&P::siteFolderEdit>()},
     {"Button1", "QPushButton", "Panel1", Member<&P::connectionNextButton>(), "GlobalStrings/Next"},
     // Page 2: options
     {"Label11", "QLabel", "Panel2", {}, "Step2/Caption"},

@@ -46,7 +46,8 @@ private slots:
         // what happened and carry a value or end a sentence.
         const QList<LogSlot> reports = {LogSlot::ServerClosedConnection, LogSlot::ListIncomplete,
                                         LogSlot::LongNamesLeftOut, LogSlot::UploadFailedOldDeleted,
-                                        LogSlot::UploadFailedOldMoved};
+                                        LogSlot::UploadFailedOldMoved, LogSlot::SiteFolderMissing,
+                                        LogSlot::OfferSiteFolder};
         for (int slot = 0; slot < LogSlotCount; ++slot) {
             QVERIFY(!messages[slot].isEmpty());
             QCOMPARE(messages[slot].endsWith(QStringLiteral("...")), !reports.contains(LogSlot(slot)));

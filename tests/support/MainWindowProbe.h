@@ -40,6 +40,7 @@ public:
     KeyHookLineEdit *passwordEdit() const { return window_.passwordEdit; }
     KeyHookLineEdit *hostEdit() const { return window_.hostEdit; }
     KeyHookLineEdit *portEdit() const { return window_.portEdit; }
+    KeyHookLineEdit *siteFolderEdit() const { return window_.siteFolderEdit; }
     QPushButton *connectionNextButton() const { return window_.connectionNextButton; }
     // Page 2
     QCheckBox *saveRobotsTxtCheckBox() const { return window_.saveRobotsTxtCheckBox; }
@@ -74,6 +75,7 @@ public:
     CheckListModel &checkList() const { return window_.checkList; }
     const LineBuffer &robotsTxtLines() const { return window_.robotsTxtLines; }
     ServerDirectory &serverDirectory() const { return window_.serverDirectory; }
+    const SiteFolder &siteFolder() const { return window_.siteFolder; }
 
     // Seams
     void SetClientLimits(const FtpClient::Limits &limits) const { window_.ftp.SetLimits(limits); }
