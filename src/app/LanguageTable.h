@@ -67,6 +67,7 @@ inline constexpr auto LanguageTable = [] {
         Control("Step3", "Caption", "Lista lekérése...", "Label7"),
         Control("Step4", "Caption", "4. lépés: Jelölje ki a listázandó fájlokat/könyvtárakat!", "Label8"),
         Control("Step4", "CheckAll", "Összes kijelölése", "CheckBox4"),
+        Control("Step4", "Up", "Fel", "Button8"),
         Control("GlobalStrings", "Back", "<< Vissza", "Button7"),
         Control("GlobalStrings", "Next", "Tovább >>", "Button4"),
         Control("Step5", "Caption", "5. lépés: A beállításoknak megfelelő folyamatok végrehajtása...", "Label5"),

@@ -69,6 +69,10 @@ void MainWindow::connectHandlers()
     connect(optionsBackButton, &QPushButton::clicked, this, guarded([this] { backToConnection(); }));
     connect(selectionBackButton, &QPushButton::clicked, this, guarded([this] { backToOptions(); }));
     connect(selectAllCheckBox, &QCheckBox::toggled, this, guarded([this] { selectAll(); }));
+    // A double click or Enter on a folder opens it.
+    connect(entryList, &QListView::activated, this,
+            [this](const QModelIndex &index) { ErrorDisplay::Guard([&] { openFolder(index.row()); }); });
+    connect(upButton, &QPushButton::clicked, this, guarded([this] { goUp(); }));
     connect(selectionNextButton, &QPushButton::clicked, this, guarded([this] { publishRobotsTxt(); }));
     // A click that reaches page 5 as soon as it appears is the second half of
     // a double click on page 4's Next, whose place Close takes: it does
@@ -296,6 +300,8 @@ void MainWindow::fetchListing()
         checkList.Clear();
         serverDirectory = FetchListing(ftp, activityLog, chosenListingMode(), checkList, siteFolder);
     }
+    folders.Reset();
+    showFolderPath();
     if (!fetchingTimer->isActive())  // turning it on again does not restart the period
         fetchingTimer->start();
 }
@@ -330,9 +336,39 @@ void MainWindow::showSelectionPage()
 
 void MainWindow::selectAll() { checkList.SetAllChecked(selectAllCheckBox->isChecked()); }
 
+void MainWindow::openFolder(int row)
+{
+    if (row < 0 || row >= checkList.Count() || !checkList.Folder(row))
+        return;
+    const QByteArray path = ChildPath(folders.Shown(), checkList.Name(row));
+    if (folders.Opened(path)) {
+        folders.Show(path, checkList);
+    } else {
+        CheckListModel listed;  // the shown list stays as it is when the listing fails
+        FetchFolderListing(ftp, activityLog, chosenListingMode(), listed, siteFolder, path);
+        folders.Listed(path, listed, checkList);
+    }
+    showFolderPath();
+}
+
+void MainWindow::goUp()
+{
+    if (!folders.Shown().isEmpty())
+        folders.Show(ParentPath(folders.Shown()), checkList);
+    showFolderPath();
+}
+
+void MainWindow::showFolderPath()
+{
+    findChild<QLabel *>(QStringLiteral("Label13"))->setText(folders.ShownAsPath());
+    upButton->setEnabled(!folders.Shown().isEmpty());
+}
+
 void MainWindow::backToOptions()
 {
     checkList.Clear();
+    folders.Reset();
+    showFolderPath();
     selectAllCheckBox->setChecked(false);
     hidePage(selectionPage);
     optionsPage->show();
@@ -347,7 +383,7 @@ void MainWindow::publishRobotsTxt()
     options.upload = uploadCheckBox->isChecked();
     options.overwriteExisting = overwriteCheckBox->isChecked();
     options.saveLog = saveLogCheckBox->isChecked();
-    PublishRobotsTxt(ftp, activityLog, checkList, options, serverDirectory, robotsTxtLines, randomNumbers,
+    PublishRobotsTxt(ftp, activityLog, folders.Disallowed(checkList), options, serverDirectory, robotsTxtLines, randomNumbers,
                      siteFolder);
     hidePage(selectionPage);
     resultsPage->show();
@@ -373,6 +409,8 @@ void MainWindow::startNewListing()
     checkList.Clear();
     activityLog.Clear();
     robotsTxtLines.Clear();
+    folders.Reset();
+    showFolderPath();
     resetOptionsPage();
     selectAllCheckBox->setChecked(false);
     for (QFrame *panel : {resultsPage, selectionPage, fetchingPage, optionsPage})

@@ -8,6 +8,7 @@
 #include "platform/LineBuffer.h"
 #include "robots/ActivityLog.h"
 #include "robots/CheckListModel.h"
+#include "robots/FolderSelection.h"
 #include "robots/ListingFetch.h"
 #include "robots/RandomNumbers.h"
 #include "robots/ServerDirectory.h"
@@ -73,6 +74,9 @@ private:
     void backToConnection();
     void backToOptions();
     void selectAll();
+    void openFolder(int row);
+    void goUp();
+    void showFolderPath();
     void publishRobotsTxt();
     void startNewListing();
     void updateOverwriteEnabled();
@@ -113,6 +117,7 @@ private:
     KeyHookLineEdit *userAgentEdit;
     QPushButton *optionsBackButton, *optionsNextButton;
     // Page 4
+    QPushButton *upButton;
     QCheckBox *selectAllCheckBox;
     QListView *entryList;
     QPushButton *selectionBackButton, *selectionNextButton;
@@ -135,6 +140,7 @@ private:
     LineBuffer robotsTxtLines;        // the lines of robots.txt being built
     ServerDirectory serverDirectory;  // the last listing, and the old robots.txt since
     SiteFolder siteFolder;            // where the site lies on the server
+    FolderSelection folders;          // the folders opened on page 4, with their ticks
     RandomNumbers randomNumbers;
     std::unique_ptr<ProfileFile> settingsFile;
 

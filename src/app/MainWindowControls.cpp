@@ -161,8 +161,13 @@ void MainWindow::createControls()
 
     // Page 4: selection
     geometry_.Place(FixedLabel(selectionPage, "Label8"), 8, 8, 225, 26);  // the page's caption
+    upButton = button(selectionPage, "Button8", 8, 36, 65, 21);
+    upButton->setEnabled(false);
     selectAllCheckBox = checkBox(selectionPage, "CheckBox4", 134, 38, 99, 17);
-    entryList = geometry_.Place(Named(new QListView(selectionPage), "CheckListBox1"), 8, 56, 225, 177);
+    // The path of the folder shown, set by the window, never by a language.
+    geometry_.Place(Named(new QLabel(QStringLiteral("/"), selectionPage), "Label13"), 8, 60, 225, 13)
+        ->setTextFormat(Qt::PlainText);
+    entryList = geometry_.Place(Named(new QListView(selectionPage), "CheckListBox1"), 8, 76, 225, 157);
     entryList->setModel(&checkList);
     ShowWholeRows(entryList);
     selectionBackButton = button(selectionPage, "Button7", 64, 240, 81, 25);
@@ -216,7 +221,7 @@ void MainWindow::setTabOrder()
         connectionNextButton, userNameEdit, passwordEdit, hostEdit, portEdit, siteFolderEdit,                      // page 1
         optionsNextButton, saveRobotsTxtCheckBox, uploadCheckBox, filesAndDirsRadio, onlyFilesRadio, onlyDirsRadio,  // page 2
         optionsBackButton, saveLogCheckBox, userAgentEdit, overwriteCheckBox,
-        entryList, selectionNextButton, selectAllCheckBox, selectionBackButton,                               // page 4
+        entryList, selectionNextButton, upButton, selectAllCheckBox, selectionBackButton,                     // page 4
         closeButton, logView, newListingButton,                                                  // page 5
     };
     for (qsizetype i = 1; i < order.size(); ++i)

@@ -611,6 +611,11 @@ void FtpClient::ChangeDirectory(const QByteArray &path)
     d->Guarded([&] { d->Command("CWD " + path, {200, 250}); });
 }
 
+void FtpClient::ChangeToParent()
+{
+    d->Guarded([&] { d->Command("CDUP", {200, 250}); });
+}
+
 void FtpClient::Delete(const QByteArray &name)
 {
     d->Guarded([&] { d->Command("DELE " + name, {250}); });

@@ -96,6 +96,7 @@ public:
     QByteArrayList List();         // LIST, as lines
     QByteArrayList NameList();     // NLST, as lines
     void ChangeDirectory(const QByteArray &path);  // CWD
+    void ChangeToParent();                         // CDUP
     void Delete(const QByteArray &name);
     void Rename(const QByteArray &from, const QByteArray &to);  // ERenameSourceError at RNFR
     void Put(const QString &localPath, const QByteArray &remoteName);  // STOR

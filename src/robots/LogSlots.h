@@ -17,6 +17,7 @@
 //   UploadFailedOldMoved: %1 is the backup name
 //   ChangeToSiteFolder, SiteFolderMissing: %1 is the site folder
 //   OfferSiteFolder: the question whether %1 is to be the site folder
+//   OpenFolder: %1 is the folder's path from the site folder
 #define PEMBROOK_LOG_SLOTS(SLOT) \
     SLOT(ConnectFTP, "FTP Kapcsolódás...")                                                                       \
     SLOT(DisconnectFTP, "FTP kapcsolat bontása...")                                                              \
@@ -41,7 +42,8 @@
     SLOT(UploadFailedOldMoved, "Az előző robots.txt átnevezve erre: %1, így a szerveren most nincs robots.txt.") \
     SLOT(ChangeToSiteFolder, "Váltás a honlap mappájára: %1...")                                                 \
     SLOT(SiteFolderMissing, "A honlap mappája nem nyitható meg: %1")                                           \
-    SLOT(OfferSiteFolder, "A belépési mappában nincs honlap, de van egy %1 mappa. Ez legyen a honlap mappája?")
+    SLOT(OfferSiteFolder, "A belépési mappában nincs honlap, de van egy %1 mappa. Ez legyen a honlap mappája?") \
+    SLOT(OpenFolder, "Mappa megnyitása: %1...")
 
 enum class LogSlot {
 #define PEMBROOK_LOG_SLOT_NAME(key, text) key,

@@ -29,7 +29,36 @@ void ConnectWhenNeeded(FtpClient &client, ActivityLog &log, LogSlot announce, Si
             log.AddLogEntry(LogSlot::ServerClosedConnection, serverText);
         log.AddLogEntry(announce);
         site.entered = false;
+        site.below.clear();
         client.Connect();
     }
     EnterSiteFolder(client, log, site);
+}
+
+QByteArray ChildPath(const QByteArray &path, const QByteArray &name)
+{
+    return path.isEmpty() ? name : path + '/' + name;
+}
+
+QByteArray ParentPath(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray() : path.left(slash);
+}
+
+void MoveBelowSite(FtpClient &client, ActivityLog &log, SiteFolder &site, const QByteArray &path)
+{
+    const auto isWithin = [](const QByteArray &inner, const QByteArray &outer) {
+        return outer.isEmpty() || inner == outer || inner.startsWith(outer + '/');
+    };
+    while (!isWithin(path, site.below)) {
+        client.ChangeToParent();
+        site.below = ParentPath(site.below);
+    }
+    if (path == site.below)
+        return;
+    const QByteArray rest = site.below.isEmpty() ? path : path.mid(site.below.size() + 1);
+    log.AddLogEntry(LogSlot::OpenFolder, QString::fromUtf8(QByteArray('/' + path + '/')));
+    client.ChangeDirectory(rest);
+    site.below = path;
 }

@@ -18,6 +18,9 @@ struct SiteFolder {
     // Whether the open connection has changed to it; a new connection starts
     // in the login directory again.
     bool entered = false;
+    // Where the client is below the site folder ("images/private"); empty at
+    // the site folder itself.
+    QByteArray below;
 };
 
 // Connects and logs in when the client is not connected, or when the server
@@ -27,3 +30,12 @@ struct SiteFolder {
 // to the site folder unless this connection already did. A folder the server
 // refuses throws an error that names it, with the server's words.
 void ConnectWhenNeeded(FtpClient &client, ActivityLog &log, LogSlot announce, SiteFolder &site);
+
+// Takes the client from where it is below the site folder to `path` (empty:
+// the site folder): CDUP out of the folders not on the way, then one CWD
+// into the rest, announced in the log.
+void MoveBelowSite(FtpClient &client, ActivityLog &log, SiteFolder &site, const QByteArray &path);
+
+// "a/b" and "c" give "a/b/c"; the parent of "a/b" is "a", of "a" the empty path.
+QByteArray ChildPath(const QByteArray &path, const QByteArray &name);
+QByteArray ParentPath(const QByteArray &path);

@@ -102,7 +102,9 @@ const DesignName DesignNames[] = {
     {"Label7", "QLabel", "Panel3", {}, "Step3/Caption"},
     // Page 4: selection
     {"Label8", "QLabel", "Panel4", {}, "Step4/Caption"},
+    {"Button8", "QPushButton", "Panel4", Member<&P::upButton>(), "Step4/Up"},
     {"CheckBox4", "QCheckBox", "Panel4", Member<&P::selectAllCheckBox>(), "Step4/CheckAll"},
+    {"Label13", "QLabel", "Panel4", {}},
     {"CheckListBox1", "QListView", "Panel4", Member<&P::entryList>()},
     {"Button7", "QPushButton", "Panel4", Member<&P::selectionBackButton>(), "GlobalStrings/Back"},
     {"Button4", "QPushButton", "Panel4", Member<&P::selectionNextButton>(), "GlobalStrings/Next"},

@@ -45,7 +45,7 @@ struct Session {
     {
         PublishOptions named = options;
         named.userName = QString::fromUtf8(User);
-        return PublishRobotsTxt(client, log, checkList, named, directory, robotstxt, random, site);
+        return PublishRobotsTxt(client, log, checkList.CheckedEntries(), named, directory, robotstxt, random, site);
     }
     QByteArrayList CommandsAfterLogin() const
     {

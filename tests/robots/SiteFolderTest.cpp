@@ -4,20 +4,10 @@
 // directory that looks like a home directory offers its one web-root folder.
 
 #include "platform/Errors.h"
-#include "platform/FtpClient.h"
-#include "platform/LineBuffer.h"
-#include "robots/ActivityLog.h"
-#include "robots/CheckListModel.h"
-#include "robots/ListingFetch.h"
-#include "robots/Publisher.h"
-#include "robots/RandomNumbers.h"
 #include "robots/WebRootGuess.h"
 #include "support/Caught.h"
-#include "support/Fixtures.h"
-#include "support/FtpClientSetup.h"
-#include "support/FtpSteps.h"
 #include "support/RobotsExpectations.h"
-#include "support/ScriptedFtpServer.h"
+#include "support/SiteSession.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
@@ -26,38 +16,9 @@ using namespace FtpScript;
 
 namespace {
 
-const QByteArray User = "anna";
-const QByteArray Password = "secret";
-
-struct Session {
-    explicit Session(const QList<Step> &script, const QByteArray &folder) : server(script)
-    {
-        SetUpClient(client, server, QString::fromUtf8(User), QString::fromUtf8(Password));
-        log.Messages = BuiltInLogMessages();
-        site.path = folder;
-        random.Seed(7);
-    }
-    ServerDirectory Fetch() { return FetchListing(client, log, ListingMode::FilesAndDirs, checkList, site); }
-    void Publish(bool overwrite)
-    {
-        PublishOptions options;
-        options.userName = QString::fromUtf8(User);
-        options.upload = true;
-        options.overwriteExisting = overwrite;
-        PublishRobotsTxt(client, log, checkList, options, directory, robotstxt, random, site);
-    }
-    QByteArrayList Commands() const { return FtpSteps::ReceivedCommands(server); }
-
-    WorkingDirectory workingDirectory;
-    ScriptedFtpServer server;
-    FtpClient client;
-    ActivityLog log;
-    CheckListModel checkList;
-    ServerDirectory directory;
-    LineBuffer robotstxt;
-    RandomNumbers random;
-    SiteFolder site;
-};
+using Session = SiteSession;
+const QByteArray User = SiteSession::User;
+const QByteArray Password = SiteSession::Password;
 
 ListingEntry Dir(const char *name) { return {name, EntryKind::Directory}; }
 ListingEntry File(const char *name) { return {name, EntryKind::File}; }
@@ -94,7 +55,7 @@ private slots:
                                    + QList{On("CWD public_html").Reply("250 Now there")}
                                    + FtpSteps::Listing({"index.html"});
         Session s(script, "public_html");
-        s.directory = s.Fetch();
+        s.Fetch();
         QCOMPARE(CheckListNames(s.checkList), QByteArrayList{"index.html"});
         s.checkList.SetChecked(0, true);
         s.random.Give({0, 0, 0});

@@ -102,7 +102,7 @@ void TransferNoticeLogTest::publishingLogsTheMoveToPassive()
 
     ServerDirectory directory;  // the listing showed no robots.txt
     SiteFolder loginDirectory;
-    PublishRobotsTxt(client, log, checkList, options, directory, robotstxt, random, loginDirectory);
+    PublishRobotsTxt(client, log, checkList.CheckedEntries(), options, directory, robotstxt, random, loginDirectory);
 
     const QStringList messages = MessagesOf(log);
     const qsizetype upload = messages.indexOf(LoggedText(LogSlot::NewRobotsTxtUpload));

@@ -52,6 +52,7 @@ public:
     QPushButton *optionsBackButton() const { return window_.optionsBackButton; }
     QPushButton *optionsNextButton() const { return window_.optionsNextButton; }
     // Page 4
+    QPushButton *upButton() const { return window_.upButton; }
     QCheckBox *selectAllCheckBox() const { return window_.selectAllCheckBox; }
     QListView *entryList() const { return window_.entryList; }
     QPushButton *selectionBackButton() const { return window_.selectionBackButton; }
