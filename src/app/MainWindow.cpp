@@ -9,6 +9,7 @@
 #include "robots/Publisher.h"
 
 #include "settings/SettingsFile.h"
+#include "platform/QuestionBox.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -52,11 +53,11 @@ void MainWindow::connectHandlers()
     // Every handler runs inside the guard that shows what it throws.
     auto guarded = [](auto handler) { return [handler] { ErrorDisplay::Guard(handler); }; };
 
-    for (KeyHookLineEdit *field : {userNameEdit, passwordEdit, hostEdit, portEdit}) {
+    for (KeyHookLineEdit *field : {userNameEdit, passwordEdit, hostEdit, portEdit})
         connect(field, &QLineEdit::textChanged, this, guarded([this] { updateConnectionNext(); }));
+    for (KeyHookLineEdit *field : {userNameEdit, passwordEdit, hostEdit, portEdit, siteFolderEdit})
         connect(field, &KeyHookLineEdit::keyReleased, this,
                 [this](int keyCode) { ErrorDisplay::Guard([&] { nextOnEnter(keyCode); }); });
-    }
     portEdit->SetCharFilter([this](QChar typed) { return isPortCharacter(typed); });
 
     connect(connectionNextButton, &QPushButton::clicked, this, guarded([this] { acceptConnection(); }));
@@ -69,6 +70,10 @@ void MainWindow::connectHandlers()
     connect(optionsBackButton, &QPushButton::clicked, this, guarded([this] { backToConnection(); }));
     connect(selectionBackButton, &QPushButton::clicked, this, guarded([this] { backToOptions(); }));
     connect(selectAllCheckBox, &QCheckBox::toggled, this, guarded([this] { selectAll(); }));
+    // A double click or Enter on a folder opens it.
+    connect(entryList, &QListView::activated, this,
+            [this](const QModelIndex &index) { ErrorDisplay::Guard([&] { openFolder(index.row()); }); });
+    connect(upButton, &QPushButton::clicked, this, guarded([this] { goUp(); }));
     connect(selectionNextButton, &QPushButton::clicked, this, guarded([this] { publishRobotsTxt(); }));
     // A click that reaches page 5 as soon as it appears is the second half of
     // a double click on page 4's Next, whose place Close takes: it does
@@ -203,6 +208,7 @@ void MainWindow::restoreConnectionFields()
     userNameEdit->setText(fields.Username);
     hostEdit->setText(fields.Host);
     portEdit->SetWholeText(fields.Port);  // a stored port longer than typing allows stays whole
+    siteFolderEdit->setText(fields.Folder);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -241,12 +247,22 @@ void MainWindow::acceptConnection()
     ftp.Host = hostEdit->text();
     ftp.Port = StrToInt(portEdit->text());
     // An open connection to another server or account is ended, so that the
-    // next listing and upload go where the user now sees.
-    if (ftp.ConnectedWithOtherValues())
+    // next listing and upload go where the user now sees; so is one that
+    // changed to another site folder, whose paths are relative to the login
+    // directory.
+    const QByteArray folder = siteFolderEdit->text().toUtf8();
+    if (ftp.ConnectedWithOtherValues() || (folder != siteFolder.path && siteFolder.entered))
         ftp.Disconnect();
+    siteFolder.path = folder;
     hidePage(connectionPage);
     optionsPage->show();
-    StoreConnectionFields(*settingsFile, {userNameEdit->text(), hostEdit->text(), portEdit->text()});
+    storeConnectionFields();
+}
+
+void MainWindow::storeConnectionFields()
+{
+    StoreConnectionFields(*settingsFile,
+                          {userNameEdit->text(), hostEdit->text(), portEdit->text(), siteFolderEdit->text()});
 }
 
 // --- Page 2 and page 3 ---------------------------------------------------
@@ -284,9 +300,27 @@ QRadioButton *MainWindow::listingModeRadio(ListingMode mode) const
 
 void MainWindow::fetchListing()
 {
-    serverDirectory = FetchListing(ftp, activityLog, chosenListingMode(), checkList);
+    serverDirectory = FetchListing(ftp, activityLog, chosenListingMode(), checkList, siteFolder);
+    if (!serverDirectory.webRootGuess.isEmpty() && offerSiteFolder(serverDirectory.webRootGuess)) {
+        checkList.Clear();
+        serverDirectory = FetchListing(ftp, activityLog, chosenListingMode(), checkList, siteFolder);
+    }
+    folders.Reset();
+    showFolderPath();
     if (!fetchingTimer->isActive())  // turning it on again does not restart the period
         fetchingTimer->start();
+}
+
+// The login directory looks like a home directory with the site in one
+// folder: that folder becomes the site folder only when the user agrees.
+bool MainWindow::offerSiteFolder(const QByteArray &folder)
+{
+    if (!QuestionBox::Ask(activityLog.Message(LogSlot::OfferSiteFolder, QString::fromUtf8(folder))))
+        return false;
+    siteFolderEdit->setText(QString::fromUtf8(folder));
+    siteFolder.path = folder;
+    storeConnectionFields();
+    return true;
 }
 
 // Runs after a listing that completed: page 3 until the timer's tick.
@@ -307,9 +341,39 @@ void MainWindow::showSelectionPage()
 
 void MainWindow::selectAll() { checkList.SetAllChecked(selectAllCheckBox->isChecked()); }
 
+void MainWindow::openFolder(int row)
+{
+    if (row < 0 || row >= checkList.Count() || !checkList.Folder(row))
+        return;
+    const QByteArray path = ChildPath(folders.Shown(), checkList.Name(row));
+    if (folders.Opened(path)) {
+        folders.Show(path, checkList);
+    } else {
+        CheckListModel listed;  // the shown list stays as it is when the listing fails
+        FetchFolderListing(ftp, activityLog, chosenListingMode(), listed, siteFolder, path);
+        folders.Listed(path, listed, checkList);
+    }
+    showFolderPath();
+}
+
+void MainWindow::goUp()
+{
+    if (!folders.Shown().isEmpty())
+        folders.Show(ParentPath(folders.Shown()), checkList);
+    showFolderPath();
+}
+
+void MainWindow::showFolderPath()
+{
+    findChild<QLabel *>(QStringLiteral("Label13"))->setText(folders.ShownAsPath());
+    upButton->setEnabled(!folders.Shown().isEmpty());
+}
+
 void MainWindow::backToOptions()
 {
     checkList.Clear();
+    folders.Reset();
+    showFolderPath();
     selectAllCheckBox->setChecked(false);
     hidePage(selectionPage);
     optionsPage->show();
@@ -324,7 +388,8 @@ void MainWindow::publishRobotsTxt()
     options.upload = uploadCheckBox->isChecked();
     options.overwriteExisting = overwriteCheckBox->isChecked();
     options.saveLog = saveLogCheckBox->isChecked();
-    PublishRobotsTxt(ftp, activityLog, checkList, options, serverDirectory, robotsTxtLines, randomNumbers);
+    PublishRobotsTxt(ftp, activityLog, folders.Disallowed(checkList), options, serverDirectory, robotsTxtLines, randomNumbers,
+                     siteFolder);
     hidePage(selectionPage);
     resultsPage->show();
     resultsPageShown_.start();
@@ -349,6 +414,8 @@ void MainWindow::startNewListing()
     checkList.Clear();
     activityLog.Clear();
     robotsTxtLines.Clear();
+    folders.Reset();
+    showFolderPath();
     resetOptionsPage();
     selectAllCheckBox->setChecked(false);
     for (QFrame *panel : {resultsPage, selectionPage, fetchingPage, optionsPage})

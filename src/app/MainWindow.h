@@ -8,6 +8,7 @@
 #include "platform/LineBuffer.h"
 #include "robots/ActivityLog.h"
 #include "robots/CheckListModel.h"
+#include "robots/FolderSelection.h"
 #include "robots/ListingFetch.h"
 #include "robots/RandomNumbers.h"
 #include "robots/ServerDirectory.h"
@@ -65,12 +66,17 @@ private:
     void nextOnEnter(int keyCode);
     static bool isPortCharacter(QChar typed);
     void acceptConnection();
+    void storeConnectionFields();
     void fetchListing();
+    bool offerSiteFolder(const QByteArray &folder);
     void showFetchingPage();
     void showSelectionPage();
     void backToConnection();
     void backToOptions();
     void selectAll();
+    void openFolder(int row);
+    void goUp();
+    void showFolderPath();
     void publishRobotsTxt();
     void startNewListing();
     void updateOverwriteEnabled();
@@ -106,7 +112,7 @@ private:
     // Pages; labels and the group box are reached by object name only.
     QFrame *connectionPage, *optionsPage, *fetchingPage, *selectionPage, *resultsPage;
     // Page 1
-    KeyHookLineEdit *userNameEdit, *passwordEdit, *hostEdit, *portEdit;
+    KeyHookLineEdit *userNameEdit, *passwordEdit, *hostEdit, *portEdit, *siteFolderEdit;
     QPushButton *connectionNextButton;
     // Page 2
     QCheckBox *saveRobotsTxtCheckBox, *uploadCheckBox, *overwriteCheckBox, *saveLogCheckBox;
@@ -114,6 +120,7 @@ private:
     KeyHookLineEdit *userAgentEdit;
     QPushButton *optionsBackButton, *optionsNextButton;
     // Page 4
+    QPushButton *upButton;
     QCheckBox *selectAllCheckBox;
     QListView *entryList;
     QPushButton *selectionBackButton, *selectionNextButton;
@@ -137,6 +144,8 @@ private:
     CheckListModel checkList;         // the rows of entryList
     LineBuffer robotsTxtLines;        // the lines of robots.txt being built
     ServerDirectory serverDirectory;  // the last listing, and the old robots.txt since
+    SiteFolder siteFolder;            // where the site lies on the server
+    FolderSelection folders;          // the folders opened on page 4, with their ticks
     RandomNumbers randomNumbers;
     std::unique_ptr<ProfileFile> settingsFile;
     PromptTexts promptTexts;  // of the encryption questions, in the language applied

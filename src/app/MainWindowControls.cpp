@@ -106,10 +106,10 @@ void MainWindow::createControls()
 
     // Page 1: connection data
     geometry_.Place(FixedLabel(connectionPage, "Label6"), 8, 8, 182, 26);  // the page's caption
-    label(connectionPage, "Label1", 8, 48, 225, 13);  // each field's name above it
-    userNameEdit = edit(connectionPage, "Edit1", 8, 64, 145, 21);
-    label(connectionPage, "Label2", 8, 96, 225, 13);
-    passwordEdit = edit(connectionPage, "Edit2", 8, 112, 145, 21);
+    label(connectionPage, "Label1", 8, 40, 225, 13);  // each field's name above it
+    userNameEdit = edit(connectionPage, "Edit1", 8, 56, 145, 21);
+    label(connectionPage, "Label2", 8, 80, 225, 13);
+    passwordEdit = edit(connectionPage, "Edit2", 8, 96, 145, 21);
     passwordEdit->setEchoMode(QLineEdit::Password);
     // The proxy works over its own copy of the application's style (a proxy
     // owns its base style) and goes with the field: setStyle takes no
@@ -117,11 +117,13 @@ void MainWindow::createControls()
     auto *passwordStyle = new AsteriskPasswordStyle(QStyleFactory::create(passwordEdit->style()->name()));
     passwordStyle->setParent(passwordEdit);
     passwordEdit->setStyle(passwordStyle);
-    label(connectionPage, "Label3", 8, 144, 225, 13);
-    hostEdit = edit(connectionPage, "Edit3", 8, 160, 145, 21);
-    label(connectionPage, "Label4", 8, 192, 225, 13);
-    portEdit = edit(connectionPage, "Edit4", 8, 208, 145, 21);
+    label(connectionPage, "Label3", 8, 120, 225, 13);
+    hostEdit = edit(connectionPage, "Edit3", 8, 136, 145, 21);
+    label(connectionPage, "Label4", 8, 160, 225, 13);
+    portEdit = edit(connectionPage, "Edit4", 8, 176, 145, 21);
     portEdit->SetTypingLimit(10);
+    label(connectionPage, "Label12", 8, 200, 225, 13);
+    siteFolderEdit = edit(connectionPage, "Edit6", 8, 216, 145, 21);
     connectionNextButton = button(connectionPage, "Button1", 152, 240, 81, 25);
     connectionNextButton->setEnabled(false);
 
@@ -159,8 +161,13 @@ void MainWindow::createControls()
 
     // Page 4: selection
     geometry_.Place(FixedLabel(selectionPage, "Label8"), 8, 8, 225, 26);  // the page's caption
+    upButton = button(selectionPage, "Button8", 8, 36, 65, 21);
+    upButton->setEnabled(false);
     selectAllCheckBox = checkBox(selectionPage, "CheckBox4", 134, 38, 99, 17);
-    entryList = geometry_.Place(Named(new QListView(selectionPage), "CheckListBox1"), 8, 56, 225, 177);
+    // The path of the folder shown, set by the window, never by a language.
+    geometry_.Place(Named(new QLabel(QStringLiteral("/"), selectionPage), "Label13"), 8, 60, 225, 13)
+        ->setTextFormat(Qt::PlainText);
+    entryList = geometry_.Place(Named(new QListView(selectionPage), "CheckListBox1"), 8, 76, 225, 157);
     entryList->setModel(&checkList);
     ShowWholeRows(entryList);
     selectionBackButton = button(selectionPage, "Button7", 64, 240, 81, 25);
@@ -226,10 +233,10 @@ void MainWindow::createControls()
 void MainWindow::setTabOrder()
 {
     const QList<QWidget *> order = {
-        connectionNextButton, userNameEdit, passwordEdit, hostEdit, portEdit,                                      // page 1
+        connectionNextButton, userNameEdit, passwordEdit, hostEdit, portEdit, siteFolderEdit,                      // page 1
         optionsNextButton, saveRobotsTxtCheckBox, uploadCheckBox, filesAndDirsRadio, onlyFilesRadio, onlyDirsRadio,  // page 2
         optionsBackButton, saveLogCheckBox, userAgentEdit, overwriteCheckBox,
-        entryList, selectionNextButton, selectAllCheckBox, selectionBackButton,                               // page 4
+        entryList, selectionNextButton, upButton, selectAllCheckBox, selectionBackButton,                     // page 4
         closeButton, logView, newListingButton,                                                  // page 5
     };
     for (qsizetype i = 1; i < order.size(); ++i)

@@ -731,6 +731,17 @@ QByteArrayList FtpClient::NameList()
     return d->Guarded([&] { return SplitListingLines(d->Transfer(TransferMode, "NLST", {125, 150, 154}, nullptr)); });
 }
 
+void FtpClient::ChangeDirectory(const QByteArray &path)
+{
+    // 250 is the standard reply; a few servers answer 200.
+    d->Guarded([&] { d->Command("CWD " + path, {200, 250}); });
+}
+
+void FtpClient::ChangeToParent()
+{
+    d->Guarded([&] { d->Command("CDUP", {200, 250}); });
+}
+
 void FtpClient::Delete(const QByteArray &name)
 {
     d->Guarded([&] { d->Command("DELE " + name, {250}); });

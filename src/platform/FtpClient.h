@@ -1,7 +1,7 @@
 #pragma once
 // A small synchronous FTP client (RFC 959; RFC 2428 for IPv6 and the
 // extended passive mode) with the operations the program needs: connect and
-// log in, the detailed and the name-only listing, delete, rename, store from
+// log in, change the directory, the detailed and the name-only listing, delete, rename, store from
 // a local file, quit and disconnect. Every call blocks until it is done and
 // works without a running event loop.
 // Failures throw: EFtpReplyError for a reply code the step does not accept
@@ -111,6 +111,8 @@ public:
     void Connect();                // connect and log in (USER, PASS, TYPE I, SYST)
     QByteArrayList List();         // LIST, as lines
     QByteArrayList NameList();     // NLST, as lines
+    void ChangeDirectory(const QByteArray &path);  // CWD
+    void ChangeToParent();                         // CDUP
     void Delete(const QByteArray &name);
     void Rename(const QByteArray &from, const QByteArray &to);  // ERenameSourceError at RNFR
     void Put(const QString &localPath, const QByteArray &remoteName);  // STOR

@@ -36,6 +36,22 @@ void CheckListModel::ReplaceAll(const QByteArrayList &names)
     ReplaceAll(entries);
 }
 
+void CheckListModel::SetRows(std::vector<Row> rows)
+{
+    beginResetModel();
+    items_ = std::move(rows);
+    endResetModel();
+}
+
+QList<CheckListEntry> CheckListModel::CheckedEntries() const
+{
+    QList<CheckListEntry> entries;
+    for (const Item &item : items_)
+        if (item.checked)
+            entries.append({item.name, item.folder});
+    return entries;
+}
+
 void CheckListModel::Clear()
 {
     beginResetModel();

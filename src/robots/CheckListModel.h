@@ -38,6 +38,16 @@ public:
     void SetChecked(int row, bool checked);
     void SetAllChecked(bool checked);
     QByteArrayList CheckedNames() const;  // in list order, duplicates kept
+    QList<CheckListEntry> CheckedEntries() const;  // the same, with whether each is a folder
+
+    // Every row with its tick, to be shown again later as it was.
+    struct Row {
+        QByteArray name;
+        bool folder = false;
+        bool checked = false;
+    };
+    const std::vector<Row> &Rows() const { return items_; }
+    void SetRows(std::vector<Row> rows);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -45,11 +55,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
-    struct Item {
-        QByteArray name;
-        bool folder = false;
-        bool checked = false;
-    };
+    using Item = Row;
     void AddItems(const QList<CheckListEntry> &entries);  // unticked, without signals
     std::vector<Item> items_;
 };

@@ -7,6 +7,7 @@
 #include "robots/RobotsTxtName.h"
 #include "robots/ServerConnection.h"
 #include "robots/TransferNoticeLog.h"
+#include "robots/WebRootGuess.h"
 
 #include <QSet>
 #include <utility>
@@ -74,11 +75,11 @@ bool IsOffered(const QByteArray &name)
     return name.size() <= LongestName && !IsBlank(name) && name != "/" && name != "." && name != "..";
 }
 
-ServerDirectory FetchListing(FtpClient &client, ActivityLog &log, ListingMode mode,
-                             CheckListModel &checkList)
+namespace {
+// The listing of the directory the client is in, into the check list
+// according to the listing mode; returns the entries of the detailed listing.
+QList<ListingEntry> ListInto(FtpClient &client, ActivityLog &log, ListingMode mode, CheckListModel &checkList)
 {
-    const TransferNoticeLog notices(client, log);
-    ConnectWhenNeeded(client, log, LogSlot::ConnectFTP);
     log.AddLogEntry(LogSlot::QueryList);
     QByteArrayList lines = client.List();
     LogWhenIncomplete(client, log);
@@ -87,14 +88,6 @@ ServerDirectory FetchListing(FtpClient &client, ActivityLog &log, ListingMode mo
     // The lines go as soon as they are parsed: for a large directory they
     // would otherwise stay in memory beside the name listing.
     const QList<ListingEntry> entries = ParseListing(std::exchange(lines, {}));
-
-    ServerDirectory server;
-    server.listedNames.reserve(entries.size());
-    for (const ListingEntry &entry : entries)
-        server.listedNames.append(entry.name);
-    // Any entry of that name counts, whatever its kind and whatever the
-    // check list shows, so an old robots.txt is never overwritten unseen.
-    server.robotsTxtName = ListedRobotsTxt(entries);
 
     OfferedRows offered;
     switch (mode) {
@@ -126,6 +119,27 @@ ServerDirectory FetchListing(FtpClient &client, ActivityLog &log, ListingMode mo
     }
     if (offered.TooLong() > 0)
         log.AddLogEntry(LogSlot::LongNamesLeftOut, QString::number(offered.TooLong()));
+    return entries;
+}
+}  // namespace
+
+ServerDirectory FetchListing(FtpClient &client, ActivityLog &log, ListingMode mode,
+                             CheckListModel &checkList, SiteFolder &site)
+{
+    const TransferNoticeLog notices(client, log);
+    ConnectWhenNeeded(client, log, LogSlot::ConnectFTP, site);
+    MoveBelowSite(client, log, site, {});
+    const QList<ListingEntry> entries = ListInto(client, log, mode, checkList);
+
+    ServerDirectory server;
+    server.listedNames.reserve(entries.size());
+    for (const ListingEntry &entry : entries)
+        server.listedNames.append(entry.name);
+    // Any entry of that name counts, whatever its kind and whatever the
+    // check list shows, so an old robots.txt is never overwritten unseen.
+    server.robotsTxtName = ListedRobotsTxt(entries);
+    if (site.path.isEmpty())
+        server.webRootGuess = GuessWebRoot(entries);
 
     if (const int row = checkList.FindCaseInsensitive(RobotsTxtName); row >= 0) {
         if (!server.RobotsTxtListed())
@@ -133,4 +147,13 @@ ServerDirectory FetchListing(FtpClient &client, ActivityLog &log, ListingMode mo
         checkList.Remove(row);
     }
     return server;
+}
+
+void FetchFolderListing(FtpClient &client, ActivityLog &log, ListingMode mode, CheckListModel &checkList,
+                        SiteFolder &site, const QByteArray &path)
+{
+    const TransferNoticeLog notices(client, log);
+    ConnectWhenNeeded(client, log, LogSlot::ConnectFTP, site);
+    MoveBelowSite(client, log, site, path);
+    ListInto(client, log, mode, checkList);
 }

@@ -1,7 +1,9 @@
 #pragma once
-// Next on page 2: make sure the client is connected, fetch the listing of the
-// login directory and fill the check list according to the listing mode.
+// Next on page 2: make sure the client is connected and in the site folder,
+// fetch the listing of that folder and fill the check list according to the
+// listing mode.
 
+#include "robots/ServerConnection.h"
 #include "robots/ServerDirectory.h"
 
 #include <QByteArray>
@@ -23,4 +25,10 @@ bool IsOffered(const QByteArray &name);
 
 // Throws on failure; the check list is then unchanged.
 ServerDirectory FetchListing(FtpClient &client, ActivityLog &log, ListingMode mode,
-                             CheckListModel &checkList);
+                             CheckListModel &checkList, SiteFolder &site);
+
+// A folder below the site folder (`path`, e.g. "images/private") listed into
+// the check list the way the site folder is; a robots.txt there is an entry
+// like any other. Throws on failure.
+void FetchFolderListing(FtpClient &client, ActivityLog &log, ListingMode mode, CheckListModel &checkList,
+                        SiteFolder &site, const QByteArray &path);

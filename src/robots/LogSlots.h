@@ -16,6 +16,9 @@
 //   ListIncomplete: %1 is the server's text
 //   LongNamesLeftOut: %1 is how many
 //   UploadFailedOldMoved: %1 is the backup name
+//   ChangeToSiteFolder, SiteFolderMissing: %1 is the site folder
+//   OfferSiteFolder: the question whether %1 is to be the site folder
+//   OpenFolder: %1 is the folder's path from the site folder
 #define PEMBROOK_LOG_SLOTS(SLOT) \
     SLOT(ConnectFTP, "FTP Kapcsolódás...")                                                                       \
     SLOT(ConnectionEncrypted, "A kapcsolat titkosított (TLS).")                                                   \
@@ -39,7 +42,11 @@
     SLOT(ListIncomplete, "A lista hiányos, a szerver szerint: %1")                                               \
     SLOT(LongNamesLeftOut, "%1 túl hosszú nevű sor kimaradt a listából.")                                        \
     SLOT(UploadFailedOldDeleted, "Az előző robots.txt törölve, így a szerveren most nincs robots.txt.")          \
-    SLOT(UploadFailedOldMoved, "Az előző robots.txt átnevezve erre: %1, így a szerveren most nincs robots.txt.")
+    SLOT(UploadFailedOldMoved, "Az előző robots.txt átnevezve erre: %1, így a szerveren most nincs robots.txt.") \
+    SLOT(ChangeToSiteFolder, "Váltás a honlap mappájára: %1...")                                                 \
+    SLOT(SiteFolderMissing, "A honlap mappája nem nyitható meg: %1")                                           \
+    SLOT(OfferSiteFolder, "A belépési mappában nincs honlap, de van egy %1 mappa. Ez legyen a honlap mappája?") \
+    SLOT(OpenFolder, "Mappa megnyitása: %1...")
 
 enum class LogSlot {
 #define PEMBROOK_LOG_SLOT_NAME(key, text) key,

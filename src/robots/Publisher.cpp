@@ -134,12 +134,12 @@ void Store(FtpClient &client, const ActivityLog &log, const QString &localPath, 
 }
 }  // namespace
 
-PublishedNames PublishRobotsTxt(FtpClient &client, ActivityLog &log, const CheckListModel &checkList,
+PublishedNames PublishRobotsTxt(FtpClient &client, ActivityLog &log, const QList<CheckListEntry> &disallowed,
                       const PublishOptions &options, ServerDirectory &server,
-                      LineBuffer &robotstxt, RandomNumbers &random)
+                      LineBuffer &robotstxt, RandomNumbers &random, SiteFolder &site)
 {
     const TransferNoticeLog notices(client, log);
-    ConnectWhenNeeded(client, log, LogSlot::ReconnectFTP);
+    ConnectWhenNeeded(client, log, LogSlot::ReconnectFTP, site);
     const int tempNumber = random.Below(9999);
     const int runNumber = random.Below(999);
 
@@ -151,9 +151,8 @@ PublishedNames PublishRobotsTxt(FtpClient &client, ActivityLog &log, const Check
     log.AddLogEntry(LogSlot::AddUserAgent);
     robotstxt.AddLine(userAgentLine);
     log.AddLogEntry(LogSlot::BuildRobotsTxt);
-    for (int row = 0; row < checkList.Count(); ++row)
-        if (checkList.Checked(row))
-            AddDisallowLine(robotstxt, checkList.Name(row), checkList.Folder(row));
+    for (const CheckListEntry &entry : disallowed)
+        AddDisallowLine(robotstxt, entry.name, entry.folder);
 
     log.AddLogEntry(LogSlot::SaveRobotsTxt);
     PublishedNames published;
@@ -165,6 +164,7 @@ PublishedNames PublishRobotsTxt(FtpClient &client, ActivityLog &log, const Check
     }
 
     if (options.upload) {
+        MoveBelowSite(client, log, site, {});  // robots.txt lies in the site folder
         // An old robots.txt is deleted or moved aside as asked, whichever
         // local file is uploaded, so it is never overwritten unasked.
         if (server.oldRobotsTxt == OldRobotsTxt::AsListed)

@@ -1,13 +1,15 @@
 #pragma once
 // Next on page 4: build robots.txt from the ticked entries, save it, upload
-// it when asked, end the FTP connection and save the log when asked.
+// it to the site folder when asked, end the FTP connection and save the log when asked.
 
+#include "robots/ServerConnection.h"
 #include "robots/ServerDirectory.h"
 
+#include <QList>
 #include <QString>
 
 class ActivityLog;
-class CheckListModel;
+struct CheckListEntry;
 class FtpClient;
 class LineBuffer;
 class RandomNumbers;
@@ -32,6 +34,8 @@ struct PublishedNames {
 // Throws on failure; what was done before stays done, and `server` records
 // what became of the old robots.txt, so that a retry does not ask for it
 // again.
-PublishedNames PublishRobotsTxt(FtpClient &client, ActivityLog &log, const CheckListModel &checkList,
+// `disallowed`: the entries that robots.txt disallows, in order, each named
+// by its path from the site folder.
+PublishedNames PublishRobotsTxt(FtpClient &client, ActivityLog &log, const QList<CheckListEntry> &disallowed,
                       const PublishOptions &options, ServerDirectory &server,
-                      LineBuffer &robotstxt, RandomNumbers &random);
+                      LineBuffer &robotstxt, RandomNumbers &random, SiteFolder &site);

@@ -1,5 +1,5 @@
 #pragma once
-// What the program knows of the login directory on the server: what the last
+// What the program knows of the site folder on the server: what the last
 // listing showed, and what publishing has done to the old robots.txt since.
 
 #include <QByteArray>
@@ -12,6 +12,11 @@ struct ServerDirectory {
     // empty when the listing showed none.
     QByteArray robotsTxtName;
     bool RobotsTxtListed() const { return !robotsTxtName.isEmpty(); }
+
+    // A well-known web-root folder worth offering as the site folder, when
+    // the listing was of the login directory and it looks like a home
+    // directory rather than a site; empty otherwise.
+    QByteArray webRootGuess;
 
     // Once the old robots.txt is known to be gone, a retry stores at once.
     enum class OldRobotsTxt { AsListed, Deleted, MovedAside, NoneThere };

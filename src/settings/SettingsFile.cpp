@@ -63,6 +63,7 @@ ConnectionFields RestoreConnectionFields(const ProfileFile &settings)
     fields.Host = Decoded(settings.ReadString(kConnectSection, QStringLiteral("Host"), {}));
     const std::optional<QString> port = settings.ReadValue(kConnectSection, QStringLiteral("Port"));
     fields.Port = port ? Decoded(*port) : kDefaultPort;
+    fields.Folder = Decoded(settings.ReadString(kConnectSection, QStringLiteral("Folder"), {}));
     return fields;
 }
 
@@ -71,6 +72,7 @@ void StoreConnectionFields(ProfileFile &settings, const ConnectionFields &fields
     settings.WriteString(kConnectSection, QStringLiteral("Username"), Encoded(fields.Username));
     settings.WriteString(kConnectSection, QStringLiteral("Host"), Encoded(fields.Host));
     settings.WriteString(kConnectSection, QStringLiteral("Port"), Encoded(fields.Port));
+    settings.WriteString(kConnectSection, QStringLiteral("Folder"), Encoded(fields.Folder));
 }
 
 QString ReadLanguage(const ProfileFile &settings)

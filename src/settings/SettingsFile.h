@@ -1,7 +1,8 @@
 #pragma once
 // settings.ini in the working directory: the language last applied, the
-// connection data of page 1 (user name, host and port, never the password),
-// the latter stored Base64-encoded, the FTP transfer mode and encryption.
+// connection data of page 1 (user name, host, port and site folder, never the
+// password), the latter stored Base64-encoded, the FTP transfer mode and
+// encryption.
 
 #include "platform/FtpEncryption.h"
 #include "platform/FtpTransferMode.h"
@@ -14,11 +15,13 @@ struct ConnectionFields {
     QString Username;
     QString Host;
     QString Port;  // the digits as typed
+    QString Folder;  // the site folder on the server; empty for the login directory
 };
 
-// User name and host default to "", the port to "21" when its key is missing.
+// User name, host and folder default to "", the port to "21" when its key is
+// missing.
 ConnectionFields RestoreConnectionFields(const ProfileFile &settings);
-// Writes Username, Host and Port, in that order.
+// Writes Username, Host, Port and Folder, in that order.
 void StoreConnectionFields(ProfileFile &settings, const ConnectionFields &fields);
 
 QString ReadLanguage(const ProfileFile &settings);  // "Magyar" when missing

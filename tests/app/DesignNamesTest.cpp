@@ -85,6 +85,8 @@ const DesignName DesignNames[] = {
     {"Edit3", "KeyHookLineEdit", "Panel1", Member<&P::hostEdit>()},
     {"Label4", "QLabel", "Panel1", {}, "Step1/Port"},
     {"Edit4", "KeyHookLineEdit", "Panel1", Member<&P::portEdit>()},
+    {"Label12", "QLabel", "Panel1", {}, "Step1/Folder"},
+    {"Edit6", "KeyHookLineEdit", "Panel1", Member<&P::siteFolderEdit>()},
     {"Button1", "QPushButton", "Panel1", Member<&P::connectionNextButton>(), "GlobalStrings/Next"},
     // Page 2: options
     {"Label11", "QLabel", "Panel2", {}, "Step2/Caption"},
@@ -105,7 +107,9 @@ const DesignName DesignNames[] = {
     {"Label7", "QLabel", "Panel3", {}, "Step3/Caption"},
     // Page 4: selection
     {"Label8", "QLabel", "Panel4", {}, "Step4/Caption"},
+    {"Button8", "QPushButton", "Panel4", Member<&P::upButton>(), "Step4/Up"},
     {"CheckBox4", "QCheckBox", "Panel4", Member<&P::selectAllCheckBox>(), "Step4/CheckAll"},
+    {"Label13", "QLabel", "Panel4", {}},
     {"CheckListBox1", "QListView", "Panel4", Member<&P::entryList>()},
     {"Button7", "QPushButton", "Panel4", Member<&P::selectionBackButton>(), "GlobalStrings/Back"},
     {"Button4", "QPushButton", "Panel4", Member<&P::selectionNextButton>(), "GlobalStrings/Next"},

@@ -267,7 +267,7 @@ private slots:
             const QMap<QString, QByteArray> written{
                 {QStringLiteral("settings.ini"),
                  "[Settings]\r\nLanguage=Magyar\r\n\r\n[FTPConnect]\r\n"
-                 "Username=b3RoZXI=\r\nHost=MTI3LjAuMC4y\r\nPort=MjEyMQ==\r\n"}};  // other, 127.0.0.2, 2121
+                 "Username=b3RoZXI=\r\nHost=MTI3LjAuMC4y\r\nPort=MjEyMQ==\r\nFolder=\r\n"}};  // other, 127.0.0.2, 2121, no folder
             QCOMPARE(place.Files(), written);
             QCOMPARE(Inode(settings), before);
         }

@@ -41,17 +41,20 @@ private slots:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("host");
         QTest::addColumn<QString>("port");
-        QTest::newRow("plain") << "web" << "ftp.example.org" << "21";
-        QTest::newRow("leading zeros") << "web" << "localhost" << "0002121";
-        QTest::newRow("54 characters") << QString(54, QLatin1Char('u')) << "h" << "1";
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("plain") << "web" << "ftp.example.org" << "21" << "";
+        QTest::newRow("leading zeros, a site folder") << "web" << "localhost" << "0002121" << "public_html";
+        QTest::newRow("54 characters") << QString(54, QLatin1Char('u')) << "h" << "1" << "sites/my site";
         QTest::newRow("200 characters, accents")
-            << QString(196, QLatin1Char('x')) + QStringLiteral("ő ű") << QStringLiteral("szerver.hu") << "990";
+            << QString(196, QLatin1Char('x')) + QStringLiteral("ő ű") << QStringLiteral("szerver.hu") << "990"
+            << QStringLiteral("/home/ő/www");
     }
     void connectionDataComeBackAtTheNextStart()
     {
         QFETCH(QString, user);
         QFETCH(QString, host);
         QFETCH(QString, port);
+        QFETCH(QString, folder);
         const QString password = QStringLiteral("Pa55-w0rd-7319");
         WorkingDirectory dir;
         {
@@ -64,6 +67,7 @@ private slots:
             WindowFixture::TypeInto(form.passwordEdit(), password);
             WindowFixture::TypeInto(form.hostEdit(), host);
             WindowFixture::TypeInto(form.portEdit(), port);
+            WindowFixture::TypeInto(form.siteFolderEdit(), folder);
             WindowFixture::Click(form.connectionNextButton());
             QCOMPARE(errors.shown, QStringList());
         }
@@ -74,6 +78,7 @@ private slots:
         QCOMPARE(again.userNameEdit()->text(), user);
         QCOMPARE(again.hostEdit()->text(), host);
         QCOMPARE(again.portEdit()->text(), port);
+        QCOMPARE(again.siteFolderEdit()->text(), folder);
         QCOMPARE(again.passwordEdit()->text(), QString());
         QVERIFY(!again.connectionNextButton()->isEnabled());
         // The password is in no file, in no form.
@@ -84,6 +89,7 @@ private slots:
         const QByteArray settings = ReadFileBytes(dir.FilePath(QStringLiteral("settings.ini")));
         QVERIFY(settings.indexOf("Username=") < settings.indexOf("Host="));
         QVERIFY(settings.indexOf("Host=") < settings.indexOf("Port="));
+        QVERIFY(settings.indexOf("Port=") < settings.indexOf("Folder="));
         QCOMPARE(settings.count("\r\n") , settings.count('\n'));  // one line each, CR LF
     }
 

@@ -47,7 +47,8 @@ private slots:
         const QList<LogSlot> reports = {LogSlot::ConnectionEncrypted, LogSlot::ConnectionNotEncrypted,
                                         LogSlot::ServerClosedConnection, LogSlot::ListIncomplete,
                                         LogSlot::LongNamesLeftOut, LogSlot::UploadFailedOldDeleted,
-                                        LogSlot::UploadFailedOldMoved};
+                                        LogSlot::UploadFailedOldMoved, LogSlot::SiteFolderMissing,
+                                        LogSlot::OfferSiteFolder};
         for (int slot = 0; slot < LogSlotCount; ++slot) {
             QVERIFY(!messages[slot].isEmpty());
             QCOMPARE(messages[slot].endsWith(QStringLiteral("...")), !reports.contains(LogSlot(slot)));

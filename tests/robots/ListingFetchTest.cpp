@@ -31,12 +31,13 @@ struct Session {
         SetUpClient(client, server, QString::fromUtf8(User), QString::fromUtf8(Password));
         log.Messages = BuiltInLogMessages();
     }
-    ServerDirectory Fetch(ListingMode mode) { return FetchListing(client, log, mode, checkList); }
+    ServerDirectory Fetch(ListingMode mode) { return FetchListing(client, log, mode, checkList, site); }
 
     ScriptedFtpServer server;
     FtpClient client;
     ActivityLog log;
     CheckListModel checkList;
+    SiteFolder site;
 };
 
 // PORT and LIST sending `data`, ended by `finalReply`.

@@ -45,7 +45,7 @@ struct Session {
     {
         PublishOptions named = options;
         named.userName = QString::fromUtf8(User);
-        return PublishRobotsTxt(client, log, checkList, named, directory, robotstxt, random);
+        return PublishRobotsTxt(client, log, checkList.CheckedEntries(), named, directory, robotstxt, random, site);
     }
     QByteArrayList CommandsAfterLogin() const
     {
@@ -61,6 +61,7 @@ struct Session {
     ServerDirectory directory;
     LineBuffer robotstxt;
     RandomNumbers random;
+    SiteFolder site;
 };
 
 const QStringList UpToSave = Logged({LogSlot::QueryUserAgent, LogSlot::AddUserAgent, LogSlot::BuildRobotsTxt,

@@ -67,7 +67,8 @@ void TransferNoticeLogTest::listingLogsTheNotices()
     log.Messages = BuiltInLogMessages();
     CheckListModel checkList;
 
-    FetchListing(client, log, ListingMode::OnlyFiles, checkList);
+    SiteFolder loginDirectory;
+    FetchListing(client, log, ListingMode::OnlyFiles, checkList, loginDirectory);
 
     QCOMPARE(MessagesOf(log), (QStringList{LoggedText(LogSlot::ConnectFTP), LoggedText(LogSlot::ConnectionNotEncrypted),
                                            LoggedText(LogSlot::QueryList), notice,
@@ -101,7 +102,8 @@ void TransferNoticeLogTest::publishingLogsTheMoveToPassive()
     random.Seed(7);
 
     ServerDirectory directory;  // the listing showed no robots.txt
-    PublishRobotsTxt(client, log, checkList, options, directory, robotstxt, random);
+    SiteFolder loginDirectory;
+    PublishRobotsTxt(client, log, checkList.CheckedEntries(), options, directory, robotstxt, random, loginDirectory);
 
     const QStringList messages = MessagesOf(log);
     const qsizetype upload = messages.indexOf(LoggedText(LogSlot::NewRobotsTxtUpload));

@@ -11,12 +11,13 @@ namespace {
 
 QString Text(const ConnectionFields &fields)
 {
-    return QStringLiteral("user [%1] host [%2] port [%3]").arg(fields.Username, fields.Host, fields.Port);
+    return QStringLiteral("user [%1] host [%2] port [%3] folder [%4]")
+        .arg(fields.Username, fields.Host, fields.Port, fields.Folder);
 }
 
-ConnectionFields Fields(const QString &user, const QString &host, const QString &port)
+ConnectionFields Fields(const QString &user, const QString &host, const QString &port, const QString &folder = {})
 {
-    return ConnectionFields{user, host, port};
+    return ConnectionFields{user, host, port, folder};
 }
 
 QString Letters(int count)
@@ -52,10 +53,13 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("expected");
-        QTest::addRow("all three")
+        QTest::addRow("all four")
             << QByteArray("[FTPConnect]\r\nUsername=dXNlcg==\r\nHost=ZnRwLmV4YW1wbGUuY29t\r\n"
-                          "Port=MDAyMQ==\r\n")
-            << Text(Fields("user", "ftp.example.com", "0021"));
+                          "Port=MDAyMQ==\r\nFolder=cHVibGljX2h0bWw=\r\n")
+            << Text(Fields("user", "ftp.example.com", "0021", "public_html"));
+        QTest::addRow("folder present but empty: the login directory")
+            << QByteArray("[FTPConnect]\r\nUsername=dXNlcg==\r\nFolder=\r\n")
+            << Text(Fields("user", "", "21", ""));
         QTest::addRow("port present but empty")
             << QByteArray("[FTPConnect]\r\nUsername=dXNlcg==\r\nPort=\r\n")
             << Text(Fields("user", "", ""));
@@ -76,22 +80,22 @@ private slots:
         QCOMPARE(Text(RestoreConnectionFields(ProfileFile(SettingsFilePath()))), expected);
     }
 
-    // The file holds the three keys in order, each value encoded on one
+    // The file holds the four keys in order, each value encoded on one
     // line, and nothing else of the connection (no password).
-    void storesThreeEncodedKeys()
+    void storesFourEncodedKeys()
     {
         WorkingDirectory dir;
         ProfileFile settings(SettingsFilePath());
         WriteLanguage(settings, "Magyar");
-        StoreConnectionFields(settings, Fields("user", "ftp.example.com", "21"));
+        StoreConnectionFields(settings, Fields("user", "ftp.example.com", "21", "public_html"));
         const QByteArray language = "[Settings]\r\nLanguage=Magyar\r\n\r\n";
         QCOMPARE(ReadFileBytes(SettingsFilePath()),
                  language + "[FTPConnect]\r\nUsername=dXNlcg==\r\nHost=ZnRwLmV4YW1wbGUuY29t\r\n"
-                            "Port=MjE=\r\n");
+                            "Port=MjE=\r\nFolder=cHVibGljX2h0bWw=\r\n");
 
         StoreConnectionFields(settings, Fields("", "h", "2121"));
         QCOMPARE(ReadFileBytes(SettingsFilePath()),
-                 language + "[FTPConnect]\r\nUsername=\r\nHost=aA==\r\nPort=MjEyMQ==\r\n");
+                 language + "[FTPConnect]\r\nUsername=\r\nHost=aA==\r\nPort=MjEyMQ==\r\nFolder=\r\n");
     }
 
     void fieldsComeBackUnchanged_data()
@@ -99,28 +103,33 @@ private slots:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("host");
         QTest::addColumn<QString>("port");
-        QTest::addRow("54-character user name") << Letters(54) << "h" << "21";
-        QTest::addRow("55-character user name") << Letters(55) << "h" << "21";
-        QTest::addRow("200-character user name and host") << Letters(200) << Letters(200) << "21";
-        QTest::addRow("port with leading zeros") << "u" << "h" << "00021";
-        QTest::addRow("blanks kept, accents") << QStringLiteral(" József Ő ") << " h " << " 21";
-        QTest::addRow("empty") << "" << "" << "";
+        QTest::addColumn<QString>("folder");
+        QTest::addRow("54-character user name") << Letters(54) << "h" << "21" << "";
+        QTest::addRow("55-character user name") << Letters(55) << "h" << "21" << "";
+        QTest::addRow("200-character user name, host and folder")
+            << Letters(200) << Letters(200) << "21" << Letters(200);
+        QTest::addRow("port with leading zeros") << "u" << "h" << "00021" << "";
+        QTest::addRow("blanks kept, accents") << QStringLiteral(" József Ő ") << " h " << " 21"
+                                              << QStringLiteral(" www/Ős mappa ");
+        QTest::addRow("empty") << "" << "" << "" << "";
     }
     void fieldsComeBackUnchanged()
     {
         QFETCH(QString, user);
         QFETCH(QString, host);
         QFETCH(QString, port);
+        QFETCH(QString, folder);
         WorkingDirectory dir;
         ProfileFile settings(SettingsFilePath());
-        StoreConnectionFields(settings, Fields(user, host, port));
-        QCOMPARE(Text(RestoreConnectionFields(settings)), Text(Fields(user, host, port)));
+        StoreConnectionFields(settings, Fields(user, host, port, folder));
+        QCOMPARE(Text(RestoreConnectionFields(settings)), Text(Fields(user, host, port, folder)));
 
         const QList<QByteArray> lines = ReadFileBytes(SettingsFilePath()).split('\n');
-        QCOMPARE(lines.size(), 5);  // header, three keys, nothing behind the last break
+        QCOMPARE(lines.size(), 6);  // header, four keys, nothing behind the last break
         QVERIFY(lines[1].startsWith("Username="));
         QVERIFY(lines[2].startsWith("Host="));
         QVERIFY(lines[3].startsWith("Port="));
+        QVERIFY(lines[4].startsWith("Folder="));
     }
 
     void languageRoundTrip()

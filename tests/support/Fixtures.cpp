@@ -1,6 +1,7 @@
 #include "support/Fixtures.h"
 
 #include "platform/ErrorDisplay.h"
+#include "platform/QuestionBox.h"
 #include "util/MyFunctions.h"
 
 #include <QFile>
@@ -18,6 +19,24 @@ void ReportErrorsOnStandardError()
         std::fprintf(stderr, "error display: %s\n", qPrintable(text));
     });
 }
+
+void AnswerQuestionsNo()
+{
+    QuestionBox::SetAnswerer([](const QString &question) {
+        std::fprintf(stderr, "question answered no: %s\n", qPrintable(question));
+        return false;
+    });
+}
+
+QuestionRecorder::QuestionRecorder(bool answer)
+{
+    QuestionBox::SetAnswerer([this, answer](const QString &question) {
+        asked.append(question);
+        return answer;
+    });
+}
+
+QuestionRecorder::~QuestionRecorder() { AnswerQuestionsNo(); }
 
 ErrorRecorder::~ErrorRecorder() { ReportErrorsOnStandardError(); }
 

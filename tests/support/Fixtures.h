@@ -11,6 +11,9 @@
 // The display the tests use where none records: what would be shown goes to
 // standard error, so no test blocks on a message box.
 void ReportErrorsOnStandardError();
+// The answer where no test gives one: no, and the question goes to standard
+// error.
+void AnswerQuestionsNo();
 
 // Records what the default error display shows while it lives.
 class ErrorRecorder {
@@ -18,6 +21,15 @@ public:
     ErrorRecorder();
     ~ErrorRecorder();
     QStringList shown;
+};
+
+// Records the questions put to the user while it lives and gives them
+// `answer`.
+class QuestionRecorder {
+public:
+    explicit QuestionRecorder(bool answer);
+    ~QuestionRecorder();
+    QStringList asked;
 };
 
 // Sets the clock of the date and time functions while it lives.

@@ -41,6 +41,7 @@ public:
     KeyHookLineEdit *passwordEdit() const { return window_.passwordEdit; }
     KeyHookLineEdit *hostEdit() const { return window_.hostEdit; }
     KeyHookLineEdit *portEdit() const { return window_.portEdit; }
+    KeyHookLineEdit *siteFolderEdit() const { return window_.siteFolderEdit; }
     QPushButton *connectionNextButton() const { return window_.connectionNextButton; }
     // Page 2
     QCheckBox *saveRobotsTxtCheckBox() const { return window_.saveRobotsTxtCheckBox; }
@@ -52,6 +53,7 @@ public:
     QPushButton *optionsBackButton() const { return window_.optionsBackButton; }
     QPushButton *optionsNextButton() const { return window_.optionsNextButton; }
     // Page 4
+    QPushButton *upButton() const { return window_.upButton; }
     QCheckBox *selectAllCheckBox() const { return window_.selectAllCheckBox; }
     QListView *entryList() const { return window_.entryList; }
     QPushButton *selectionBackButton() const { return window_.selectionBackButton; }
@@ -82,6 +84,7 @@ public:
     CheckListModel &checkList() const { return window_.checkList; }
     const LineBuffer &robotsTxtLines() const { return window_.robotsTxtLines; }
     ServerDirectory &serverDirectory() const { return window_.serverDirectory; }
+    const SiteFolder &siteFolder() const { return window_.siteFolder; }
 
     // Seams
     void SetClientLimits(const FtpClient::Limits &limits) const { window_.ftp.SetLimits(limits); }

@@ -17,9 +17,10 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     application.setAttribute(Qt::AA_Use96Dpi, true);
-    // No test may block on a message box: an error shown where a test did not
-    // expect one is reported on standard error.
+    // No test may block on a message box: an error shown or a question put
+    // where a test did not expect one is reported on standard error.
     ReportErrorsOnStandardError();
+    AnswerQuestionsNo();
 
     QStringList arguments = application.arguments();
     // Takes "<option> <value>" out of the arguments that QTest sees.

@@ -27,6 +27,7 @@ int main(int argc, char *argv[])
     form.userNameEdit()->setText(QStringLiteral("web"));
     form.passwordEdit()->setText(QStringLiteral("secret"));
     form.hostEdit()->setText(QStringLiteral("ftp.example.org"));
+    form.siteFolderEdit()->setText(QStringLiteral("public_html"));
     form.checkList().ReplaceAll({"index.html", "images", "cgi-bin", "private", "drafts", "old site"});
     form.checkList().SetChecked(2, true);
     form.checkList().SetChecked(3, true);

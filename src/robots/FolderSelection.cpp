@@ -1,0 +1,57 @@
+#include "robots/FolderSelection.h"
+
+#include "robots/ServerConnection.h"
+
+#include <algorithm>
+
+void FolderSelection::Reset()
+{
+    folders_ = {{QByteArray(), {}}};
+    shown_.clear();
+}
+
+QString FolderSelection::ShownAsPath() const
+{
+    return shown_.isEmpty() ? QStringLiteral("/") : QLatin1Char('/') + QString::fromUtf8(shown_) + QLatin1Char('/');
+}
+
+bool FolderSelection::Opened(const QByteArray &path) const
+{
+    return std::any_of(folders_.begin(), folders_.end(), [&](const auto &folder) { return folder.first == path; });
+}
+
+void FolderSelection::KeepShown(const CheckListModel &checkList)
+{
+    for (auto &[path, rows] : folders_)
+        if (path == shown_)
+            rows = checkList.Rows();
+}
+
+void FolderSelection::Listed(const QByteArray &path, const CheckListModel &listed, CheckListModel &checkList)
+{
+    KeepShown(checkList);
+    folders_.push_back({path, listed.Rows()});
+    checkList.SetRows(listed.Rows());
+    shown_ = path;
+}
+
+void FolderSelection::Show(const QByteArray &path, CheckListModel &checkList)
+{
+    KeepShown(checkList);
+    for (const auto &[opened, rows] : folders_)
+        if (opened == path)
+            checkList.SetRows(rows);
+    shown_ = path;
+}
+
+QList<CheckListEntry> FolderSelection::Disallowed(const CheckListModel &checkList) const
+{
+    QList<CheckListEntry> disallowed;
+    for (const auto &[path, kept] : folders_) {
+        const std::vector<CheckListModel::Row> &rows = path == shown_ ? checkList.Rows() : kept;
+        for (const CheckListModel::Row &row : rows)
+            if (row.checked)
+                disallowed.append({ChildPath(path, row.name), row.folder});
+    }
+    return disallowed;
+}

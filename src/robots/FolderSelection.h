@@ -1,0 +1,39 @@
+#pragma once
+// The folders opened on page 4, each with its rows and their ticks, in the
+// order in which they were listed. The check list shows one of them; the
+// others wait here until the user comes back to them.
+
+#include "robots/CheckListModel.h"
+
+#include <QByteArray>
+#include <QList>
+#include <utility>
+#include <vector>
+
+class FolderSelection {
+public:
+    // Only the site folder, shown in the check list.
+    void Reset();
+    // The path of the folder shown, from the site folder ("images/private");
+    // empty for the site folder.
+    const QByteArray &Shown() const { return shown_; }
+    // "/" for the site folder, "/images/private/" below it.
+    QString ShownAsPath() const;
+    bool Opened(const QByteArray &path) const;
+
+    // `path` was just listed into `listed`: the check list shows it now,
+    // after the folder it showed is kept with its ticks.
+    void Listed(const QByteArray &path, const CheckListModel &listed, CheckListModel &checkList);
+    // Shows a folder opened before, with its ticks as they were left.
+    void Show(const QByteArray &path, CheckListModel &checkList);
+
+    // The ticked entries of every folder, each with its path from the site
+    // folder, folder by folder in the order they were listed.
+    QList<CheckListEntry> Disallowed(const CheckListModel &checkList) const;
+
+private:
+    void KeepShown(const CheckListModel &checkList);
+
+    std::vector<std::pair<QByteArray, std::vector<CheckListModel::Row>>> folders_{{QByteArray(), {}}};
+    QByteArray shown_;
+};

@@ -1,0 +1,127 @@
+// Folders below the site folder, without a window: the commands that take
+// the client into a folder and back, the rows each listing mode offers there,
+// ticks kept per folder while moving around, and the rules they give, in the
+// order the folders were listed.
+
+#include "robots/RobotsTxtLines.h"
+#include "support/RobotsExpectations.h"
+#include "support/SiteSession.h"
+#include "support/TestRegistry.h"
+
+#include <QTest>
+
+using namespace FtpScript;
+
+namespace {
+
+using Session = SiteSession;
+const QByteArray User = SiteSession::User;
+const QByteArray Password = SiteSession::Password;
+
+// A listing in the default mode whose names are folders where they end in "/".
+QList<Step> FolderListing(const QByteArrayList &names)
+{
+    QByteArray detailed, nameOnly;
+    for (QByteArray name : names) {
+        const bool folder = name.endsWith('/');
+        if (folder)
+            name.chop(1);
+        detailed += (folder ? "drwxr-xr-x 2 u g 4096 Mar 05 09:07 " : "-rw-r--r-- 1 u g 5 Mar 05 09:07 ") + name + "\r\n";
+        nameOnly += name + "\r\n";
+    }
+    return {OnDataPort().Reply("200 PORT ok"), On("LIST").Reply("150 Here").SendData(detailed).Reply("226 Done"),
+            OnDataPort().Reply("200 PORT ok"), On("NLST").Reply("150 Here").SendData(nameOnly).Reply("226 Done")};
+}
+
+}  // namespace
+
+class FolderSelectionTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Down two folders, up to the top and into another: one CWD per step
+    // down, CDUP out of the folders not on the way, nothing for a folder
+    // shown again; publishing goes back to the site folder first. The rules
+    // follow the order in which the folders were listed.
+    void movingAroundKeepsTicksAndOrdersTheRules()
+    {
+        const QList<Step> script = Login(User, Password) + QList{On("CWD public_html").Reply("250 Ok")}
+                                   + FolderListing({"images/", "index.html", "docs/"})
+                                   + QList{On("CWD images").Reply("250 Ok")} + FolderListing({"private/", "logo.png"})
+                                   + QList{On("CWD private").Reply("250 Ok")} + FolderListing({"secret one.html"})
+                                   + QList{On("CDUP").Reply("250 Ok"), On("CDUP").Reply("200 Ok"),
+                                           On("CWD docs").Reply("250 Ok")}
+                                   + FolderListing({"a b.html", "old/"})
+                                   + QList{On("CDUP").Reply("250 Ok")} + FtpSteps::Store() + QList{On("QUIT")};
+        Session s(script, "public_html");
+        s.Fetch();
+        s.Tick("index.html");
+        s.Open("images");
+        QCOMPARE(s.folders.ShownAsPath(), QStringLiteral("/images/"));
+        QCOMPARE(s.Ticked(), QByteArrayList());
+        s.Tick("private");
+        s.Open("private");
+        s.checkList.SetAllChecked(true);  // Select all: this folder only
+        s.Up();
+        QCOMPARE(s.Ticked(), QByteArrayList{"private"});
+        s.Up();
+        QCOMPARE(s.folders.ShownAsPath(), QStringLiteral("/"));
+        QCOMPARE(s.Ticked(), QByteArrayList{"index.html"});
+        s.Open("images");  // shown again as it was left, without a listing
+        QCOMPARE(s.Ticked(), QByteArrayList{"private"});
+        s.Up();
+        s.Open("docs");
+        s.Tick("old");
+        s.Tick("a b.html");
+
+        s.directory.oldRobotsTxt = ServerDirectory::OldRobotsTxt::NoneThere;
+        s.Publish();
+        const QByteArray expected = "User-agent: *\r\nDisallow: /index.html\r\nDisallow: /images/private/\r\n"
+                                    "Disallow: /images/private/secret%20one.html\r\nDisallow: /docs/a%20b.html\r\n"
+                                    "Disallow: /docs/old/\r\n";
+        QCOMPARE(s.robotstxt.Text(), expected);
+        QCOMPARE(s.server.Uploads(), QByteArrayList{expected});
+
+        QVERIFY2(s.server.Problems().isEmpty(), qPrintable(s.server.Problems()));  // also waits for QUIT
+        const QByteArrayList listing = {"PORT", "LIST", "PORT", "NLST"};
+        QByteArrayList commands = LoginCommands(User, Password);
+        commands << "CWD public_html" << listing << "CWD images" << listing << "CWD private" << listing << "CDUP"
+                 << "CDUP" << "CWD docs" << listing << "CDUP" << "PORT" << "STOR robots.txt" << "QUIT";
+        QCOMPARE(s.Commands(), commands);
+        const QStringList log = MessagesOf(s.log);
+        for (const char *opened : {"/images/", "/images/private/", "/docs/"})
+            QVERIFY2(log.contains(s.log.Message(LogSlot::OpenFolder, QString::fromLatin1(opened))), opened);
+    }
+
+    // A folder's rows in each listing mode, and the slash its folders get.
+    void folderRowsInEachMode_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QByteArray>("rules");
+        QTest::addRow("files and folders") << int(ListingMode::FilesAndDirs)
+                                           << QByteArray("Disallow: /d/sub/\r\nDisallow: /d/f.html\r\n");
+        QTest::addRow("files only") << int(ListingMode::OnlyFiles) << QByteArray("Disallow: /d/f.html\r\n");
+        QTest::addRow("folders only") << int(ListingMode::OnlyDirs) << QByteArray("Disallow: /d/sub/\r\n");
+    }
+    void folderRowsInEachMode()
+    {
+        QFETCH(int, mode);
+        QFETCH(QByteArray, rules);
+        const auto listingMode = ListingMode(mode);
+        const QList<Step> listing = FolderListing({"sub/", "f.html"});
+        const auto forMode = [&](const QList<Step> &steps) {
+            return listingMode == ListingMode::FilesAndDirs ? steps : steps.mid(0, 2);
+        };
+        Session s(Login(User, Password) + forMode(FolderListing({"d/"})) + QList{On("CWD d").Reply("250 Ok")}
+                  + forMode(listing));
+        s.Fetch(listingMode);
+        s.Open("d", listingMode);
+        s.checkList.SetAllChecked(true);
+        LineBuffer lines;
+        for (const CheckListEntry &entry : s.folders.Disallowed(s.checkList))
+            AddDisallowLine(lines, entry.name, entry.folder);
+        QCOMPARE(lines.Text(), rules);
+        QVERIFY2(s.server.Problems().isEmpty(), qPrintable(s.server.Problems()));
+    }
+};
+PEMBROOK_TEST(FolderSelectionTest)
+#include "FolderSelectionTest.moc"
