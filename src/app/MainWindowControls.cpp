@@ -192,35 +192,33 @@ void MainWindow::createControls()
     // items of one name may both carry it.
     languageActions->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
     connectionMenu = Named(bar->addMenu(BuiltInText("Kapcsolat1")), "Kapcsolat1");
-    transferModeActions = new QActionGroup(this);  // exclusive: one mode at a time
-    const struct {
+    // One checkable item per choice, in an exclusive group; an item's data is
+    // the choice it stands for.
+    struct Choice {
         QAction **action;
         const char *name;
-        FtpTransferMode mode;
-    } modes[] = {{&automaticModeAction, "Automatikus1", FtpTransferMode::Automatic},
-                 {&activeModeAction, "Aktiv1", FtpTransferMode::Active},
-                 {&passiveModeAction, "Passziv1", FtpTransferMode::Passive}};
-    for (const auto &[action, name, mode] : modes) {
-        *action = Named(connectionMenu->addAction(BuiltInText(name)), name);
-        (*action)->setCheckable(true);
-        (*action)->setData(static_cast<int>(mode));
-        transferModeActions->addAction(*action);
-    }
+        int value;
+    };
+    auto addChoices = [&](QActionGroup *group, std::initializer_list<Choice> choices) {
+        for (const Choice &choice : choices) {
+            QAction *item = Named(connectionMenu->addAction(BuiltInText(choice.name)), choice.name);
+            item->setCheckable(true);
+            item->setData(choice.value);
+            group->addAction(item);
+            *choice.action = item;
+        }
+    };
+    transferModeActions = new QActionGroup(this);
+    addChoices(transferModeActions,
+               {{&automaticModeAction, "Automatikus1", static_cast<int>(FtpTransferMode::Automatic)},
+                {&activeModeAction, "Aktiv1", static_cast<int>(FtpTransferMode::Active)},
+                {&passiveModeAction, "Passziv1", static_cast<int>(FtpTransferMode::Passive)}});
     connectionMenu->addSeparator();
     encryptionActions = new QActionGroup(this);
-    const struct {
-        QAction **action;
-        const char *name;
-        FtpEncryption encryption;
-    } encryptions[] = {{&encryptionIfAvailableAction, "TitkositasHaVan1", FtpEncryption::IfAvailable},
-                       {&encryptionRequiredAction, "TitkositasKell1", FtpEncryption::Required},
-                       {&encryptionNoneAction, "TitkositasNelkul1", FtpEncryption::None}};
-    for (const auto &[action, name, encryption] : encryptions) {
-        *action = Named(connectionMenu->addAction(BuiltInText(name)), name);
-        (*action)->setCheckable(true);
-        (*action)->setData(static_cast<int>(encryption));
-        encryptionActions->addAction(*action);
-    }
+    addChoices(encryptionActions,
+               {{&encryptionIfAvailableAction, "TitkositasHaVan1", static_cast<int>(FtpEncryption::IfAvailable)},
+                {&encryptionRequiredAction, "TitkositasKell1", static_cast<int>(FtpEncryption::Required)},
+                {&encryptionNoneAction, "TitkositasNelkul1", static_cast<int>(FtpEncryption::None)}});
     websiteAction = Named(bar->addAction(BuiltInText("Honlap1")), "Honlap1");
 
     fetchingTimer = Named(new QTimer(this), "Timer1");
