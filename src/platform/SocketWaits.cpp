@@ -4,10 +4,24 @@
 #include "platform/Errors.h"
 
 #include <QAbstractSocket>
+#include <QSslSocket>
 #include <algorithm>
 #include <limits>
 
 namespace SocketWaits {
+
+namespace {
+// What is still to go out. A TLS socket holds written bytes twice: before
+// they are encrypted and, encrypted, before they reach the network; a close
+// before both are out loses the end of the data.
+qint64 PendingBytes(const QAbstractSocket &socket)
+{
+    qint64 pending = socket.bytesToWrite();
+    if (const auto *tls = qobject_cast<const QSslSocket *>(&socket))
+        pending += tls->encryptedBytesToWrite();
+    return pending;
+}
+}  // namespace
 
 int Remaining(const QDeadlineTimer &deadline)
 {
@@ -44,8 +58,8 @@ void WriteAll(QAbstractSocket &socket, const QByteArray &bytes, std::chrono::mil
     if (socket.write(bytes) != bytes.size())
         ThrowLost(socket, what);
     QDeadlineTimer deadline(silence);
-    while (socket.bytesToWrite() > 0) {
-        const qint64 pending = socket.bytesToWrite();
+    while (PendingBytes(socket) > 0) {
+        const qint64 pending = PendingBytes(socket);
         const bool tookSome =
             socket.waitForBytesWritten(Remaining(rate ? std::min(deadline, rate->WindowEnd()) : deadline));
         if (tookSome) {
@@ -57,7 +71,7 @@ void WriteAll(QAbstractSocket &socket, const QByteArray &bytes, std::chrono::mil
                 throw ENetworkError(ErrorTexts::TookNothing(what, silence));
         }
         if (rate) {
-            rate->Moved(pending - socket.bytesToWrite());
+            rate->Moved(std::max<qint64>(0, pending - PendingBytes(socket)));
             rate->Check();
         }
     }
