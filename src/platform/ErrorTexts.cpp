@@ -105,14 +105,16 @@ QString EndedBeforeDataConnection(const QString &reply)
     return QStringLiteral("The server ended the transfer before the data connection was made: %1").arg(reply);
 }
 
-QString NoDataConnectionFromServer(std::chrono::milliseconds waited)
-{
-    return QStringLiteral("the server did not open the data connection within %1").arg(Duration(waited));
-}
-
 QString DataConnectionNotOpened(std::chrono::milliseconds waited)
 {
     return QStringLiteral("The server did not open the data connection within %1").arg(Duration(waited));
+}
+
+QString NoDataConnectionFromServer(std::chrono::milliseconds waited)
+{
+    QString text = DataConnectionNotOpened(waited);
+    text[0] = text[0].toLower();
+    return text;
 }
 
 QString CannotOpenDataPort(const QString &reason)
