@@ -78,6 +78,7 @@ inline constexpr auto LanguageTable = [] {
         Control("Step5", "Caption", "5. lépés: A beállításoknak megfelelő folyamatok végrehajtása...", "Label5"),
         Control("Step5", "NewList", "Új listázás", "Button6"),
         Control("GlobalStrings", "Close", "Bezárás", "Button5"),
+        Control("GlobalStrings", "Cancel", "Mégse", "Button9"),
 #define PEMBROOK_LOG_ROW(slot, text) LanguageRow{"LogStrings", #slot, text, nullptr, LogSlot::slot},
         PEMBROOK_LOG_SLOTS(PEMBROOK_LOG_ROW)
 #undef PEMBROOK_LOG_ROW

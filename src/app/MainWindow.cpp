@@ -46,7 +46,15 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     ErrorDisplay::Guard([this] { startUp(); });
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // A listing still under way ends at once; the connection is closed on
+    // the thread its sockets belong to.
+    ending_ = true;
+    ftp.RequestStop();
+    onClient([](FtpClient &client) { client.Disconnect(); });
+    worker_.reset();
+}
 
 void MainWindow::connectHandlers()
 {
@@ -61,12 +69,11 @@ void MainWindow::connectHandlers()
     portEdit->SetCharFilter([this](QChar typed) { return isPortCharacter(typed); });
 
     connect(connectionNextButton, &QPushButton::clicked, this, guarded([this] { acceptConnection(); }));
-    // Page 3 follows only a listing that completed.
-    connect(optionsNextButton, &QPushButton::clicked, this, [this] {
-        if (ErrorDisplay::Guard([this] { fetchListing(); }))
-            ErrorDisplay::Guard([this] { showFetchingPage(); });
-    });
-    connect(fetchingTimer, &QTimer::timeout, this, guarded([this] { showSelectionPage(); }));
+    connect(optionsNextButton, &QPushButton::clicked, this, guarded([this] { startListing(); }));
+    connect(cancelButton, &QPushButton::clicked, this, guarded([this] { cancelListing(); }));
+    connect(fetchingTimer, &QTimer::timeout, this, guarded([this] { fetchingTimerTicked(); }));
+    connect(progressTimer, &QTimer::timeout, this, guarded([this] { showProgress(); }));
+    connect(&activityLog.Model(), &QAbstractItemModel::rowsInserted, this, guarded([this] { showStage(); }));
     connect(optionsBackButton, &QPushButton::clicked, this, guarded([this] { backToConnection(); }));
     connect(selectionBackButton, &QPushButton::clicked, this, guarded([this] { backToOptions(); }));
     connect(selectAllCheckBox, &QCheckBox::toggled, this, guarded([this] { selectAll(); }));
@@ -211,16 +218,38 @@ void MainWindow::restoreConnectionFields()
     siteFolderEdit->setText(fields.Folder);
 }
 
+// Publishing is let finish (a robots.txt half uploaded, or an old one gone
+// and no new one, would be worse than the wait); anything else stops at once.
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    ErrorDisplay::Guard([this] { disconnectOnClose(); });
+    if (work_ == Work::Publishing) {
+        endRequested_ = true;
+        event->ignore();
+        return;
+    }
+    ending_ = true;
+    ftp.RequestStop();
+    onClient([](FtpClient &client) { client.Disconnect(); });
     event->accept();
 }
 
-void MainWindow::disconnectOnClose() { ftp.Disconnect(); }
+// Ends the event loop, when publishing is not under way; the window gets no
+// close notification.
+void MainWindow::quit()
+{
+    if (work_ == Work::Publishing) {
+        endRequested_ = true;
+        return;
+    }
+    endWhenWorkAllows();
+}
 
-// Ends the event loop at once; the window gets no close notification.
-void MainWindow::quit() { QCoreApplication::exit(0); }
+void MainWindow::endWhenWorkAllows()
+{
+    ending_ = true;
+    ftp.RequestStop();
+    QCoreApplication::exit(0);
+}
 
 void MainWindow::openWebsite() { QDesktopServices::openUrl(QUrl(QStringLiteral(PEMBROOK_WEBSITE))); }
 
@@ -242,18 +271,22 @@ bool MainWindow::isPortCharacter(QChar typed) { return typed >= u'0' && typed <=
 
 void MainWindow::acceptConnection()
 {
-    ftp.Username = userNameEdit->text();
-    ftp.Password = passwordEdit->text();
-    ftp.Host = hostEdit->text();
-    ftp.Port = StrToInt(portEdit->text());
+    const qint32 port = StrToInt(portEdit->text());
     // An open connection to another server or account is ended, so that the
     // next listing and upload go where the user now sees; so is one that
     // changed to another site folder, whose paths are relative to the login
     // directory.
     const QByteArray folder = siteFolderEdit->text().toUtf8();
-    if (ftp.ConnectedWithOtherValues() || (folder != siteFolder.path && siteFolder.entered))
-        ftp.Disconnect();
-    siteFolder.path = folder;
+    onClient([this, userName = userNameEdit->text(), password = passwordEdit->text(), host = hostEdit->text(), port,
+              folder](FtpClient &client) {
+        client.Username = userName;
+        client.Password = password;
+        client.Host = host;
+        client.Port = port;
+        if (client.ConnectedWithOtherValues() || (folder != siteFolder.path && siteFolder.entered))
+            client.Disconnect();
+        siteFolder.path = folder;
+    });
     hidePage(connectionPage);
     optionsPage->show();
     storeConnectionFields();
@@ -298,17 +331,62 @@ QRadioButton *MainWindow::listingModeRadio(ListingMode mode) const
     return filesAndDirsRadio;
 }
 
-void MainWindow::fetchListing()
+// Page 3 at once; page 4 when the listing has come and page 3 has shown
+// for the timer's period, whichever is later.
+void MainWindow::startListing()
 {
-    serverDirectory = FetchListing(ftp, activityLog, chosenListingMode(), checkList, siteFolder);
-    if (!serverDirectory.webRootGuess.isEmpty() && offerSiteFolder(serverDirectory.webRootGuess)) {
-        checkList.Clear();
-        serverDirectory = FetchListing(ftp, activityLog, chosenListingMode(), checkList, siteFolder);
+    if (work_ != Work::None)
+        return;
+    hidePage(optionsPage);
+    fetchingPage->show();
+    listingDone_ = false;
+    fetchingPageServed_ = false;
+    fetchingTimer->start();
+    fetchListing(chosenListingMode());
+    showProgress();
+    progressTimer->start();
+}
+
+void MainWindow::fetchListing(ListingMode mode)
+{
+    // Filled there, taken here: the list shown is not touched by the work.
+    auto listed = std::make_shared<CheckListModel>();
+    auto listedDirectory = std::make_shared<ServerDirectory>();
+    runWork(
+        Work::Listing,
+        [this, mode, listed, listedDirectory] {
+            *listedDirectory = FetchListing(ftp, activityLog, mode, *listed, siteFolder);
+        },
+        [this, mode, listed, listedDirectory](const std::optional<QString> &error) {
+            listingEnded(error, mode, *listed, *listedDirectory);
+        });
+}
+
+void MainWindow::listingEnded(const std::optional<QString> &error, ListingMode mode, const CheckListModel &listed,
+                              const ServerDirectory &listedDirectory)
+{
+    if (std::exchange(cancelRequested_, false)) {
+        // Whatever the work had got to, the next listing starts afresh.
+        onClient([](FtpClient &client) { client.Disconnect(); });
+        activityLog.AddLogEntry(LogSlot::ListingCancelled);
+        backFromFetchingPage();
+        return;
     }
+    if (error) {
+        backFromFetchingPage();
+        ErrorDisplay::Show(*error);
+        return;
+    }
+    if (!listedDirectory.webRootGuess.isEmpty() && offerSiteFolder(listedDirectory.webRootGuess)) {
+        fetchListing(mode);
+        return;
+    }
+    serverDirectory = listedDirectory;
+    checkList.SetRows(listed.Rows());
     folders.Reset();
     showFolderPath();
-    if (!fetchingTimer->isActive())  // turning it on again does not restart the period
-        fetchingTimer->start();
+    listingDone_ = true;
+    showSelectionPageWhenDue();
 }
 
 // The login directory looks like a home directory with the site in one
@@ -323,18 +401,53 @@ bool MainWindow::offerSiteFolder(const QByteArray &folder)
     return true;
 }
 
-// Runs after a listing that completed: page 3 until the timer's tick.
-void MainWindow::showFetchingPage()
+// Closing the connections is what stops the work; it reports its end at
+// once, and page 2 returns then.
+void MainWindow::cancelListing()
 {
-    hidePage(optionsPage);
-    fetchingPage->show();
+    if (work_ != Work::Listing || cancelRequested_)
+        return;
+    cancelRequested_ = true;
+    ftp.RequestStop();
+}
+
+void MainWindow::backFromFetchingPage()
+{
+    fetchingTimer->stop();
+    progressTimer->stop();
+    hidePage(fetchingPage);
+    optionsPage->show();
+}
+
+void MainWindow::showProgress()
+{
+    const FtpClient::ListingProgress progress = ftp.Progress();
+    QString text = activityLog.Message(LogSlot::ListingProgress);
+    text.replace(QLatin1String("%1"), QString::number(progress.lines))
+        .replace(QLatin1String("%2"), QString::number(progress.bytes));
+    findChild<QLabel *>(QStringLiteral("Label14"))->setText(text);
+}
+
+void MainWindow::fetchingTimerTicked()
+{
+    fetchingTimer->stop();
+    fetchingPageServed_ = true;
+    showSelectionPageWhenDue();
+}
+
+void MainWindow::showSelectionPageWhenDue()
+{
+    if (listingDone_ && fetchingPageServed_)
+        showSelectionPage();
 }
 
 void MainWindow::showSelectionPage()
 {
+    fetchingTimer->stop();
+    progressTimer->stop();
+    listingDone_ = false;
     hidePage(fetchingPage);
     selectionPage->show();
-    fetchingTimer->stop();
 }
 
 // --- Page 4 --------------------------------------------------------------
@@ -345,19 +458,34 @@ void MainWindow::openFolder(int row)
 {
     if (row < 0 || row >= checkList.Count() || !checkList.Folder(row))
         return;
+    if (work_ != Work::None)
+        return;
     const QByteArray path = ChildPath(folders.Shown(), checkList.Name(row));
     if (folders.Opened(path)) {
         folders.Show(path, checkList);
-    } else {
-        CheckListModel listed;  // the shown list stays as it is when the listing fails
-        FetchFolderListing(ftp, activityLog, chosenListingMode(), listed, siteFolder, path);
-        folders.Listed(path, listed, checkList);
+        showFolderPath();
+        return;
     }
-    showFolderPath();
+    auto listed = std::make_shared<CheckListModel>();  // the shown list stays as it is when the listing fails
+    runWork(
+        Work::OpeningFolder,
+        [this, mode = chosenListingMode(), listed, path] {
+            FetchFolderListing(ftp, activityLog, mode, *listed, siteFolder, path);
+        },
+        [this, listed, path](const std::optional<QString> &error) {
+            if (error) {
+                ErrorDisplay::Show(*error);
+                return;
+            }
+            folders.Listed(path, *listed, checkList);
+            showFolderPath();
+        });
 }
 
 void MainWindow::goUp()
 {
+    if (work_ != Work::None)
+        return;
     if (!folders.Shown().isEmpty())
         folders.Show(ParentPath(folders.Shown()), checkList);
     showFolderPath();
@@ -371,6 +499,8 @@ void MainWindow::showFolderPath()
 
 void MainWindow::backToOptions()
 {
+    if (work_ != Work::None)
+        return;
     checkList.Clear();
     folders.Reset();
     showFolderPath();
@@ -381,6 +511,8 @@ void MainWindow::backToOptions()
 
 void MainWindow::publishRobotsTxt()
 {
+    if (work_ != Work::None)
+        return;
     PublishOptions options;
     options.userAgent = userAgentEdit->text();
     options.userName = userNameEdit->text();
@@ -388,11 +520,32 @@ void MainWindow::publishRobotsTxt()
     options.upload = uploadCheckBox->isChecked();
     options.overwriteExisting = overwriteCheckBox->isChecked();
     options.saveLog = saveLogCheckBox->isChecked();
-    PublishRobotsTxt(ftp, activityLog, folders.Disallowed(checkList), options, serverDirectory, robotsTxtLines, randomNumbers,
-                     siteFolder);
-    hidePage(selectionPage);
-    resultsPage->show();
-    resultsPageShown_.start();
+    runWork(
+        Work::Publishing,
+        [this, disallowed = folders.Disallowed(checkList), options] {
+            PublishRobotsTxt(ftp, activityLog, disallowed, options, serverDirectory, robotsTxtLines, randomNumbers,
+                             siteFolder);
+        },
+        [this](const std::optional<QString> &error) {
+            if (error) {
+                ErrorDisplay::Show(*error);
+                return;
+            }
+            hidePage(selectionPage);
+            resultsPage->show();
+            resultsPageShown_.start();
+        });
+}
+
+// While page 4's work goes on, its path line shows the step under way: the
+// text of the last log line.
+void MainWindow::showStage()
+{
+    if (work_ != Work::OpeningFolder && work_ != Work::Publishing)
+        return;
+    const QStringList lines = activityLog.Lines();
+    auto *stage = findChild<QLabel *>(QStringLiteral("Label15"));
+    stage->setText(lines.isEmpty() ? QString() : ActivityLog::MessageOf(lines.constLast()));
 }
 
 // --- Page 5 --------------------------------------------------------------
@@ -411,6 +564,8 @@ void MainWindow::resetOptionsPage()
 
 void MainWindow::startNewListing()
 {
+    if (work_ != Work::None)
+        return;
     checkList.Clear();
     activityLog.Clear();
     robotsTxtLines.Clear();
@@ -421,6 +576,58 @@ void MainWindow::startNewListing()
     for (QFrame *panel : {resultsPage, selectionPage, fetchingPage, optionsPage})
         hidePage(panel);
     connectionPage->show();
+}
+
+// --- Work on the network --------------------------------------------------
+
+void MainWindow::runWork(Work work, std::function<void()> piece, WorkEnded ended)
+{
+    work_ = work;
+    enableControlsThatStartWork(false);
+    ftp.ClearStopRequest();
+    ftp.ResetProgress();
+    worker_->Run(std::move(piece), this, [this, ended = std::move(ended)](const std::optional<QString> &error) {
+        workEnded();
+        if (ending_)
+            return;  // the window is going; nothing more is shown
+        ErrorDisplay::Guard([&] { ended(error); });
+        if (endRequested_)
+            endWhenWorkAllows();
+    });
+}
+
+void MainWindow::workEnded()
+{
+    work_ = Work::None;
+    enableControlsThatStartWork(true);
+}
+
+// Page 4's controls, which start work of their own, and the menu items that
+// change what the work uses; page 3 has only Cancel, and pages 2 and 5 are
+// not shown while work runs.
+void MainWindow::enableControlsThatStartWork(bool enabled)
+{
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{selectAllCheckBox, entryList, selectionBackButton, selectionNextButton})
+        control->setEnabled(enabled);
+    for (QActionGroup *group : {languageActions, transferModeActions, encryptionActions})
+        group->setEnabled(enabled);
+    auto *pathLine = findChild<QLabel *>(QStringLiteral("Label13"));
+    auto *stage = findChild<QLabel *>(QStringLiteral("Label15"));
+    const bool pageWork = !enabled && (work_ == Work::OpeningFolder || work_ == Work::Publishing);
+    stage->clear();
+    stage->setVisible(pageWork);
+    pathLine->setVisible(!pageWork);
+    if (enabled)
+        showFolderPath();  // Up as the folder shown allows
+    else
+        upButton->setEnabled(false);
+}
+
+// The client is used on the worker thread only, in the order of the calls.
+void MainWindow::onClient(std::function<void(FtpClient &client)> change)
+{
+    worker_->Run([this, change = std::move(change)] { change(ftp); });
 }
 
 // --- Transfer mode -------------------------------------------------------
@@ -437,7 +644,7 @@ QAction *MainWindow::transferModeItem(FtpTransferMode mode) const
 
 void MainWindow::showTransferMode(FtpTransferMode mode)
 {
-    ftp.TransferMode = mode;
+    onClient([mode](FtpClient &client) { client.TransferMode = mode; });
     transferModeItem(mode)->setChecked(true);
 }
 
@@ -453,7 +660,7 @@ void MainWindow::changeTransferMode(QAction *item)
 
 void MainWindow::showEncryption(FtpEncryption encryption)
 {
-    ftp.Encryption = encryption;
+    onClient([encryption](FtpClient &client) { client.Encryption = encryption; });
     for (QAction *item : encryptionActions->actions())
         item->setChecked(item->data().toInt() == static_cast<int>(encryption));
 }
@@ -466,14 +673,26 @@ void MainWindow::changeEncryption(QAction *item)
     WriteEncryption(*settingsFile, encryption);
 }
 
+// The client asks on the worker thread; the questions are shown on the
+// window's, which stays free to draw them.
 void MainWindow::askEncryptionQuestionsHere()
 {
-    ftp.ContinueWithoutEncryption = [this](const QString &host, qint32 port) {
-        return EncryptionPrompts::ContinueWithoutEncryption(this, *settingsFile, promptTexts, host, port);
-    };
-    ftp.AcceptCertificate = [this](const ServerCertificate &certificate) {
-        return EncryptionPrompts::AcceptCertificate(this, *settingsFile, promptTexts, certificate);
-    };
+    onClient([this](FtpClient &client) {
+        client.ContinueWithoutEncryption = [this](const QString &host, qint32 port) {
+            return AskOnThreadOf(
+                this,
+                [=, this] {
+                    return EncryptionPrompts::ContinueWithoutEncryption(this, *settingsFile, promptTexts, host, port);
+                },
+                ending_);
+        };
+        client.AcceptCertificate = [this](const ServerCertificate &certificate) {
+            return AskOnThreadOf(
+                this,
+                [=, this] { return EncryptionPrompts::AcceptCertificate(this, *settingsFile, promptTexts, certificate); },
+                ending_);
+        };
+    });
 }
 
 // --- Languages -------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "app/DesignGeometry.h"
 #include "platform/FtpClient.h"
 #include "platform/LineBuffer.h"
+#include "platform/WorkerThread.h"
 #include "robots/ActivityLog.h"
 #include "robots/CheckListModel.h"
 #include "robots/FolderSelection.h"
@@ -19,7 +20,10 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <array>
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class KeyHookLineEdit;
 class ProfileFile;
@@ -61,15 +65,22 @@ private:
     // Handlers
     void startUp();
     void restoreConnectionFields();
-    void disconnectOnClose();
+    void endWhenWorkAllows();
     void updateConnectionNext();  // any page-1 field changed
     void nextOnEnter(int keyCode);
     static bool isPortCharacter(QChar typed);
     void acceptConnection();
     void storeConnectionFields();
-    void fetchListing();
+    void startListing();
+    void fetchListing(ListingMode mode);
+    void listingEnded(const std::optional<QString> &error, ListingMode mode, const CheckListModel &listed,
+                      const ServerDirectory &listedDirectory);
     bool offerSiteFolder(const QByteArray &folder);
-    void showFetchingPage();
+    void cancelListing();
+    void backFromFetchingPage();
+    void showProgress();
+    void fetchingTimerTicked();
+    void showSelectionPageWhenDue();
     void showSelectionPage();
     void backToConnection();
     void backToOptions();
@@ -78,6 +89,7 @@ private:
     void goUp();
     void showFolderPath();
     void publishRobotsTxt();
+    void showStage();
     void startNewListing();
     void updateOverwriteEnabled();
     void quit();
@@ -94,6 +106,14 @@ private:
     std::array<ListingModeChoice, 3> listingModeChoices() const;
     ListingMode chosenListingMode() const;
     QRadioButton *listingModeRadio(ListingMode mode) const;
+
+    // Work on the network, done on the worker thread
+    enum class Work { None, Listing, OpeningFolder, Publishing };
+    using WorkEnded = std::function<void(const std::optional<QString> &error)>;
+    void runWork(Work work, std::function<void()> piece, WorkEnded ended);
+    void workEnded();
+    void enableControlsThatStartWork(bool enabled);
+    void onClient(std::function<void(FtpClient &client)> change);
 
     // Transfer mode and encryption
     void showTransferMode(FtpTransferMode mode);
@@ -135,10 +155,17 @@ private:
     QActionGroup *transferModeActions;
     QAction *encryptionIfAvailableAction, *encryptionRequiredAction, *encryptionNoneAction;
     QActionGroup *encryptionActions;
-    // Page 3 shows until its tick.
+    // Page 3
+    QPushButton *cancelButton;
+    // Page 3 shows until its tick, and while the listing goes on.
     QTimer *fetchingTimer;
+    QTimer *progressTimer;  // the count of what has arrived, read anew
 
-    // State shared by the handlers
+    // State shared by the handlers. While work runs on the worker thread,
+    // it alone uses the client and the state the work is given (the log's
+    // texts, the listing, the site folder, robots.txt, the random numbers);
+    // the window touches them again when the work's end is reported. The
+    // client is used only there: its sockets belong to that thread.
     FtpClient ftp;
     ActivityLog activityLog;          // the rows of logView
     CheckListModel checkList;         // the rows of entryList
@@ -154,4 +181,14 @@ private:
     double layoutScale_ = 1.0;
     bool shown_ = false;
     QElapsedTimer resultsPageShown_;  // since page 4's Next showed page 5
+
+    Work work_ = Work::None;
+    bool cancelRequested_ = false;     // Cancel on page 3
+    bool endRequested_ = false;        // the window was closed while publishing
+    bool listingDone_ = false;         // the listing for page 4 has arrived
+    bool fetchingPageServed_ = false;  // page 3 has shown for its period
+    std::atomic<bool> ending_ = false; // questions from the work go unanswered
+    // Last, so that it ends first: the work still queued runs while
+    // everything it uses is there.
+    std::unique_ptr<WorkerThread> worker_ = std::make_unique<WorkerThread>();
 };

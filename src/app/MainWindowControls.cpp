@@ -156,8 +156,11 @@ void MainWindow::createControls()
     optionsBackButton = button(optionsPage, "Button3", 64, 240, 81, 25);
     optionsNextButton = button(optionsPage, "Button2", 152, 240, 81, 25);
 
-    // Page 3: fetching the list
-    geometry_.Place(FixedLabel(fetchingPage, "Label7", Qt::AlignHCenter), 9, 9, 223, 255)->setAlignment(Qt::AlignCenter);
+    // Page 3: fetching the list, with what has arrived and a way to stop
+    geometry_.Place(FixedLabel(fetchingPage, "Label7", Qt::AlignHCenter), 9, 9, 223, 185)->setAlignment(Qt::AlignCenter);
+    // Set by the window from the log's progress text.
+    geometry_.Place(Named(new QLabel(fetchingPage), "Label14"), 9, 200, 223, 13)->setAlignment(Qt::AlignCenter);
+    cancelButton = button(fetchingPage, "Button9", 152, 240, 81, 25);
 
     // Page 4: selection
     geometry_.Place(FixedLabel(selectionPage, "Label8"), 8, 8, 225, 26);  // the page's caption
@@ -167,6 +170,10 @@ void MainWindow::createControls()
     // The path of the folder shown, set by the window, never by a language.
     geometry_.Place(Named(new QLabel(QStringLiteral("/"), selectionPage), "Label13"), 8, 60, 225, 13)
         ->setTextFormat(Qt::PlainText);
+    // In the path's place while work runs from page 4: the step under way.
+    QLabel *stage = geometry_.Place(Named(new QLabel(selectionPage), "Label15"), 8, 60, 225, 13);
+    stage->setTextFormat(Qt::PlainText);
+    stage->hide();
     entryList = geometry_.Place(Named(new QListView(selectionPage), "CheckListBox1"), 8, 76, 225, 157);
     entryList->setModel(&checkList);
     ShowWholeRows(entryList);
@@ -223,6 +230,8 @@ void MainWindow::createControls()
 
     fetchingTimer = Named(new QTimer(this), "Timer1");
     fetchingTimer->setInterval(1000);
+    progressTimer = new QTimer(this);
+    progressTimer->setInterval(100);
 
     resetOptionsPage();
     setTabOrder();
@@ -234,6 +243,7 @@ void MainWindow::setTabOrder()
         connectionNextButton, userNameEdit, passwordEdit, hostEdit, portEdit, siteFolderEdit,                      // page 1
         optionsNextButton, saveRobotsTxtCheckBox, uploadCheckBox, filesAndDirsRadio, onlyFilesRadio, onlyDirsRadio,  // page 2
         optionsBackButton, saveLogCheckBox, userAgentEdit, overwriteCheckBox,
+        cancelButton,                                                                                        // page 3
         entryList, selectionNextButton, upButton, selectAllCheckBox, selectionBackButton,                     // page 4
         closeButton, logView, newListingButton,                                                  // page 5
     };

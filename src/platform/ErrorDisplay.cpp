@@ -40,17 +40,24 @@ void Show(const QString &errorText)
         ShowMessageBox(text);
 }
 
-bool Guard(const std::function<void()> &handler)
+std::optional<QString> ErrorText(const std::function<void()> &handler)
 {
     try {
         handler();
-        return true;
+        return std::nullopt;
     } catch (const PembrookError &error) {
-        Show(error.Text());
+        return error.Text();
     } catch (const std::exception &error) {
-        Show(QString::fromLocal8Bit(error.what()));
+        return QString::fromLocal8Bit(error.what());
     }
-    return false;
+}
+
+bool Guard(const std::function<void()> &handler)
+{
+    const std::optional<QString> error = ErrorText(handler);
+    if (error)
+        Show(*error);
+    return !error;
 }
 
 }  // namespace ErrorDisplay

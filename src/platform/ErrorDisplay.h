@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace ErrorDisplay {
 
@@ -16,6 +17,10 @@ using Display = std::function<void(const QString &shownText)>;
 // An empty function restores the message box.
 void SetDisplay(Display display);
 void Show(const QString &errorText);
+
+// Runs one handler; returns the text of an error that leaves it, nothing
+// when it ran to its end.
+std::optional<QString> ErrorText(const std::function<void()> &handler);
 
 // Runs one handler; an error that leaves it is shown. Returns whether the
 // handler ran to its end.

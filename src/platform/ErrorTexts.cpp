@@ -22,6 +22,11 @@ QString HostNotResolved(const QString &host, const QString &reason)
     return QStringLiteral("The host name \"%1\" cannot be resolved: %2").arg(host, reason);
 }
 
+QString NoAnswerWithin(std::chrono::milliseconds waited)
+{
+    return QStringLiteral("no answer within %1").arg(Duration(waited));
+}
+
 QString PortOutOfRange(qint32 port)
 {
     return QStringLiteral("The port number %1 is outside the range 1 to 65535").arg(port);

@@ -18,6 +18,7 @@ QString DataConnection();
 QString NotAnInteger(const QString &text);
 QString NoHostName();
 QString HostNotResolved(const QString &host, const QString &reason);
+QString NoAnswerWithin(std::chrono::milliseconds waited);  // lower case: follows a colon
 QString PortOutOfRange(qint32 port);
 QString Unsendable();
 

@@ -47,3 +47,10 @@ class ENetworkError : public PembrookError {
 public:
     using PembrookError::PembrookError;
 };
+
+// The work was stopped from another thread (the user cancelled it or closed
+// the window). A network error, so that the connection it cut is closed.
+class EStopped : public ENetworkError {
+public:
+    EStopped() : ENetworkError(QStringLiteral("Stopped")) {}
+};

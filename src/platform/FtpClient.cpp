@@ -7,6 +7,8 @@
 #include "platform/FtpTls.h"
 #include "platform/ListingLines.h"
 #include "platform/SocketWaits.h"
+#include "platform/StopRequest.h"
+#include "platform/TcpConnect.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -16,6 +18,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <algorithm>
+#include <atomic>
 #include <initializer_list>
 
 using SocketWaits::Remaining;
@@ -41,13 +44,13 @@ struct ConnectionValues {
 
 // PORT carries only an IPv4 address, so a name is resolved to one where it
 // has one.
-QHostAddress ResolveHost(const QString &host)
+QHostAddress ResolveHost(const QString &host, std::chrono::milliseconds wait, const StopRequest &stop)
 {
     if (QHostAddress literal; literal.setAddress(host))
         return literal;
     if (host.trimmed().isEmpty())
         throw ENetworkError(ErrorTexts::NoHostName());
-    const QHostInfo info = QHostInfo::fromName(host);
+    const QHostInfo info = TcpConnect::Resolve(host, wait, &stop);
     const QList<QHostAddress> addresses = info.addresses();
     if (info.error() != QHostInfo::NoError || addresses.isEmpty())
         throw ENetworkError(ErrorTexts::HostNotResolved(host, info.errorString()));
@@ -126,6 +129,8 @@ struct ServerTraits {
 
 struct FtpClient::Impl {
     Limits limits;
+    StopRequest stop;
+    std::atomic<qint64> receivedBytes{0}, receivedLines{0};  // of the listing under way
     std::unique_ptr<QSslSocket> control;
     bool encrypted = false;
     // The certificate the control connection was accepted with; a data
@@ -173,6 +178,16 @@ struct FtpClient::Impl {
     quint16 EnterPassiveMode();
     std::unique_ptr<QSslSocket> ConnectToDataPort(quint16 port);
     void SendFile(QTcpSocket &data, QFile &file);
+    void ResetProgress()
+    {
+        receivedBytes = 0;
+        receivedLines = 0;
+    }
+    bool WaitForReadyRead(QAbstractSocket &socket, const QDeadlineTimer &deadline)
+    {
+        return SocketWaits::Sliced(deadline, &stop, &socket,
+                                   [&](int milliseconds) { return socket.waitForReadyRead(milliseconds); });
+    }
     SocketWaits::RateFloor TransferFloor() const { return {limits.transferFloorBytes, limits.transferFloorWindow}; }
 };
 
@@ -191,14 +206,13 @@ void FtpClient::Impl::Open(const ConnectionValues &values)
 {
     if (values.port < 1 || values.port > 65535)
         throw ENetworkError(ErrorTexts::PortOutOfRange(values.port));
-    const QHostAddress address = ResolveHost(values.host);
+    const QHostAddress address = ResolveHost(values.host, limits.connect, stop);
     control = std::make_unique<QSslSocket>();
-    control->connectToHost(address, quint16(values.port));
-    if (!control->waitForConnected(int(limits.connect.count()))) {
-        if (control->error() == QAbstractSocket::SocketTimeoutError)
-            throw ENetworkError(ErrorTexts::ConnectionNotAccepted(values.host, limits.connect));
-        throw ENetworkError(ErrorTexts::CannotConnect(values.host, values.port, control->errorString()));
-    }
+    const TcpConnect::Outcome outcome = TcpConnect::Connect(*control, address, quint16(values.port), limits.connect, &stop);
+    if (outcome.timedOut)
+        throw ENetworkError(ErrorTexts::ConnectionNotAccepted(values.host, limits.connect));
+    if (!outcome.connected)
+        throw ENetworkError(ErrorTexts::CannotConnect(values.host, values.port, outcome.reason));
     control->setSocketOption(QAbstractSocket::LowDelayOption, 1);
 }
 
@@ -242,7 +256,7 @@ void FtpClient::Impl::DropStrayReplies()
 void FtpClient::Impl::Send(const QByteArray &line)
 {
     CheckSendable(line);
-    SocketWaits::WriteAll(*control, line + "\r\n", limits.reply, ErrorTexts::ControlConnection());
+    SocketWaits::WriteAll(*control, line + "\r\n", limits.reply, ErrorTexts::ControlConnection(), &stop);
 }
 
 FtpReply FtpClient::Impl::ReadReply()
@@ -259,7 +273,7 @@ FtpReply FtpClient::Impl::ReadReply()
             throw ENetworkError(ErrorTexts::ReplyNotWhole(limits.reply));
         if (deadline.hasExpired())
             throw ENetworkError(ErrorTexts::NoReply(limits.reply));
-        if (control->bytesAvailable() == 0 && !control->waitForReadyRead(Remaining(deadline))) {
+        if (control->bytesAvailable() == 0 && !WaitForReadyRead(*control, deadline)) {
             if (control->state() != QAbstractSocket::ConnectedState)
                 ThrowLost(*control, ErrorTexts::ControlConnection());
             continue;
@@ -308,6 +322,7 @@ void FtpClient::Impl::StartTransfer(const QByteArray &command, Codes preliminary
     if (handshaking) {
         const QDeadlineTimer deadline(limits.reply);
         while (!PollControlForReply() && !deadline.hasExpired()) {
+            stop.Check();
             if (handshaking->isEncrypted() || handshaking->state() != QAbstractSocket::ConnectedState)
                 control->waitForReadyRead(std::min(PollMilliseconds, Remaining(deadline)));
             else
@@ -352,6 +367,7 @@ std::unique_ptr<QSslSocket> FtpClient::Impl::AcceptDataConnection(FtpTls::Listen
 
     const QDeadlineTimer deadline(wait);
     while (!deadline.hasExpired()) {
+        stop.Check();
         listener.waitForNewConnection(std::min(PollMilliseconds, Remaining(deadline)));
         if (std::unique_ptr<QSslSocket> socket = takeServersConnection())
             return socket;
@@ -379,11 +395,12 @@ void FtpClient::Impl::SendFile(QTcpSocket &data, QFile &file)
             throw EFileError(ErrorTexts::CannotReadFile(QDir::toNativeSeparators(file.fileName()), file.errorString()));
         if (chunk.isEmpty())
             break;
-        SocketWaits::WriteAll(data, chunk, limits.dataSilence, ErrorTexts::DataConnection(), &rate);
+        SocketWaits::WriteAll(data, chunk, limits.dataSilence, ErrorTexts::DataConnection(), &stop, &rate);
     }
     data.disconnectFromHost();
     if (data.state() != QAbstractSocket::UnconnectedState)
-        data.waitForDisconnected(int(limits.dataSilence.count()));
+        SocketWaits::Sliced(QDeadlineTimer(limits.dataSilence), &stop, nullptr,
+                            [&](int milliseconds) { return data.waitForDisconnected(milliseconds); });
 }
 
 void FtpClient::Impl::LogIn(const ConnectionValues &values)
@@ -415,7 +432,7 @@ void FtpClient::Impl::SecureControl(const ConnectionValues &values)
                                           && acceptCertificate(FtpTls::Describe(control->peerCertificate(),
                                                                                 values.host, values.port, errors));
                                });
-        FtpTls::FinishHandshake(*control, limits.connect, ErrorTexts::ControlConnection());
+        FtpTls::FinishHandshake(*control, limits.connect, ErrorTexts::ControlConnection(), &stop);
         encrypted = true;
         controlCertificate = FtpTls::Sha256Of(control->peerCertificate());
         return;
@@ -475,7 +492,7 @@ void FtpClient::Impl::StartDataTls(QSslSocket &data)
 
 void FtpClient::Impl::FinishDataTls(QSslSocket &data)
 {
-    FtpTls::FinishHandshake(data, limits.dataConnection, ErrorTexts::DataConnection());
+    FtpTls::FinishHandshake(data, limits.dataConnection, ErrorTexts::DataConnection(), &stop);
 }
 
 void FtpClient::Impl::Notify(Notice::Kind kind, const QString &detail) const
@@ -561,12 +578,12 @@ std::unique_ptr<QSslSocket> FtpClient::Impl::ConnectToDataPort(quint16 port)
 {
     const QHostAddress server = control->peerAddress();
     auto data = std::make_unique<QSslSocket>();
-    data->connectToHost(server, port);
-    if (data->waitForConnected(int(limits.dataConnection.count())))
+    const TcpConnect::Outcome outcome = TcpConnect::Connect(*data, server, port, limits.dataConnection, &stop);
+    if (outcome.connected)
         return data;
-    if (data->error() == QAbstractSocket::SocketTimeoutError)
+    if (outcome.timedOut)
         throw ENetworkError(ErrorTexts::PassiveConnectionNotAccepted(limits.dataConnection));
-    throw ENetworkError(ErrorTexts::CannotOpenPassive(server.toString(), port, data->errorString()));
+    throw ENetworkError(ErrorTexts::CannotOpenPassive(server.toString(), port, outcome.reason));
 }
 
 // In passive mode the server listens and we connect, before the command, so
@@ -598,7 +615,12 @@ QByteArray FtpClient::Impl::Exchange(QTcpSocket &data, QFile *upload)
             throw;
         }
     } else {
-        received = SocketWaits::ReadUntilClosed(data, limits.dataSilence, TransferFloor(), limits.listingBytes);
+        ResetProgress();
+        received = SocketWaits::ReadUntilClosed(data, limits.dataSilence, TransferFloor(), limits.listingBytes, &stop,
+                                                [this](QByteArrayView part) {
+                                                    receivedBytes += part.size();
+                                                    receivedLines += part.count('\n');
+                                                });
     }
     data.abort();
 
@@ -786,5 +808,13 @@ void FtpClient::Quit()
 }
 
 void FtpClient::Disconnect() { d->Close(); }
+
+void FtpClient::RequestStop() { d->stop.Request(); }
+
+void FtpClient::ClearStopRequest() { d->stop.Clear(); }
+
+FtpClient::ListingProgress FtpClient::Progress() const { return {d->receivedBytes.load(), d->receivedLines.load()}; }
+
+void FtpClient::ResetProgress() { d->ResetProgress(); }
 
 const QList<FtpReply> &FtpClient::TransferReplies() const { return d->transferReplies; }

@@ -122,6 +122,22 @@ public:
     const QList<FtpReply> &TransferReplies() const;
     void Disconnect();             // close without a command
 
+    // May be called from any thread while another works with the client:
+    // the call under way there, and every one after it, fails with EStopped
+    // at its next look (within StopRequest::SliceMilliseconds) until the
+    // request is cleared; a connection it cut short is closed.
+    void RequestStop();
+    void ClearStopRequest();
+
+    // What the listing under way (or the last one) has received so far;
+    // readable from any thread.
+    struct ListingProgress {
+        qint64 bytes = 0;
+        qint64 lines = 0;
+    };
+    ListingProgress Progress() const;
+    void ResetProgress();
+
 private:
     struct Impl;
     std::unique_ptr<Impl> d;

@@ -80,9 +80,12 @@ void StartHandshake(QSslSocket &socket, const QString &peerName, const QSslConfi
     socket.startClientEncryption();
 }
 
-void FinishHandshake(QSslSocket &socket, std::chrono::milliseconds wait, const QString &what)
+void FinishHandshake(QSslSocket &socket, std::chrono::milliseconds wait, const QString &what,
+                     const StopRequest *stop)
 {
-    if (socket.isEncrypted() || socket.waitForEncrypted(int(wait.count())))
+    if (socket.isEncrypted()
+        || SocketWaits::Sliced(QDeadlineTimer(wait), stop, &socket,
+                               [&](int milliseconds) { return socket.waitForEncrypted(milliseconds); }))
         return;
     if (socket.property(DeclinedProperty).toBool())
         throw EConnectionDeclined(ErrorTexts::CertificateNotAccepted());

@@ -14,6 +14,7 @@
 
 class QSslCertificate;
 class QSslSocket;
+class StopRequest;
 
 namespace FtpTls {
 
@@ -35,8 +36,10 @@ void StartHandshake(QSslSocket &socket, const QString &peerName, const QSslConfi
                     ErrorDecision decide);
 // Waits for the handshake that StartHandshake began. Throws
 // EConnectionDeclined when the decision turned the certificate down, else
-// ENetworkError when it fails; `what` names the connection.
-void FinishHandshake(QSslSocket &socket, std::chrono::milliseconds wait, const QString &what);
+// ENetworkError when it fails, EStopped on a stop; `what` names the
+// connection.
+void FinishHandshake(QSslSocket &socket, std::chrono::milliseconds wait, const QString &what,
+                     const StopRequest *stop);
 
 // Hands out QSslSocket connections (still plain) from nextPendingConnection.
 class Listener : public QTcpServer {

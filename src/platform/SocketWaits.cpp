@@ -2,6 +2,7 @@
 
 #include "platform/ErrorTexts.h"
 #include "platform/Errors.h"
+#include "platform/StopRequest.h"
 
 #include <QAbstractSocket>
 #include <QSslSocket>
@@ -26,6 +27,24 @@ qint64 PendingBytes(const QAbstractSocket &socket)
 int Remaining(const QDeadlineTimer &deadline)
 {
     return int(std::min<qint64>(deadline.remainingTime(), std::numeric_limits<int>::max()));
+}
+
+bool Sliced(const QDeadlineTimer &deadline, const StopRequest *stop, const QAbstractSocket *socket,
+            const std::function<bool(int milliseconds)> &wait)
+{
+    if (!stop)
+        return wait(Remaining(deadline));
+    for (;;) {
+        stop->Check();
+        const int remaining = Remaining(deadline);
+        const int slice = remaining < 0 ? StopRequest::SliceMilliseconds
+                                        : std::min(remaining, StopRequest::SliceMilliseconds);
+        if (wait(slice))
+            return true;
+        stop->Check();
+        if (deadline.hasExpired() || (socket && socket->state() != QAbstractSocket::ConnectedState))
+            return false;
+    }
 }
 
 void ThrowLost(const QAbstractSocket &socket, const QString &what)
@@ -53,15 +72,15 @@ void RateWatch::Check()
 }
 
 void WriteAll(QAbstractSocket &socket, const QByteArray &bytes, std::chrono::milliseconds silence,
-              const QString &what, RateWatch *rate)
+              const QString &what, const StopRequest *stop, RateWatch *rate)
 {
     if (socket.write(bytes) != bytes.size())
         ThrowLost(socket, what);
     QDeadlineTimer deadline(silence);
     while (PendingBytes(socket) > 0) {
         const qint64 pending = PendingBytes(socket);
-        const bool tookSome =
-            socket.waitForBytesWritten(Remaining(rate ? std::min(deadline, rate->WindowEnd()) : deadline));
+        const bool tookSome = Sliced(rate ? std::min(deadline, rate->WindowEnd()) : deadline, stop, &socket,
+                                     [&](int milliseconds) { return socket.waitForBytesWritten(milliseconds); });
         if (tookSome) {
             deadline.setRemainingTime(silence);
         } else {
@@ -78,7 +97,8 @@ void WriteAll(QAbstractSocket &socket, const QByteArray &bytes, std::chrono::mil
 }
 
 QByteArray ReadUntilClosed(QAbstractSocket &socket, std::chrono::milliseconds silence, const RateFloor &floor,
-                           qsizetype maxBytes)
+                           qsizetype maxBytes, const StopRequest *stop,
+                           const std::function<void(QByteArrayView part)> &arrived)
 {
     QByteArray received;
     QDeadlineTimer deadline(silence);
@@ -89,12 +109,15 @@ QByteArray ReadUntilClosed(QAbstractSocket &socket, std::chrono::milliseconds si
         const qsizetype before = received.size();
         received += socket.read(std::min<qint64>(socket.bytesAvailable(), maxBytes - received.size() + 1));
         rate.Moved(received.size() - before);
+        if (arrived && received.size() > before)
+            arrived(QByteArrayView(received).sliced(before));
         if (received.size() > maxBytes)
             throw ENetworkError(ErrorTexts::TooMuchData(maxBytes));
         if (socket.state() != QAbstractSocket::ConnectedState)
             return received;
         rate.Check();
-        if (socket.waitForReadyRead(Remaining(std::min(deadline, rate.WindowEnd())))) {
+        if (Sliced(std::min(deadline, rate.WindowEnd()), stop, &socket,
+                   [&](int milliseconds) { return socket.waitForReadyRead(milliseconds); })) {
             deadline.setRemainingTime(silence);
             continue;
         }

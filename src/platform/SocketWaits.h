@@ -4,16 +4,27 @@
 // not happen.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDeadlineTimer>
 #include <QString>
 #include <chrono>
+#include <functional>
 
 class QAbstractSocket;
+class StopRequest;
 
 namespace SocketWaits {
 
 // What is left of a deadline, as the waitFor… calls take it.
 int Remaining(const QDeadlineTimer &deadline);
+
+// Waits with `wait` (given the milliseconds it may last; true when what it
+// awaits has happened) until that happens or `deadline` passes. With a
+// `stop`, the wait goes in slices and throws EStopped as soon as a stop is
+// requested. A slice that ends because `socket` is no longer connected ends
+// the whole wait.
+bool Sliced(const QDeadlineTimer &deadline, const StopRequest *stop, const QAbstractSocket *socket,
+            const std::function<bool(int milliseconds)> &wait);
 
 // Throws the error for a socket that the peer closed or that broke; `what`
 // names the connection ("connection", "data connection").
@@ -50,12 +61,13 @@ private:
 // Writes all of `bytes`; fails when the peer takes nothing for `silence`,
 // or too little for `rate` (which may span several calls) when one is given.
 void WriteAll(QAbstractSocket &socket, const QByteArray &bytes, std::chrono::milliseconds silence,
-              const QString &what, RateWatch *rate = nullptr);
+              const QString &what, const StopRequest *stop, RateWatch *rate = nullptr);
 
 // Reads until the peer closes the connection; fails when nothing arrives for
 // `silence`, when less than `floor` arrives, or when more than `maxBytes`
-// arrive.
+// arrive. `arrived` is told of every part as it comes.
 QByteArray ReadUntilClosed(QAbstractSocket &socket, std::chrono::milliseconds silence, const RateFloor &floor,
-                           qsizetype maxBytes);
+                           qsizetype maxBytes, const StopRequest *stop,
+                           const std::function<void(QByteArrayView part)> &arrived = {});
 
 }  // namespace SocketWaits

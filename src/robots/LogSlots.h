@@ -19,6 +19,9 @@
 //   ChangeToSiteFolder, SiteFolderMissing: %1 is the site folder
 //   OfferSiteFolder: the question whether %1 is to be the site folder
 //   OpenFolder: %1 is the folder's path from the site folder
+//   ListingCancelled: the user stopped a listing
+//   ListingProgress: not logged; page 3 shows it while the list comes, %1
+//     the lines and %2 the bytes received so far
 #define PEMBROOK_LOG_SLOTS(SLOT) \
     SLOT(ConnectFTP, "FTP Kapcsolódás...")                                                                       \
     SLOT(ConnectionEncrypted, "A kapcsolat titkosított (TLS).")                                                   \
@@ -46,7 +49,9 @@
     SLOT(ChangeToSiteFolder, "Váltás a honlap mappájára: %1...")                                                 \
     SLOT(SiteFolderMissing, "A honlap mappája nem nyitható meg: %1")                                           \
     SLOT(OfferSiteFolder, "A belépési mappában nincs honlap, de van egy %1 mappa. Ez legyen a honlap mappája?") \
-    SLOT(OpenFolder, "Mappa megnyitása: %1...")
+    SLOT(OpenFolder, "Mappa megnyitása: %1...")                                                                  \
+    SLOT(ListingCancelled, "A lista lekérése megszakítva.")                                                     \
+    SLOT(ListingProgress, "%1 bejegyzés, %2 bájt érkezett")
 
 enum class LogSlot {
 #define PEMBROOK_LOG_SLOT_NAME(key, text) key,

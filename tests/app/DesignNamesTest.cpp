@@ -105,11 +105,14 @@ const DesignName DesignNames[] = {
     {"Button2", "QPushButton", "Panel2", Member<&P::optionsNextButton>(), "GlobalStrings/Next"},
     // Page 3: fetching the list
     {"Label7", "QLabel", "Panel3", {}, "Step3/Caption"},
+    {"Label14", "QLabel", "Panel3", {}},
+    {"Button9", "QPushButton", "Panel3", Member<&P::cancelButton>(), "GlobalStrings/Cancel"},
     // Page 4: selection
     {"Label8", "QLabel", "Panel4", {}, "Step4/Caption"},
     {"Button8", "QPushButton", "Panel4", Member<&P::upButton>(), "Step4/Up"},
     {"CheckBox4", "QCheckBox", "Panel4", Member<&P::selectAllCheckBox>(), "Step4/CheckAll"},
     {"Label13", "QLabel", "Panel4", {}},
+    {"Label15", "QLabel", "Panel4", {}},
     {"CheckListBox1", "QListView", "Panel4", Member<&P::entryList>()},
     {"Button7", "QPushButton", "Panel4", Member<&P::selectionBackButton>(), "GlobalStrings/Back"},
     {"Button4", "QPushButton", "Panel4", Member<&P::selectionNextButton>(), "GlobalStrings/Next"},

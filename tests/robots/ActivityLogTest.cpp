@@ -48,7 +48,8 @@ private slots:
                                         LogSlot::ServerClosedConnection, LogSlot::ListIncomplete,
                                         LogSlot::LongNamesLeftOut, LogSlot::UploadFailedOldDeleted,
                                         LogSlot::UploadFailedOldMoved, LogSlot::SiteFolderMissing,
-                                        LogSlot::OfferSiteFolder};
+                                        LogSlot::OfferSiteFolder, LogSlot::ListingCancelled,
+                                        LogSlot::ListingProgress};
         for (int slot = 0; slot < LogSlotCount; ++slot) {
             QVERIFY(!messages[slot].isEmpty());
             QCOMPARE(messages[slot].endsWith(QStringLiteral("...")), !reports.contains(LogSlot(slot)));

@@ -15,7 +15,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
+#include <exception>
 
 class MainWindowProbe {
 public:
@@ -52,6 +54,8 @@ public:
     KeyHookLineEdit *userAgentEdit() const { return window_.userAgentEdit; }
     QPushButton *optionsBackButton() const { return window_.optionsBackButton; }
     QPushButton *optionsNextButton() const { return window_.optionsNextButton; }
+    // Page 3
+    QPushButton *cancelButton() const { return window_.cancelButton; }
     // Page 4
     QPushButton *upButton() const { return window_.upButton; }
     QCheckBox *selectAllCheckBox() const { return window_.selectAllCheckBox; }
@@ -86,25 +90,68 @@ public:
     ServerDirectory &serverDirectory() const { return window_.serverDirectory; }
     const SiteFolder &siteFolder() const { return window_.siteFolder; }
 
-    // Seams
-    void SetClientLimits(const FtpClient::Limits &limits) const { window_.ftp.SetLimits(limits); }
+    // Whether work runs on the worker thread.
+    bool Working() const { return window_.work_ != MainWindow::Work::None; }
+    // Until the work under way has ended and its end has been shown; false
+    // when it goes on for longer than `milliseconds`.
+    bool WaitForWork(int milliseconds = 30000) const
+    {
+        return QTest::qWaitFor([this] { return !Working(); }, milliseconds);
+    }
+
+    // Seams. The client is used on the worker thread, where these run too;
+    // each waits for its end (the window's events go on meanwhile, so that
+    // the questions the client asks can be answered) and throws what it threw.
+    void OnClient(const std::function<void(FtpClient &client)> &use) const
+    {
+        std::exception_ptr thrown;
+        bool done = false;
+        window_.worker_->Run(
+            [&] {
+                try {
+                    use(window_.ftp);
+                } catch (...) {
+                    thrown = std::current_exception();
+                }
+            },
+            &window_, [&](const std::optional<QString> &) { done = true; });
+        if (!QTest::qWaitFor([&] { return done; }, 120000))
+            qFatal("The worker thread did not finish");
+        if (thrown)
+            std::rethrow_exception(thrown);
+    }
+    void SetClientLimits(const FtpClient::Limits &limits) const
+    {
+        OnClient([&](FtpClient &client) { client.SetLimits(limits); });
+    }
     // The client's mode alone, without the menu's mark or settings.ini.
-    void SetClientTransferMode(FtpTransferMode mode) const { window_.ftp.TransferMode = mode; }
-    void SetClientEncryption(FtpEncryption encryption) const { window_.ftp.Encryption = encryption; }
-    void DisconnectClient() const { window_.ftp.Disconnect(); }
+    void SetClientTransferMode(FtpTransferMode mode) const
+    {
+        OnClient([&](FtpClient &client) { client.TransferMode = mode; });
+    }
+    void SetClientEncryption(FtpEncryption encryption) const
+    {
+        OnClient([&](FtpClient &client) { client.Encryption = encryption; });
+    }
+    void DisconnectClient() const
+    {
+        OnClient([](FtpClient &client) { client.Disconnect(); });
+    }
     // Logs the client in as page 1's Next and page 2's Next would, without
     // the pages.
     void ConnectClient(const QString &host, quint16 port, const QString &user, const QString &password) const
     {
-        window_.ftp.Host = host;
-        window_.ftp.Port = port;
-        window_.ftp.Username = user;
-        window_.ftp.Password = password;
-        window_.ftp.Connect();
+        OnClient([&](FtpClient &client) {
+            client.Host = host;
+            client.Port = port;
+            client.Username = user;
+            client.Password = password;
+            client.Connect();
+        });
     }
     void GiveRandomNumbers(std::initializer_list<int> draws) const { window_.randomNumbers.Give(draws); }
     // What the timer's tick does, at once.
-    void TickFetchingTimer() const { window_.showSelectionPage(); }
+    void TickFetchingTimer() const { window_.fetchingTimerTicked(); }
     void ApplyLanguage(const QString &name) const { window_.applyLanguage(name); }
 
 private:
