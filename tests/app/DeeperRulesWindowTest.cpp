@@ -31,6 +31,7 @@ void DoubleClickRow(MainWindowProbe &f, const QByteArray &name)
     // A double click as the system delivers it: a click, then the second press.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    WindowFixture::WaitForWorkOf(list);
 }
 
 void EnterOnRow(MainWindowProbe &f, const QByteArray &name)
@@ -38,6 +39,7 @@ void EnterOnRow(MainWindowProbe &f, const QByteArray &name)
     f.entryList()->setFocus();
     f.entryList()->setCurrentIndex(f.checkList().index(RowOf(f, name)));
     QTest::keyClick(f.entryList(), Qt::Key_Return);
+    WindowFixture::WaitForWorkOf(f.entryList());
 }
 
 QString PathShown(MainWindowProbe &f) { return f.named<QLabel>("Label13")->text(); }

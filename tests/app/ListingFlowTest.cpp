@@ -413,7 +413,7 @@ private slots:
         w.FillPage1(QStringLiteral("u"), QStringLiteral("p"), server.Host(), server.Port());
         QVERIFY(w.ListAndWaitForPage4());
         QVERIFY(f.window().close());
-        QVERIFY(!f.client().Connected());
+        QVERIFY(!f.client().Connected());  // once what the close asked has been done
         QVERIFY(server.WaitForClientClose());
         QVERIFY(!server.Commands().contains("QUIT"));
         QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));

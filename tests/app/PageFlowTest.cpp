@@ -383,6 +383,7 @@ private slots:
         if (byKeyboard) {
             f.optionsNextButton()->setFocus();
             QTest::keyClick(f.optionsNextButton(), Qt::Key_Space);
+            QVERIFY(f.WaitForWork());
         } else {
             WindowFixture::Click(f.optionsNextButton());
         }

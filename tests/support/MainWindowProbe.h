@@ -83,12 +83,22 @@ public:
     const QTimer *fetchingTimer() const { return window_.fetchingTimer; }
 
     // State
-    const FtpClient &client() const { return window_.ftp; }
+    // The client once the work given to it so far has been done: the
+    // window hands it its values on the worker thread.
+    const FtpClient &client() const
+    {
+        OnClient([](FtpClient &) {});
+        return window_.ftp;
+    }
     ActivityLog &activityLog() const { return window_.activityLog; }
     CheckListModel &checkList() const { return window_.checkList; }
     const LineBuffer &robotsTxtLines() const { return window_.robotsTxtLines; }
     ServerDirectory &serverDirectory() const { return window_.serverDirectory; }
-    const SiteFolder &siteFolder() const { return window_.siteFolder; }
+    const SiteFolder &siteFolder() const
+    {
+        OnClient([](FtpClient &) {});  // page 1's Next sets it there
+        return window_.siteFolder;
+    }
 
     // Whether work runs on the worker thread.
     bool Working() const { return window_.work_ != MainWindow::Work::None; }

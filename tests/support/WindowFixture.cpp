@@ -83,6 +83,14 @@ void WindowFixture::TypeInto(QLineEdit *field, const QString &text)
 void WindowFixture::Click(QAbstractButton *button, Qt::MouseButton mouseButton)
 {
     QTest::mouseClick(button, mouseButton);
+    WaitForWorkOf(button);
+}
+
+void WindowFixture::WaitForWorkOf(QWidget *control)
+{
+    if (auto *window = qobject_cast<MainWindow *>(control->window()))
+        if (!MainWindowProbe(*window).WaitForWork())
+            qFatal("The window's work did not end");
 }
 
 void WindowFixture::FillPage1(const QString &user, const QString &password, const QString &host,
