@@ -70,7 +70,6 @@ void MainWindow::connectHandlers()
 
     connect(connectionNextButton, &QPushButton::clicked, this, guarded([this] { acceptConnection(); }));
     connect(optionsNextButton, &QPushButton::clicked, this, guarded([this] { startListing(); }));
-    connect(cancelButton, &QPushButton::clicked, this, guarded([this] { cancelListing(); }));
     connect(fetchingTimer, &QTimer::timeout, this, guarded([this] { fetchingTimerTicked(); }));
     connect(progressTimer, &QTimer::timeout, this, guarded([this] { showProgress(); }));
     connect(&activityLog.Model(), &QAbstractItemModel::rowsInserted, this, guarded([this] { showStage(); }));
@@ -82,18 +81,20 @@ void MainWindow::connectHandlers()
             [this](const QModelIndex &index) { ErrorDisplay::Guard([&] { openFolder(index.row()); }); });
     connect(upButton, &QPushButton::clicked, this, guarded([this] { goUp(); }));
     connect(selectionNextButton, &QPushButton::clicked, this, guarded([this] { publishRobotsTxt(); }));
-    // A click that reaches page 5 as soon as it appears is the second half of
-    // a double click on page 4's Next, whose place Close takes: it does
-    // nothing.
-    auto unlessPage5IsNew = [this](auto handler) {
-        return [this, handler] {
-            if (!resultsPageShown_.isValid() || resultsPageShown_.elapsed() >= QApplication::doubleClickInterval())
+    // A click that reaches a page as soon as it appears is the second half of
+    // a double click on the Next of the page before, in whose place Cancel
+    // (page 3) and Close (page 5) stand: it does nothing.
+    auto unlessPageIsNew = [](const QElapsedTimer &pageShown, auto handler) {
+        return [&pageShown, handler] {
+            if (!pageShown.isValid() || pageShown.elapsed() >= QApplication::doubleClickInterval())
                 ErrorDisplay::Guard(handler);
         };
     };
-    connect(newListingButton, &QPushButton::clicked, this, unlessPage5IsNew([this] { startNewListing(); }));
+    connect(cancelButton, &QPushButton::clicked, this, unlessPageIsNew(fetchingPageShown_, [this] { cancelListing(); }));
+    connect(newListingButton, &QPushButton::clicked, this,
+            unlessPageIsNew(resultsPageShown_, [this] { startNewListing(); }));
     connect(uploadCheckBox, &QCheckBox::toggled, this, guarded([this] { updateOverwriteEnabled(); }));
-    connect(closeButton, &QPushButton::clicked, this, unlessPage5IsNew([this] { quit(); }));
+    connect(closeButton, &QPushButton::clicked, this, unlessPageIsNew(resultsPageShown_, [this] { quit(); }));
     connect(exitAction, &QAction::triggered, this, guarded([this] { quit(); }));
     connect(websiteAction, &QAction::triggered, this, guarded([this] { openWebsite(); }));
     connect(transferModeActions, &QActionGroup::triggered, this,
@@ -339,6 +340,7 @@ void MainWindow::startListing()
         return;
     hidePage(optionsPage);
     fetchingPage->show();
+    fetchingPageShown_.start();
     listingDone_ = false;
     fetchingPageServed_ = false;
     fetchingTimer->start();

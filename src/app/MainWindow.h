@@ -180,7 +180,8 @@ private:
     DesignGeometry geometry_;
     double layoutScale_ = 1.0;
     bool shown_ = false;
-    QElapsedTimer resultsPageShown_;  // since page 4's Next showed page 5
+    QElapsedTimer fetchingPageShown_;  // since page 2's Next showed page 3
+    QElapsedTimer resultsPageShown_;   // since page 4's Next showed page 5
 
     Work work_ = Work::None;
     bool cancelRequested_ = false;     // Cancel on page 3

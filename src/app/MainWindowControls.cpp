@@ -230,6 +230,7 @@ void MainWindow::createControls()
 
     fetchingTimer = Named(new QTimer(this), "Timer1");
     fetchingTimer->setInterval(1000);
+    fetchingTimer->setTimerType(Qt::PreciseTimer);  // a coarse one may tick 5 % early
     progressTimer = new QTimer(this);
     progressTimer->setInterval(100);
 

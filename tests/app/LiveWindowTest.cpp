@@ -1,0 +1,274 @@
+// The window while the network works: it is drawn, shows what has arrived,
+// can be cancelled and closed at once, and starts no second piece of work.
+// The scripted server trickles its listing, a chunk at a time.
+
+#include "support/FtpClientSetup.h"
+#include "support/ScriptedFtpServer.h"
+#include "support/TestRegistry.h"
+#include "support/WindowFixture.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+
+using namespace FtpScript;
+using std::chrono::milliseconds;
+
+namespace {
+
+QByteArray ListingLines(int first, int count)
+{
+    QByteArray lines;
+    for (int i = first; i < first + count; ++i)
+        lines += "-rw-r--r-- 1 web web 5 Mar 05 09:07 page" + QByteArray::number(i) + ".html\r\n";
+    return lines;
+}
+
+// LIST sent in `chunks` chunks of ten lines, `pause` after each.
+QList<Step> TrickledListing(int chunks, milliseconds pause)
+{
+    Step list = On("LIST").Reply("150 Here comes the listing");
+    for (int chunk = 0; chunk < chunks; ++chunk)
+        list.WriteData(ListingLines(chunk * 10, 10)).Pause(pause);
+    list.CloseData().Reply("226 Done");
+    return {OnDataPort().Reply("200 PORT ok"), list};
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+// Page 2 reached and set to list files only (one LIST, no NLST).
+void ToPage2(WindowFixture &w, const ScriptedFtpServer &server)
+{
+    w.FillPage1(QStringLiteral("web"), QStringLiteral("pw"), server.Host(), server.Port());
+    w->SetClientLimits(TestLimits());
+    WindowFixture::Click(w->listingModeRadio(ListingMode::OnlyFiles));
+}
+
+// Presses page 2's Next without waiting for the listing.
+void StartListing(WindowFixture &w) { QTest::mouseClick(w->optionsNextButton(), Qt::LeftButton); }
+
+qint64 LinesShown(WindowFixture &w)
+{
+    // "<lines> bejegyzés, <bytes> bájt érkezett"
+    return w->named<QLabel>("Label14")->text().section(QLatin1Char(' '), 0, 0).toLongLong();
+}
+
+const QString Cancelled = QStringLiteral("A lista lekérése megszakítva.");
+
+}  // namespace
+
+class LiveWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Page 3 shows at once; while the list trickles in, the window is
+    // painted, the count grows, and nothing that starts work or changes the
+    // connection can be used.
+    void windowLivesWhileTheListArrives()
+    {
+        ScriptedFtpServer server(Login("web", "pw") + TrickledListing(12, milliseconds(100)));
+        WindowFixture w;
+        MainWindowProbe &f = w.form();
+        ToPage2(w, server);
+        PaintCounter paints(f.fetchingPage());
+        StartListing(w);
+        QCOMPARE(w.VisiblePages(), QStringLiteral("3"));
+        QVERIFY(f.cancelButton()->isVisible());
+        QVERIFY(!f.transferModeAction(FtpTransferMode::Passive)->isEnabled());
+        QVERIFY(!f.encryptionAction(FtpEncryption::None)->isEnabled());
+
+        QList<qint64> counts;
+        int paintsWhileWorking = 0;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                if (!f.Working())
+                    return true;
+                paintsWhileWorking = paints.count;
+                f.window().update();
+                if (counts.isEmpty() || counts.constLast() != LinesShown(w))
+                    counts.append(LinesShown(w));
+                return false;
+            },
+            10000));
+        QVERIFY2(paintsWhileWorking >= 3, qPrintable(QString::number(paintsWhileWorking)));
+        // The count went up in steps, not at once from nothing to all.
+        QVERIFY2(counts.size() >= 3, qPrintable(QString::number(counts.size())));
+        QVERIFY(std::is_sorted(counts.begin(), counts.end()));
+        QVERIFY(std::any_of(counts.begin(), counts.end(), [](qint64 count) { return count > 0 && count < 120; }));
+
+        QVERIFY(QTest::qWaitFor([&] { return w.VisiblePages() == QLatin1String("4"); }, 5000));
+        QCOMPARE(f.checkList().Count(), 120);
+        QCOMPARE(LinesShown(w), 120);
+        QVERIFY(f.transferModeAction(FtpTransferMode::Passive)->isEnabled());
+        QCOMPARE(w.errors(), QStringList());
+        QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
+    }
+
+    // Cancel ends the listing within half a second; the next Next logs in
+    // again and lists.
+    void cancelStopsAtOnceAndTheNextListingReconnects()
+    {
+        ScriptedFtpServer server(Login("web", "pw") + TrickledListing(30, milliseconds(100)) + Login("web", "pw")
+                                 + TrickledListing(1, milliseconds(0)));
+        WindowFixture w;
+        MainWindowProbe &f = w.form();
+        ToPage2(w, server);
+        StartListing(w);
+        QVERIFY(QTest::qWaitFor([&] { return LinesShown(w) > 0; }, 5000));
+        QTest::qWait(QApplication::doubleClickInterval());
+
+        QElapsedTimer stopping;
+        stopping.start();
+        QTest::mouseClick(f.cancelButton(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return w.VisiblePages() == QLatin1String("2"); }, 2000));
+        QVERIFY2(stopping.elapsed() < 500, qPrintable(QString::number(stopping.elapsed())));
+        QVERIFY(!f.Working());
+        QCOMPARE(w.LogMessages().constLast(), Cancelled);
+        QCOMPARE(w.errors(), QStringList());
+        QVERIFY(!f.client().Connected());
+        QVERIFY(server.WaitForClientClose(1));
+
+        QVERIFY(w.ListAndWaitForPage4());
+        QCOMPARE(f.checkList().Count(), 10);
+        QCOMPARE(w.LogMessages().count(QStringLiteral("FTP Kapcsolódás...")), 2);
+        QCOMPARE(server.Commands().count("USER web"), 2);
+        QCOMPARE(w.errors(), QStringList());
+    }
+
+    // Closing the window during the listing ends it, and the connection,
+    // within half a second; nothing is sent to the server on the way out.
+    void closingDuringTheListingEndsPromptly()
+    {
+        ScriptedFtpServer server(Login("web", "pw") + TrickledListing(30, milliseconds(100)));
+        auto w = std::make_unique<WindowFixture>();
+        ToPage2(*w, server);
+        StartListing(*w);
+        QVERIFY(QTest::qWaitFor([&] { return LinesShown(*w) > 0; }, 5000));
+
+        QElapsedTimer ending;
+        ending.start();
+        QVERIFY((*w)->window().close());
+        w.reset();
+        QVERIFY2(ending.elapsed() < 500, qPrintable(QString::number(ending.elapsed())));
+        // The server notices when it next reads, after the chunk it is at.
+        QVERIFY(server.WaitForClientClose(1, milliseconds(5000)));
+        QVERIFY(!server.Commands().contains("QUIT"));
+    }
+
+    // Page 4 comes when the listing is there and page 3 has shown for the
+    // timer's period, whichever is later.
+    void pageThreeShowsForOnePeriodAtLeast_data()
+    {
+        QTest::addColumn<int>("chunks");
+        QTest::addColumn<int>("pauseMs");
+        QTest::newRow("fast listing") << 1 << 0;
+        QTest::newRow("slow listing") << 15 << 100;
+    }
+    void pageThreeShowsForOnePeriodAtLeast()
+    {
+        QFETCH(int, chunks);
+        QFETCH(int, pauseMs);
+        ScriptedFtpServer server(Login("web", "pw") + TrickledListing(chunks, milliseconds(pauseMs)));
+        WindowFixture w;
+        MainWindowProbe &f = w.form();
+        ToPage2(w, server);
+        QElapsedTimer shown;
+        shown.start();
+        StartListing(w);
+        qint64 listed = -1;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                if (listed < 0 && !f.Working())
+                    listed = shown.elapsed();
+                return w.VisiblePages() == QLatin1String("4");
+            },
+            10000));
+        const qint64 page4 = shown.elapsed();
+        const int period = f.fetchingTimer()->interval();
+        QVERIFY2(page4 >= period, qPrintable(QString::number(page4)));
+        if (listed > period)  // no second period after a slow listing
+            QVERIFY2(page4 - listed < 300, qPrintable(QStringLiteral("%1 after %2").arg(page4).arg(listed)));
+        else
+            QVERIFY2(page4 < period + 300, qPrintable(QString::number(page4)));
+        QCOMPARE(f.checkList().Count(), chunks * 10);
+    }
+
+    // A double click on page 2's Next starts one listing: its second half
+    // meets Cancel, in Next's place, which takes no click that early.
+    void doubleClickOnNextStartsOneListing()
+    {
+        ScriptedFtpServer server(Login("web", "pw") + TrickledListing(3, milliseconds(100)));
+        WindowFixture w;
+        MainWindowProbe &f = w.form();
+        ToPage2(w, server);
+        const QPoint nextAt = f.optionsNextButton()->mapTo(&f.window(), f.optionsNextButton()->rect().center());
+        QCOMPARE(f.cancelButton()->mapTo(&f.window(), f.cancelButton()->rect().center()), nextAt);
+        QTest::mouseDClick(f.window().windowHandle(), Qt::LeftButton, {}, nextAt);
+        QVERIFY(QTest::qWaitFor([&] { return w.VisiblePages() == QLatin1String("4"); }, 5000));
+        QCOMPARE(server.Commands().count("LIST"), 1);
+        QVERIFY(!w.LogMessages().contains(Cancelled));
+        QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
+    }
+
+    // While page 4's Next publishes, page 4's controls are disabled and the
+    // page names the step under way; closing the window then lets the
+    // upload finish before the program ends.
+    void publishingShowsItsStepAndFinishesBeforeClosing()
+    {
+        const QByteArray expected = "User-agent: *\r\n";
+        ScriptedFtpServer server(Login("web", "pw") + TrickledListing(1, milliseconds(0)) + QList<Step>{
+            On("DELE robots.txt").Reply("550 No such file"),
+            OnDataPort().Reply("200 PORT ok"),
+            On("STOR robots.txt").Reply("150 Send it").Pause(milliseconds(800)).ReceiveData().Reply("226 Stored"),
+            On("QUIT"),
+        });
+        WindowFixture w;
+        MainWindowProbe &f = w.form();
+        w.FillPage1(QStringLiteral("web"), QStringLiteral("pw"), server.Host(), server.Port());
+        f.SetClientLimits(TestLimits());
+        WindowFixture::Click(f.listingModeRadio(ListingMode::OnlyFiles));
+        WindowFixture::Click(f.uploadCheckBox());
+        QVERIFY(w.ListAndWaitForPage4());
+
+        QTest::mouseClick(f.selectionNextButton(), Qt::LeftButton);
+        QVERIFY(f.Working());
+        QVERIFY(QTest::qWaitFor([&] { return server.Commands().contains("STOR robots.txt"); }, 5000));
+        QCOMPARE(w.VisiblePages(), QStringLiteral("4"));
+        for (QWidget *control : std::initializer_list<QWidget *>{f.selectionNextButton(), f.selectionBackButton(),
+                                                                  f.selectAllCheckBox(), f.entryList(), f.upButton()})
+            QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+        QVERIFY(f.named<QLabel>("Label15")->isVisible());
+        QVERIFY(!f.named<QLabel>("Label13")->isVisible());
+        QVERIFY(QTest::qWaitFor(
+            [&] { return f.named<QLabel>("Label15")->text() == QStringLiteral("Új robots.txt feltöltése..."); }, 500));
+
+        // The close waits for the upload; then the program ends.
+        QVERIFY(!f.window().close());
+        QTimer giveUp;
+        giveUp.setSingleShot(true);
+        QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        giveUp.start(10000);
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(server.Uploads(), QByteArrayList{expected});
+        QCOMPARE(server.Commands().constLast(), QByteArray("QUIT"));
+        QCOMPARE(w.errors(), QStringList());
+        QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
+    }
+};
+PEMBROOK_TEST(LiveWindowTest)
+#include "LiveWindowTest.moc"
