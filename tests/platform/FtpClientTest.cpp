@@ -14,6 +14,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThread>
+#include <memory>
 
 using namespace FtpScript;
 using std::chrono::milliseconds;
@@ -67,6 +69,8 @@ private slots:
     void closingSendsNoCommand();
     void connectedWithOtherValues_data();
     void connectedWithOtherValues();
+    void stopFromAnotherThreadEndsTheWait_data();
+    void stopFromAnotherThreadEndsTheWait();
 };
 
 void FtpClientTest::login_data()
@@ -716,3 +720,59 @@ void FtpClientTest::connectedWithOtherValues()
 
 PEMBROOK_TEST(FtpClientTest)
 #include "FtpClientTest.moc"
+
+void FtpClientTest::stopFromAnotherThreadEndsTheWait_data()
+{
+    QTest::addColumn<QList<Step>>("script");  // empty: a server that never takes the connection
+    QTest::addColumn<bool>("list");
+    QTest::newRow("connection not taken") << QList<Step>{} << false;
+    QTest::newRow("greeting not sent") << QList<Step>{OnConnect().Pause(milliseconds(3000))} << false;
+    QTest::newRow("listing stalls")
+        << Login(User, Password) + QList{OnDataPort().Reply("200 PORT ok"),
+                                         On("LIST").Reply("150 Here").WriteData("-rw-r--r-- 1 u u 1 Jan 1 2020 a")
+                                             .Pause(milliseconds(3000))}
+        << true;
+}
+
+// The work blocks on a thread of its own; a stop requested from here ends
+// its wait at once, with the connection closed.
+void FtpClientTest::stopFromAnotherThreadEndsTheWait()
+{
+    QFETCH(QList<Step>, script);
+    QFETCH(bool, list);
+    QTcpServer busy;
+    QTcpSocket queued;
+    std::unique_ptr<ScriptedFtpServer> server;
+    FtpClient client;
+    if (script.isEmpty()) {
+        busy.setListenBacklogSize(0);
+        QVERIFY(busy.listen(QHostAddress::LocalHost, 0));
+        busy.pauseAccepting();
+        queued.connectToHost(QHostAddress::LocalHost, busy.serverPort());
+        QVERIFY(queued.waitForConnected(5000));
+        SetUpClient(client, QStringLiteral("127.0.0.1"), busy.serverPort(), QString::fromUtf8(User),
+                    QString::fromUtf8(Password), TestLimits());
+    } else {
+        server = std::make_unique<ScriptedFtpServer>(script);
+        SetUp(client, *server);
+    }
+
+    std::optional<EStopped> stopped;
+    std::unique_ptr<QThread> work(QThread::create([&] {
+        stopped = Caught<EStopped>([&] {
+            client.Connect();
+            if (list)
+                client.List();
+        });
+    }));
+    work->start();
+    QTest::qWait(500);
+    QVERIFY(work->isRunning());
+    QElapsedTimer stopping;
+    stopping.start();
+    client.RequestStop();
+    QVERIFY(work->wait(2000));
+    QVERIFY2(stopping.elapsed() < 200, qPrintable(QString::number(stopping.elapsed())));
+    QVERIFY(stopped);
+    QVERIFY(!client.Connected());
+}

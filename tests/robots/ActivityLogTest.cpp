@@ -4,6 +4,8 @@
 #include "support/TestRegistry.h"
 
 #include <QTest>
+#include <QThread>
+#include <memory>
 
 class ActivityLogTest : public QObject {
     Q_OBJECT
@@ -32,6 +34,31 @@ private slots:
         QVERIFY(log.Lines().isEmpty());
         log.AddLogEntry(LogSlot::SaveLog);
         QCOMPARE(log.Model().rowCount(), 1);
+    }
+
+    // Lines added on the worker thread are all kept, in order, at once;
+    // the model shows them on its own thread once its events have run.
+    void linesFromAnotherThreadReachTheModelInOrder()
+    {
+        ActivityLog log;
+        QStringList shownWhenInserted;
+        QObject::connect(&log.Model(), &QAbstractItemModel::rowsInserted, [&](const QModelIndex &, int first, int last) {
+            for (int row = first; row <= last; ++row)
+                shownWhenInserted.append(log.Model().index(row, 0).data().toString());
+        });
+        std::unique_ptr<QThread> work(QThread::create([&] {
+            for (int i = 0; i < 200; ++i)
+                log.AddLogEntry(QString::number(i));
+        }));
+        work->start();
+        QVERIFY(work->wait(5000));
+        QCOMPARE(log.Lines().size(), 200);
+        QCOMPARE(ActivityLog::MessageOf(log.Lines().constLast()), QStringLiteral("199"));
+        QVERIFY(QTest::qWaitFor([&] { return log.Model().rowCount() == 200; }, 2000));
+        QCOMPARE(shownWhenInserted, log.Lines());
+        log.Clear();
+        QCOMPARE(log.Model().rowCount(), 0);
+        QVERIFY(log.Lines().isEmpty());
     }
 
     void builtInTextsOfEverySlot()

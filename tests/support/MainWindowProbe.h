@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QTest>
 #include <QTimer>
 #include <exception>
@@ -106,7 +108,20 @@ public:
     // when it goes on for longer than `milliseconds`.
     bool WaitForWork(int milliseconds = 30000) const
     {
-        return QTest::qWaitFor([this] { return !Working(); }, milliseconds);
+        // Looked at every millisecond, with no sleep between: the benchmark
+        // times clicks this way.
+        const QDeadlineTimer deadline(milliseconds);
+        QEventLoop loop;
+        QTimer look;
+        look.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+            if (!Working() || deadline.hasExpired())
+                loop.quit();
+        });
+        look.start(1);
+        if (Working())
+            loop.exec();
+        return !Working();
     }
 
     // Seams. The client is used on the worker thread, where these run too;
@@ -163,6 +178,8 @@ public:
     // What the timer's tick does, at once.
     void TickFetchingTimer() const { window_.fetchingTimerTicked(); }
     void ApplyLanguage(const QString &name) const { window_.applyLanguage(name); }
+    // Page 3's count as a listing starts.
+    void ShowProgress() const { window_.showProgress(); }
 
 private:
     MainWindow &window_;

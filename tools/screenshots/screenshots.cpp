@@ -35,6 +35,7 @@ int main(int argc, char *argv[])
                          LogSlot::ListFilesAndDirs, LogSlot::QueryUserAgent, LogSlot::AddUserAgent,
                          LogSlot::BuildRobotsTxt, LogSlot::SaveRobotsTxt, LogSlot::DisconnectFTP})
         form.activityLog().AddLogEntry(slot);
+    form.ShowProgress();
     QFrame *pages[] = {form.connectionPage(), form.optionsPage(), form.fetchingPage(), form.selectionPage(), form.resultsPage()};
     for (int i = 0; i < 5; ++i) {
         for (QFrame *page : pages)
