@@ -17,7 +17,6 @@
 #include <QRadioButton>
 #include <QDeadlineTimer>
 #include <QEventLoop>
-#include <QTest>
 #include <QTimer>
 #include <exception>
 
@@ -108,20 +107,7 @@ public:
     // when it goes on for longer than `milliseconds`.
     bool WaitForWork(int milliseconds = 30000) const
     {
-        // Looked at every millisecond, with no sleep between: the benchmark
-        // times clicks this way.
-        const QDeadlineTimer deadline(milliseconds);
-        QEventLoop loop;
-        QTimer look;
-        look.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-            if (!Working() || deadline.hasExpired())
-                loop.quit();
-        });
-        look.start(1);
-        if (Working())
-            loop.exec();
-        return !Working();
+        return WaitUntil([this] { return !Working(); }, milliseconds);
     }
 
     // Seams. The client is used on the worker thread, where these run too;
@@ -140,7 +126,7 @@ public:
                 }
             },
             &window_, [&](const std::optional<QString> &) { done = true; });
-        if (!QTest::qWaitFor([&] { return done; }, 120000))
+        if (!WaitUntil([&] { return done; }, 120000))
             qFatal("The worker thread did not finish");
         if (thrown)
             std::rethrow_exception(thrown);
@@ -182,5 +168,25 @@ public:
     void ShowProgress() const { window_.showProgress(); }
 
 private:
+    // Runs the window's events until `condition` holds, looked at every
+    // millisecond with no sleep between (the benchmark times clicks this
+    // way); false when it does not within `milliseconds`.
+    template <class Condition>
+    static bool WaitUntil(Condition condition, int milliseconds)
+    {
+        const QDeadlineTimer deadline(milliseconds);
+        QEventLoop loop;
+        QTimer look;
+        look.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+            if (condition() || deadline.hasExpired())
+                loop.quit();
+        });
+        look.start(1);
+        if (!condition())
+            loop.exec();
+        return condition();
+    }
+
     MainWindow &window_;
 };
