@@ -106,21 +106,40 @@ void AddListingRows(Report &report, const std::map<int, SizeMeasurements> &bySiz
     }
 }
 
+// A listing of files and directories against curl's LIST and NLST in the
+// same way, held to the listing's target.
+void AddListingAgainstCurl(Report &report, const QString &what, int entries, const Samples &listing,
+                           const QString &curlWay, const Samples &curlList, const Samples &curlNameList)
+{
+    const double program = listing.Median();
+    const double curl = curlList.Median() + curlNameList.Median();
+    report.Add({what, entries, Milliseconds(program), curlWay + QStringLiteral(" LIST+NLST ") + Milliseconds(curl),
+                program / curl,
+                OnlyForLargeSize(entries, AtMost(program / curl, ListingToCurl,
+                                                 QStringLiteral("<= %1 x curl").arg(ListingToCurl)))});
+}
+
 void AddPassiveRows(Report &report, const std::map<int, SizeMeasurements> &bySize)
 {
     for (const auto &[entries, results] : bySize) {
+        AddListingAgainstCurl(report, QStringLiteral("listing, passive, files and directories"), entries,
+                              results.passiveListing, QStringLiteral("curl --ftp-pasv"), results.curlPassiveList,
+                              results.curlPassiveNameList);
         const double passive = results.passiveListing.Median();
-        const double curl = results.curlPassiveList.Median() + results.curlPassiveNameList.Median();
-        report.Add({QStringLiteral("listing, passive, files and directories"), entries, Milliseconds(passive),
-                    QStringLiteral("curl --ftp-pasv LIST+NLST ") + Milliseconds(curl), passive / curl,
-                    OnlyForLargeSize(entries, AtMost(passive / curl, ListingToCurl,
-                                                     QStringLiteral("<= %1 x curl").arg(ListingToCurl)))});
         const double fallback = results.fallbackListing.Median();
         report.Add({QStringLiteral("listing, automatic, PORT refused"), entries, Milliseconds(fallback),
                     QStringLiteral("passive listing ") + Milliseconds(passive), fallback / passive,
                     OnlyForLargeSize(entries, AtMost(fallback / passive, FallbackToPassive,
                                                      QStringLiteral("<= %1 x passive").arg(FallbackToPassive)))});
     }
+}
+
+void AddTlsRows(Report &report, const std::map<int, SizeMeasurements> &bySize)
+{
+    for (const auto &[entries, results] : bySize)
+        AddListingAgainstCurl(report, QStringLiteral("listing, TLS, passive, files and directories"), entries,
+                              results.tlsListing, QStringLiteral("curl --ssl-reqd --ftp-pasv"), results.curlTlsList,
+                              results.curlTlsNameList);
 }
 
 void AddPageRows(Report &report, const std::map<int, SizeMeasurements> &bySize)
@@ -179,6 +198,7 @@ int Run(const QStringList &arguments)
     Report report;
     AddListingRows(report, bySize);
     AddPassiveRows(report, bySize);
+    AddTlsRows(report, bySize);
     AddPageRows(report, bySize);
     AddStartupRows(report, startups);
     std::printf("\nMedians of %d runs each (start-up: %d).\n\n%s\n", options.repetitions, 2 * options.repetitions,

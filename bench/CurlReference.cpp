@@ -11,7 +11,7 @@ namespace {
 constexpr int CurlLimitMs = 120000;
 }
 
-CurlReference::CurlReference(const PyFtpd &server) : server_(server)
+CurlReference::CurlReference(const PyFtpd &server, bool tls) : server_(server), tls_(tls)
 {
     if (!output_.isValid())
         throw BenchError(QStringLiteral("Cannot make a temporary directory for curl's output"));
@@ -24,6 +24,8 @@ double CurlReference::Run(const QStringList &arguments, bool passive)
     // program sends in passive mode.
     const QString url = QStringLiteral("ftp://%1:%2/").arg(server_.Host()).arg(server_.Port());
     QStringList all = {QStringLiteral("-s"), QStringLiteral("-S")};
+    if (tls_)
+        all << QStringLiteral("--ssl-reqd") << QStringLiteral("-k");
     if (passive)
         all << QStringLiteral("--ftp-pasv");
     else

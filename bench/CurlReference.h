@@ -1,7 +1,8 @@
 #pragma once
 // The reference for the network steps: curl doing the same transfers in
 // active mode (or, where asked, passive mode) against the same server, each a
-// fresh process that connects, logs in, transfers and quits.
+// fresh process that connects, logs in, transfers and quits. Against a server
+// over TLS curl requires it for the control and data connections alike.
 
 #include <QString>
 #include <QTemporaryDir>
@@ -10,7 +11,9 @@ class PyFtpd;
 
 class CurlReference {
 public:
-    explicit CurlReference(const PyFtpd &server);
+    // `tls`: the server speaks explicit FTP over TLS with a self-signed
+    // certificate, which curl accepts without a question (-k).
+    explicit CurlReference(const PyFtpd &server, bool tls = false);
 
     // Each returns the wall-clock milliseconds from start to exit.
     double List(bool passive = false);      // LIST of the login directory
@@ -24,5 +27,6 @@ private:
     double Run(const QStringList &arguments, bool passive = false);
 
     const PyFtpd &server_;
+    bool tls_;
     QTemporaryDir output_;
 };

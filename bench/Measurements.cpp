@@ -12,6 +12,7 @@
 #include "platform/ListingLines.h"
 #include "support/Fixtures.h"
 #include "support/PyFtpd.h"
+#include "support/TestCertificate.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,14 +35,29 @@ QString StartedRoot(const PyFtpd &server)
     return server.RootPath();
 }
 
-// A directory of one size, served, with curl pointed at it; and served a
-// second time by a server that refuses active mode.
+QString MadePem(const TestCertificate &certificate)
+{
+    if (!certificate.Made())
+        throw BenchError(certificate.Error());
+    return certificate.PemPath();
+}
+
+// A directory of one size, served, with curl pointed at it; served a second
+// time by a server that refuses active mode, and a third time by one that
+// requires TLS and, as servers in use do, the control connection's session
+// resumed on every data connection.
 struct Site {
     explicit Site(int entries)
         : fixture(StartedRoot(server), entries), curl(server),
-          refusingActive(PyFtpdOptions{.refuseActiveMode = true, .root = server.RootPath()})
+          refusingActive(PyFtpdOptions{.refuseActiveMode = true, .root = server.RootPath()}),
+          overTls(PyFtpdOptions{.root = server.RootPath(),
+                                .tlsPem = MadePem(certificate),
+                                .tlsRequired = true,
+                                .sessionReuseRequired = true}),
+          curlOverTls(overTls, true)
     {
         StartedRoot(refusingActive);
+        StartedRoot(overTls);
     }
     int ExpectedEntries(ListingMode mode) const
     {
@@ -57,6 +73,9 @@ struct Site {
     SiteFixture fixture;
     CurlReference curl;
     PyFtpd refusingActive;
+    TestCertificate certificate;
+    PyFtpd overTls;
+    CurlReference curlOverTls;
 };
 
 // One round on one site: curl's listings and the program's in every mode,
@@ -93,6 +112,29 @@ void MeasureListingRound(SizeMeasurements &results, Site &site, WindowBench &win
             window.Form().activityLog().Messages[int(LogSlot::SwitchToPassive)]))
         throw BenchError(QStringLiteral("The automatic mode did not move to passive mode"));
     window.Back();
+}
+
+// Files and directories over TLS, Encryption Required and Passive chosen in
+// the Connection menu; curl in passive mode as well, since the curl of
+// Debian 12 (7.88) never starts TLS on an active data connection. The round
+// ends with the choices the other listings use.
+void MeasureTlsRound(SizeMeasurements &results, Site &site, WindowBench &window)
+{
+    const int all = site.fixture.Entries();
+    results.curlTlsList.Add(site.curlOverTls.List(true));
+    results.curlTlsNameList.Add(site.curlOverTls.NameList(true));
+    if (SplitListingLines(site.curlOverTls.LastListing()).size() != all)
+        throw BenchError(QStringLiteral("curl's listing over TLS lacks entries"));
+    window.ChooseEncryption(FtpEncryption::Required);
+    window.ChooseTransferMode(FtpTransferMode::Passive);
+    window.SwitchTo(site.overTls);
+    window.Choose(ListingMode::FilesAndDirs, false);
+    results.tlsListing.Add(window.List(all));
+    if (!window.Form().client().Encrypted())
+        throw BenchError(QStringLiteral("The listing over TLS was not encrypted"));
+    window.Back();
+    window.ChooseTransferMode(FtpTransferMode::Automatic);
+    window.ChooseEncryption(FtpEncryption::None);
 }
 
 // The program publishes every entry ticked; curl then stores the same file.
@@ -138,8 +180,10 @@ std::vector<SizeMeasurements> MeasureSizes(const QList<int> &sizes, int repetiti
         WindowBench window(sites.front()->server);
         std::fprintf(stderr, "  listing, every size in turn\n");
         for (int round = 0; round < repetitions; ++round)
-            for (size_t at = 0; at < sites.size(); ++at)
+            for (size_t at = 0; at < sites.size(); ++at) {
                 MeasureListingRound(results[at], *sites[at], window);
+                MeasureTlsRound(results[at], *sites[at], window);
+            }
         for (size_t at = 0; at < sites.size(); ++at) {
             Progress("publishing", sizes[at]);
             MeasurePublishing(results[at], *sites[at], window, repetitions);

@@ -19,6 +19,9 @@ struct SizeMeasurements {
     // NLST; and in the automatic mode from a server that refuses PORT.
     Samples passiveListing, curlPassiveList, curlPassiveNameList;
     Samples fallbackListing;
+    // Files and directories over TLS in passive mode, with curl's LIST and
+    // NLST over TLS in passive mode.
+    Samples tlsListing, curlTlsList, curlTlsNameList;
     Samples selectAll, clearAll;
     Samples publish, curlStore;
     Samples parse;

@@ -14,6 +14,7 @@
 
 WindowBench::WindowBench(const QString &host, quint16 port, const QString &user, const QString &password)
 {
+    window_.answers().trustCertificate = true;
     window_.FillPage1(user, password, host, port);
     Require(window_.VisiblePages() == QLatin1String("2"), QStringLiteral("page 1's Next"));
 }
@@ -43,6 +44,14 @@ void WindowBench::ChooseTransferMode(FtpTransferMode mode)
     QAction *item = form.transferModeAction(mode);
     item->trigger();
     Require(item->isChecked() && form.client().TransferMode == mode, QStringLiteral("Choosing the transfer mode"));
+}
+
+void WindowBench::ChooseEncryption(FtpEncryption encryption)
+{
+    MainWindowProbe &form = Form();
+    QAction *item = form.encryptionAction(encryption);
+    item->trigger();
+    Require(item->isChecked() && form.client().Encryption == encryption, QStringLiteral("Choosing the encryption"));
 }
 
 void WindowBench::Choose(ListingMode mode, bool upload)

@@ -2,6 +2,9 @@
 // The real main window against a server, driven by clicks as a user drives
 // it, with the steps the benchmark times. Each step checks its outcome (page
 // shown, entries listed, nothing reported) and throws BenchError otherwise.
+// A server's certificate that does not pass verification (the self-signed
+// one of a test server over TLS) is trusted when the window asks, as a user
+// trusts it on first meeting it; settings.ini then remembers it.
 
 #include "robots/ListingFetch.h"
 #include "support/WindowFixture.h"
@@ -16,8 +19,9 @@ public:
 
     MainWindowProbe &Form() { return window_.form(); }
 
-    // The transfer mode, chosen in the Connection menu.
+    // The transfer mode and the encryption, chosen in the Connection menu.
     void ChooseTransferMode(FtpTransferMode mode);
+    void ChooseEncryption(FtpEncryption encryption);
     // On page 2: choose the mode and whether to upload.
     void Choose(ListingMode mode, bool upload);
     // Page 2's Next from a closed connection until the check list is filled

@@ -35,7 +35,15 @@ def tls_handler(options):
     from OpenSSL._util import lib
     from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler
 
-    class ReuseCheckingDTPHandler(TLS_DTPHandler):
+    class EarlyHandshakeDTPHandler(TLS_DTPHandler):
+        # pyftpdlib closes a data connection that has something to read
+        # before its transfer command, taking it for one the client gave up.
+        # A client may start the TLS handshake right after connecting in
+        # passive mode, as curl does and servers in use accept.
+        def readable(self):
+            return self._ssl_accepting or super().readable()
+
+    class ReuseCheckingDTPHandler(EarlyHandshakeDTPHandler):
         def send(self, data):
             # Writing would end the handshake inside OpenSSL, past the check.
             if self._ssl_accepting:
@@ -57,6 +65,7 @@ def tls_handler(options):
     Handler.certfile = options[options.index("--tls") + 1]
     Handler.tls_control_required = "--tls-required" in options
     Handler.tls_data_required = "--tls-required" in options
+    Handler.dtp_handler = EarlyHandshakeDTPHandler
     if "--session-reuse-required" in options:
         Handler.dtp_handler = ReuseCheckingDTPHandler
     return Handler
