@@ -72,10 +72,13 @@ double WindowBench::List(int expectedEntries)
     form.DisconnectClient();
     Settle();
     const double milliseconds = TimeMilliseconds([&] { WindowFixture::Click(form.optionsNextButton()); });
-    Require(window_.VisiblePages() == QLatin1String("3"), QStringLiteral("Page 2's Next"));
+    // A listing that took longer than page 3's period shows page 4 as it ends.
+    const QString shown = window_.VisiblePages();
+    Require(shown == QLatin1String("3") || shown == QLatin1String("4"), QStringLiteral("Page 2's Next"));
     Require(form.checkList().Count() == expectedEntries,
             QStringLiteral("The listing (%1 entries instead of %2)").arg(form.checkList().Count()).arg(expectedEntries));
-    form.TickFetchingTimer();
+    if (shown == QLatin1String("3"))
+        form.TickFetchingTimer();
     Settle();
     Require(window_.VisiblePages() == QLatin1String("4"), QStringLiteral("The timer's tick"));
     return milliseconds;

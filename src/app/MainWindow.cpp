@@ -524,9 +524,11 @@ void MainWindow::publishRobotsTxt()
     options.saveLog = saveLogCheckBox->isChecked();
     runWork(
         Work::Publishing,
-        [this, disallowed = folders.Disallowed(checkList), options] {
-            PublishRobotsTxt(ftp, activityLog, disallowed, options, serverDirectory, robotsTxtLines, randomNumbers,
-                             siteFolder);
+        // The ticks are gathered there too: page 4 cannot change them while
+        // the work runs, and a list of a hundred thousand takes its time.
+        [this, options] {
+            PublishRobotsTxt(ftp, activityLog, folders.Disallowed(checkList), options, serverDirectory, robotsTxtLines,
+                             randomNumbers, siteFolder);
         },
         [this](const std::optional<QString> &error) {
             if (error) {

@@ -26,6 +26,9 @@ public:
     }
 
     void Clear();
+    // Makes room for `bytes` more, so that lines up to them are added
+    // without moving the text.
+    void Reserve(qsizetype bytes) { text_.reserve(text_.size() + bytes); }
     bool IsEmpty() const { return count_ == 0; }
     qsizetype Count() const { return count_; }
     const QByteArray &Text() const { return text_; }

@@ -46,10 +46,16 @@ void FolderSelection::Show(const QByteArray &path, CheckListModel &checkList)
 
 QList<CheckListEntry> FolderSelection::Disallowed(const CheckListModel &checkList) const
 {
+    const auto rowsOf = [&](const QByteArray &path, const std::vector<CheckListModel::Row> &kept)
+        -> const std::vector<CheckListModel::Row> & { return path == shown_ ? checkList.Rows() : kept; };
+    qsizetype ticked = 0;
+    for (const auto &[path, kept] : folders_)
+        for (const CheckListModel::Row &row : rowsOf(path, kept))
+            ticked += row.checked ? 1 : 0;
     QList<CheckListEntry> disallowed;
+    disallowed.reserve(ticked);
     for (const auto &[path, kept] : folders_) {
-        const std::vector<CheckListModel::Row> &rows = path == shown_ ? checkList.Rows() : kept;
-        for (const CheckListModel::Row &row : rows)
+        for (const CheckListModel::Row &row : rowsOf(path, kept))
             if (row.checked)
                 disallowed.append({ChildPath(path, row.name), row.folder});
     }

@@ -20,3 +20,6 @@ QByteArray UserAgentLine(const QString &userAgent);
 // UTF-8 (robots.txt is UTF-8, and the encoding keeps the server's exact
 // bytes). A name that starts with "/" gets no second one.
 void AddDisallowLine(LineBuffer &robotstxt, const QByteArray &entryName, bool folder);
+// The bytes a Disallow line takes besides its name, as long as nothing in the
+// name is encoded: "Disallow: ", the leading and trailing slash, CR LF.
+inline constexpr qsizetype DisallowLineOverhead = 14;

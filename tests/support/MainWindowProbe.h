@@ -15,7 +15,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QDeadlineTimer>
+#include <QAbstractEventDispatcher>
 #include <QEventLoop>
 #include <QTimer>
 #include <exception>
@@ -168,23 +168,26 @@ public:
     void ShowProgress() const { window_.showProgress(); }
 
 private:
-    // Runs the window's events until `condition` holds, looked at every
-    // millisecond with no sleep between (the benchmark times clicks this
-    // way); false when it does not within `milliseconds`.
+    // Runs the window's events until `condition` holds, looked at each time
+    // the event loop has run out of events (no polling, which would take
+    // time from the work the benchmark times); false when it does not within
+    // `milliseconds`.
     template <class Condition>
     static bool WaitUntil(Condition condition, int milliseconds)
     {
-        const QDeadlineTimer deadline(milliseconds);
+        if (condition())
+            return true;
         QEventLoop loop;
-        QTimer look;
-        look.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-            if (condition() || deadline.hasExpired())
-                loop.quit();
-        });
-        look.start(1);
-        if (!condition())
-            loop.exec();
+        QTimer giveUp;
+        giveUp.setSingleShot(true);
+        QObject::connect(&giveUp, &QTimer::timeout, &loop, &QEventLoop::quit);
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop,
+                         [&] {
+                             if (condition())
+                                 loop.quit();
+                         });
+        giveUp.start(milliseconds);
+        loop.exec();
         return condition();
     }
 
