@@ -242,10 +242,10 @@ void MainWindow::quit()
         endRequested_ = true;
         return;
     }
-    endWhenWorkAllows();
+    endProgram();
 }
 
-void MainWindow::endWhenWorkAllows()
+void MainWindow::endProgram()
 {
     ending_ = true;
     ftp.RequestStop();
@@ -596,7 +596,7 @@ void MainWindow::runWork(Work work, std::function<void()> piece, WorkEnded ended
             return;  // the window is going; nothing more is shown
         ErrorDisplay::Guard([&] { ended(error); });
         if (endRequested_)
-            endWhenWorkAllows();
+            endProgram();
     });
 }
 

@@ -65,7 +65,7 @@ private:
     // Handlers
     void startUp();
     void restoreConnectionFields();
-    void endWhenWorkAllows();
+    void endProgram();
     void updateConnectionNext();  // any page-1 field changed
     void nextOnEnter(int keyCode);
     static bool isPortCharacter(QChar typed);
