@@ -183,11 +183,6 @@ struct FtpClient::Impl {
         receivedBytes = 0;
         receivedLines = 0;
     }
-    bool WaitForReadyRead(QAbstractSocket &socket, const QDeadlineTimer &deadline)
-    {
-        return SocketWaits::Sliced(deadline, &stop, &socket,
-                                   [&](int milliseconds) { return socket.waitForReadyRead(milliseconds); });
-    }
     SocketWaits::RateFloor TransferFloor() const { return {limits.transferFloorBytes, limits.transferFloorWindow}; }
 };
 
@@ -273,7 +268,7 @@ FtpReply FtpClient::Impl::ReadReply()
             throw ENetworkError(ErrorTexts::ReplyNotWhole(limits.reply));
         if (deadline.hasExpired())
             throw ENetworkError(ErrorTexts::NoReply(limits.reply));
-        if (control->bytesAvailable() == 0 && !WaitForReadyRead(*control, deadline)) {
+        if (control->bytesAvailable() == 0 && !SocketWaits::WaitForReadyRead(*control, deadline, &stop)) {
             if (control->state() != QAbstractSocket::ConnectedState)
                 ThrowLost(*control, ErrorTexts::ControlConnection());
             continue;

@@ -47,6 +47,11 @@ bool Sliced(const QDeadlineTimer &deadline, const StopRequest *stop, const QAbst
     }
 }
 
+bool WaitForReadyRead(QAbstractSocket &socket, const QDeadlineTimer &deadline, const StopRequest *stop)
+{
+    return Sliced(deadline, stop, &socket, [&](int milliseconds) { return socket.waitForReadyRead(milliseconds); });
+}
+
 void ThrowLost(const QAbstractSocket &socket, const QString &what)
 {
     if (socket.error() == QAbstractSocket::RemoteHostClosedError)
@@ -116,8 +121,7 @@ QByteArray ReadUntilClosed(QAbstractSocket &socket, std::chrono::milliseconds si
         if (socket.state() != QAbstractSocket::ConnectedState)
             return received;
         rate.Check();
-        if (Sliced(std::min(deadline, rate.WindowEnd()), stop, &socket,
-                   [&](int milliseconds) { return socket.waitForReadyRead(milliseconds); })) {
+        if (WaitForReadyRead(socket, std::min(deadline, rate.WindowEnd()), stop)) {
             deadline.setRemainingTime(silence);
             continue;
         }

@@ -26,6 +26,9 @@ int Remaining(const QDeadlineTimer &deadline);
 bool Sliced(const QDeadlineTimer &deadline, const StopRequest *stop, const QAbstractSocket *socket,
             const std::function<bool(int milliseconds)> &wait);
 
+// Waits for bytes to read on `socket`, as Sliced does.
+bool WaitForReadyRead(QAbstractSocket &socket, const QDeadlineTimer &deadline, const StopRequest *stop);
+
 // Throws the error for a socket that the peer closed or that broke; `what`
 // names the connection ("connection", "data connection").
 [[noreturn]] void ThrowLost(const QAbstractSocket &socket, const QString &what);

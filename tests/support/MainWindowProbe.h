@@ -88,7 +88,7 @@ public:
     // window hands it its values on the worker thread.
     const FtpClient &client() const
     {
-        OnClient([](FtpClient &) {});
+        WaitForClientWork();
         return window_.ftp;
     }
     ActivityLog &activityLog() const { return window_.activityLog; }
@@ -97,7 +97,7 @@ public:
     ServerDirectory &serverDirectory() const { return window_.serverDirectory; }
     const SiteFolder &siteFolder() const
     {
-        OnClient([](FtpClient &) {});  // page 1's Next sets it there
+        WaitForClientWork();  // page 1's Next sets it there
         return window_.siteFolder;
     }
 
@@ -130,6 +130,11 @@ public:
             qFatal("The worker thread did not finish");
         if (thrown)
             std::rethrow_exception(thrown);
+    }
+    // Until the work given to the client so far has been done.
+    void WaitForClientWork() const
+    {
+        OnClient([](FtpClient &) {});
     }
     void SetClientLimits(const FtpClient::Limits &limits) const
     {
