@@ -3,7 +3,7 @@
 # does nothing when they are all there already.
 set -euo pipefail
 packages=(cmake g++ make pkg-config qt6-base-dev
-          python3-pyftpdlib python3-openssl openssl xvfb xauth x11-utils curl clang libclang-rt-14-dev)
+          libssl-dev python3-pyftpdlib python3-openssl openssl xvfb xauth x11-utils curl clang libclang-rt-14-dev)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \

@@ -208,4 +208,15 @@ QString HandshakeFailed(const QString &connection, const QString &reason)
     return QStringLiteral("The TLS handshake on the %1 failed: %2").arg(connection, reason);
 }
 
+QString DataCertificateDiffers()
+{
+    return QStringLiteral("the server showed another certificate than on the control connection");
+}
+
+QString PlainTextAfterAuth()
+{
+    return QStringLiteral("The server sent more than its consent to encryption before the TLS handshake; "
+                          "the connection was closed, since those lines may not come from the server");
+}
+
 }  // namespace ErrorTexts

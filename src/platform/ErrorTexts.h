@@ -60,6 +60,8 @@ QString DataProtectionRefused(const QString &reason);
 QString CertificateNotAccepted();
 QString HandshakeTimedOut(const QString &connection, std::chrono::milliseconds waited);
 QString HandshakeFailed(const QString &connection, const QString &reason);
+QString DataCertificateDiffers();  // lower case: follows a colon
+QString PlainTextAfterAuth();
 
 // Files
 QString CannotOpenFile(const QString &path, const QString &reason);

@@ -1,5 +1,6 @@
 #include "platform/FtpClient.h"
 
+#include "platform/DataConnection.h"
 #include "platform/ErrorTexts.h"
 #include "platform/Errors.h"
 #include "platform/FtpDataPort.h"
@@ -32,6 +33,11 @@ using Codes = std::initializer_list<int>;
 // connection, where the server may give up on the transfer.
 constexpr int PollMilliseconds = 20;
 constexpr qint64 FileChunkSize = 64 * 1024;
+// A server that aborts a transfer (426, 450) may follow with one more reply,
+// right away if at all.
+constexpr std::chrono::milliseconds AbortFollowUpWait{1000};
+// How long QUIT's close of the control connection may take to go out.
+constexpr std::chrono::milliseconds QuitCloseWait{1000};
 
 struct ConnectionValues {
     QString host;
@@ -142,6 +148,10 @@ struct FtpClient::Impl {
     // A reply that arrived while the data connection was awaited.
     std::optional<FtpReply> earlyReply;
     QList<FtpReply> transferReplies;  // of the last transfer
+    // The CWD and CDUP commands of this session, in order: a new session
+    // that takes over (the automatic mode's move to passive) repeats them,
+    // so that it works in the same folder.
+    QByteArrayList directoryTrail;
     ConnectionValues connectedWith;
     ServerTraits traits;
     std::function<void(const Notice &)> *onNotice = nullptr;
@@ -149,35 +159,42 @@ struct FtpClient::Impl {
     void Close();
     void Open(const ConnectionValues &values);
     void RequireOpen() const;
-    template <typename Operation> auto Guarded(Operation operation) -> decltype(operation());
+    template <typename Operation>
+    auto Guarded(Operation operation) -> decltype(operation());
 
     void DropStrayReplies();
     void Send(const QByteArray &line);
+    std::optional<FtpReply> ReplyWithin(const QDeadlineTimer &deadline);
     FtpReply ReadReply();
     [[noreturn]] void Refuse(const FtpReply &reply);
     FtpReply Checked(FtpReply reply, Codes accepted);
     FtpReply Expect(Codes accepted);
     FtpReply Command(const QByteArray &line, Codes accepted);
-    void StartTransfer(const QByteArray &command, Codes preliminary, QSslSocket *handshaking = nullptr);
+    void AwaitOpening(Codes preliminary, DataConnection *handshaking);
+    void CheckOpening(FtpReply opening, Codes preliminary);
     bool PollControlForReply();
+    void ChangeDirectory(const QByteArray &command);
+    void ReconnectInSameFolder();
 
     void LogIn(const ConnectionValues &values);
     void SecureControl(const ConnectionValues &values);
     void ProtectDataConnections();
     void QuitQuietly();
-    void StartDataTls(QSslSocket &data);
-    void FinishDataTls(QSslSocket &data);
+    void CloseAfterQuit();
+    void StartDataTls(DataConnection &data);
     void Notify(Notice::Kind kind, const QString &detail) const;
 
     QByteArray Transfer(FtpTransferMode mode, const QByteArray &command, Codes preliminary, QFile *upload);
-    QByteArray Exchange(QTcpSocket &data, QFile *upload);
-    std::unique_ptr<QSslSocket> OpenActive(const QByteArray &command, Codes preliminary,
-                                           std::chrono::milliseconds wait, std::optional<ActiveRefusal> &refusal);
-    std::unique_ptr<QSslSocket> AcceptDataConnection(FtpTls::Listener &listener, std::chrono::milliseconds wait);
-    std::unique_ptr<QSslSocket> OpenPassive(const QByteArray &command, Codes preliminary);
+    QByteArray Exchange(DataConnection &data, QFile *upload);
+    void ReadClosingReply(bool upload);
+    std::unique_ptr<DataConnection> OpenActive(const QByteArray &command, Codes preliminary,
+                                               std::chrono::milliseconds wait, std::optional<ActiveRefusal> &refusal);
+    std::unique_ptr<QTcpSocket> AcceptDataConnection(QTcpServer &listener, std::chrono::milliseconds wait,
+                                                     Codes preliminary, bool &opened);
+    std::unique_ptr<DataConnection> OpenPassive(const QByteArray &command, Codes preliminary);
     quint16 EnterPassiveMode();
-    std::unique_ptr<QSslSocket> ConnectToDataPort(quint16 port);
-    void SendFile(QTcpSocket &data, QFile &file);
+    std::unique_ptr<QTcpSocket> ConnectToDataPort(quint16 port);
+    void SendFile(DataConnection &data, QFile &file);
     void ResetProgress()
     {
         receivedBytes = 0;
@@ -203,7 +220,8 @@ void FtpClient::Impl::Open(const ConnectionValues &values)
         throw ENetworkError(ErrorTexts::PortOutOfRange(values.port));
     const QHostAddress address = ResolveHost(values.host, limits.connect, stop);
     control = std::make_unique<QSslSocket>();
-    const TcpConnect::Outcome outcome = TcpConnect::Connect(*control, address, quint16(values.port), limits.connect, &stop);
+    const TcpConnect::Outcome outcome =
+        TcpConnect::Connect(*control, address, quint16(values.port), limits.connect, &stop);
     if (outcome.timedOut)
         throw ENetworkError(ErrorTexts::ConnectionNotAccepted(values.host, limits.connect));
     if (!outcome.connected)
@@ -254,20 +272,16 @@ void FtpClient::Impl::Send(const QByteArray &line)
     SocketWaits::WriteAll(*control, line + "\r\n", limits.reply, ErrorTexts::ControlConnection(), &stop);
 }
 
-FtpReply FtpClient::Impl::ReadReply()
+// The next whole reply, or none when `deadline` passes first.
+std::optional<FtpReply> FtpClient::Impl::ReplyWithin(const QDeadlineTimer &deadline)
 {
     if (earlyReply)
-        return *std::exchange(earlyReply, std::nullopt);
-    // The whole reply must come within the limit: a server that keeps
-    // sending lines of a reply that never ends is cut off all the same.
-    const QDeadlineTimer deadline(limits.reply);
+        return std::exchange(earlyReply, std::nullopt);
     for (;;) {
         if (std::optional<FtpReply> reply = reader.Next())
-            return *reply;
-        if (deadline.hasExpired() && reader.HasPartialReply())
-            throw ENetworkError(ErrorTexts::ReplyNotWhole(limits.reply));
+            return reply;
         if (deadline.hasExpired())
-            throw ENetworkError(ErrorTexts::NoReply(limits.reply));
+            return std::nullopt;
         if (control->bytesAvailable() == 0 && !SocketWaits::WaitForReadyRead(*control, deadline, &stop)) {
             if (control->state() != QAbstractSocket::ConnectedState)
                 ThrowLost(*control, ErrorTexts::ControlConnection());
@@ -275,6 +289,17 @@ FtpReply FtpClient::Impl::ReadReply()
         }
         reader.Append(control->readAll());
     }
+}
+
+FtpReply FtpClient::Impl::ReadReply()
+{
+    // The whole reply must come within the limit: a server that keeps
+    // sending lines of a reply that never ends is cut off all the same.
+    if (std::optional<FtpReply> reply = ReplyWithin(QDeadlineTimer(limits.reply)))
+        return *reply;
+    if (reader.HasPartialReply())
+        throw ENetworkError(ErrorTexts::ReplyNotWhole(limits.reply));
+    throw ENetworkError(ErrorTexts::NoReply(limits.reply));
 }
 
 // A reply that the step does not accept. The text of a completion reply
@@ -304,27 +329,28 @@ FtpReply FtpClient::Impl::Command(const QByteArray &line, Codes accepted)
     return Expect(accepted);
 }
 
-// LIST, NLST or STOR up to the server's preliminary reply. A completion
-// reply here means the server ended the transfer without its data
-// connection.
-void FtpClient::Impl::StartTransfer(const QByteArray &command, Codes preliminary, QSslSocket *handshaking)
+// The server's preliminary reply to LIST, NLST or STOR, once the command is
+// sent. Some servers answer only after the data connection's TLS handshake,
+// others only begin it after their answer: the handshake is kept going while
+// the answer is awaited.
+void FtpClient::Impl::AwaitOpening(Codes preliminary, DataConnection *handshaking)
 {
-    DropStrayReplies();
-    Send(command);
-    // Some servers answer only after the data connection's handshake, others
-    // only begin it after their answer: the handshake is kept going while
-    // the answer is awaited.
     if (handshaking) {
         const QDeadlineTimer deadline(limits.reply);
         while (!PollControlForReply() && !deadline.hasExpired()) {
             stop.Check();
-            if (handshaking->isEncrypted() || handshaking->state() != QAbstractSocket::ConnectedState)
-                control->waitForReadyRead(std::min(PollMilliseconds, Remaining(deadline)));
-            else
-                handshaking->waitForEncrypted(std::min(PollMilliseconds, Remaining(deadline)));
+            if (!handshaking->AdvanceHandshake(std::min(PollMilliseconds, Remaining(deadline))))
+                continue;
+            control->waitForReadyRead(std::min(PollMilliseconds, Remaining(deadline)));
         }
     }
-    FtpReply opening = ReadReply();
+    CheckOpening(ReadReply(), preliminary);
+}
+
+// A completion reply here means the server ended the transfer without its
+// data connection.
+void FtpClient::Impl::CheckOpening(FtpReply opening, Codes preliminary)
+{
     if (IsCompletion(opening))
         throw EndedBeforeDataConnection(opening);
     transferReplies = {Checked(std::move(opening), preliminary)};
@@ -344,15 +370,18 @@ bool FtpClient::Impl::PollControlForReply()
 }
 
 // Only the server may connect back: a connection from another address is
-// closed at once and the wait goes on.
-std::unique_ptr<QSslSocket> FtpClient::Impl::AcceptDataConnection(FtpTls::Listener &listener,
-                                                                   std::chrono::milliseconds wait)
+// closed at once and the wait goes on. The wait starts when the transfer
+// command has gone out, since many servers send their preliminary reply
+// only once they are connected; a preliminary reply that comes first is
+// taken (`opened`) and the wait goes on.
+std::unique_ptr<QTcpSocket> FtpClient::Impl::AcceptDataConnection(QTcpServer &listener, std::chrono::milliseconds wait,
+                                                                  Codes preliminary, bool &opened)
 {
     const QHostAddress server = control->peerAddress();
-    const auto takeServersConnection = [&]() -> std::unique_ptr<QSslSocket> {
+    const auto takeServersConnection = [&]() -> std::unique_ptr<QTcpSocket> {
         while (QTcpSocket *incoming = listener.nextPendingConnection()) {
             incoming->setParent(nullptr);
-            std::unique_ptr<QSslSocket> socket(static_cast<QSslSocket *>(incoming));
+            std::unique_ptr<QTcpSocket> socket(incoming);
             if (socket->peerAddress().isEqual(server, QHostAddress::ConvertV4MappedToIPv4))
                 return socket;
             socket->abort();
@@ -364,15 +393,20 @@ std::unique_ptr<QSslSocket> FtpClient::Impl::AcceptDataConnection(FtpTls::Listen
     while (!deadline.hasExpired()) {
         stop.Check();
         listener.waitForNewConnection(std::min(PollMilliseconds, Remaining(deadline)));
-        if (std::unique_ptr<QSslSocket> socket = takeServersConnection())
+        if (std::unique_ptr<QTcpSocket> socket = takeServersConnection())
             return socket;
         if (PollControlForReply()) {
             // The server connects before it reports the end of a transfer, so
             // its connection is already waiting if there is one.
             listener.waitForNewConnection(0);
-            if (std::unique_ptr<QSslSocket> socket = takeServersConnection())
+            if (std::unique_ptr<QTcpSocket> socket = takeServersConnection())
                 return socket;
-            const FtpReply reply = *std::exchange(earlyReply, std::nullopt);
+            FtpReply reply = *std::exchange(earlyReply, std::nullopt);
+            if (!opened && !IsCompletion(reply) && Accepts(preliminary, reply.code)) {
+                CheckOpening(std::move(reply), preliminary);
+                opened = true;
+                continue;
+            }
             if (IsCompletion(reply))
                 throw EndedBeforeDataConnection(reply);
             Refuse(reply);
@@ -381,7 +415,9 @@ std::unique_ptr<QSslSocket> FtpClient::Impl::AcceptDataConnection(FtpTls::Listen
     return nullptr;
 }
 
-void FtpClient::Impl::SendFile(QTcpSocket &data, QFile &file)
+// Sends the file, then ends the data connection on our side and gives the
+// server the time it takes to end its own, until its reply comes.
+void FtpClient::Impl::SendFile(DataConnection &data, QFile &file)
 {
     SocketWaits::RateWatch rate(TransferFloor(), ErrorTexts::DataConnection());
     for (;;) {
@@ -390,16 +426,14 @@ void FtpClient::Impl::SendFile(QTcpSocket &data, QFile &file)
             throw EFileError(ErrorTexts::CannotReadFile(QDir::toNativeSeparators(file.fileName()), file.errorString()));
         if (chunk.isEmpty())
             break;
-        SocketWaits::WriteAll(data, chunk, limits.dataSilence, ErrorTexts::DataConnection(), &stop, &rate);
+        data.Write(chunk, limits.dataSilence, rate);
     }
-    data.disconnectFromHost();
-    if (data.state() != QAbstractSocket::UnconnectedState)
-        SocketWaits::Sliced(QDeadlineTimer(limits.dataSilence), &stop, nullptr,
-                            [&](int milliseconds) { return data.waitForDisconnected(milliseconds); });
+    data.EndSending(limits.dataSilence, [this] { return PollControlForReply(); });
 }
 
 void FtpClient::Impl::LogIn(const ConnectionValues &values)
 {
+    directoryTrail.clear();
     Open(values);
     Expect({220});
     if (values.encryption != FtpEncryption::None)
@@ -421,11 +455,18 @@ void FtpClient::Impl::SecureControl(const ConnectionValues &values)
     Send("AUTH TLS");
     const FtpReply reply = ReadReply();
     if (reply.code == 234) {
+        // Whatever follows 234 before the handshake came in clear and could
+        // have been put there by anyone on the way; it is never read as the
+        // server's words.
+        if (reader.HasPartialReply() || control->bytesAvailable() > 0 || control->waitForReadyRead(0)) {
+            Close();
+            throw ENetworkError(ErrorTexts::PlainTextAfterAuth());
+        }
         FtpTls::StartHandshake(*control, values.host, FtpTls::ClientConfiguration(),
                                [&](const QList<QSslError> &errors) {
                                    return acceptCertificate
-                                          && acceptCertificate(FtpTls::Describe(control->peerCertificate(),
-                                                                                values.host, values.port, errors));
+                                          && acceptCertificate(FtpTls::Describe(control->peerCertificate(), values.host,
+                                                                                values.port, errors));
                                });
         FtpTls::FinishHandshake(*control, limits.connect, ErrorTexts::ControlConnection(), &stop);
         encrypted = true;
@@ -441,8 +482,8 @@ void FtpClient::Impl::SecureControl(const ConnectionValues &values)
     if (!traits.plainAllowed) {
         if (!continueWithoutEncryption || !continueWithoutEncryption(values.host, values.port)) {
             QuitQuietly();
-            throw EConnectionDeclined(QStringLiteral(
-                "The server does not offer encryption; the connection was closed without logging in"));
+            throw EConnectionDeclined(
+                QStringLiteral("The server does not offer encryption; the connection was closed without logging in"));
         }
         traits.plainAllowed = true;
     }
@@ -475,19 +516,20 @@ void FtpClient::Impl::QuitQuietly()
 // The program is the TLS client on every data connection, also when the
 // server connected to it; the control connection's session is resumed,
 // which many servers require.
-void FtpClient::Impl::StartDataTls(QSslSocket &data)
+void FtpClient::Impl::StartDataTls(DataConnection &data)
 {
-    QSslConfiguration configuration = FtpTls::ClientConfiguration();
-    configuration.setSessionTicket(control->sslConfiguration().sessionTicket());
-    FtpTls::StartHandshake(data, control->peerVerifyName(), configuration,
-                           [&data, expected = controlCertificate](const QList<QSslError> &) {
-                               return !expected.isEmpty() && FtpTls::Sha256Of(data.peerCertificate()) == expected;
-                           });
+    data.StartTls({control->sslConfiguration().sessionTicket(), control->peerVerifyName(), controlCertificate});
 }
 
-void FtpClient::Impl::FinishDataTls(QSslSocket &data)
+// After QUIT the control connection is ended as TLS asks, with our
+// close_notify, rather than dropped.
+void FtpClient::Impl::CloseAfterQuit()
 {
-    FtpTls::FinishHandshake(data, limits.dataConnection, ErrorTexts::DataConnection(), &stop);
+    control->disconnectFromHost();
+    if (control->state() != QAbstractSocket::UnconnectedState)
+        SocketWaits::Sliced(QDeadlineTimer(QuitCloseWait), nullptr, nullptr,
+                            [&](int milliseconds) { return control->waitForDisconnected(milliseconds); });
+    Close();
 }
 
 void FtpClient::Impl::Notify(Notice::Kind kind, const QString &detail) const
@@ -501,11 +543,11 @@ void FtpClient::Impl::Notify(Notice::Kind kind, const QString &detail) const
 // to PORT or EPRT, a 425 to the command) or a server that does not connect
 // back within `wait` gives no socket and says why in `refusal`; every other
 // failure throws.
-std::unique_ptr<QSslSocket> FtpClient::Impl::OpenActive(const QByteArray &command, Codes preliminary,
-                                                        std::chrono::milliseconds wait,
-                                                        std::optional<ActiveRefusal> &refusal)
+std::unique_ptr<DataConnection> FtpClient::Impl::OpenActive(const QByteArray &command, Codes preliminary,
+                                                            std::chrono::milliseconds wait,
+                                                            std::optional<ActiveRefusal> &refusal)
 {
-    FtpTls::Listener listener;
+    QTcpServer listener;
     const QHostAddress local = control->localAddress();
     if (!listener.listen(local, 0))
         throw ENetworkError(ErrorTexts::CannotOpenDataPort(listener.errorString()));
@@ -518,12 +560,17 @@ std::unique_ptr<QSslSocket> FtpClient::Impl::OpenActive(const QByteArray &comman
         return nullptr;
     }
     try {
-        StartTransfer(command, preliminary);
-        if (std::unique_ptr<QSslSocket> data = AcceptDataConnection(listener, wait)) {
-            if (encrypted) {
+        DropStrayReplies();
+        Send(command);
+        bool opened = false;
+        if (std::unique_ptr<QTcpSocket> socket = AcceptDataConnection(listener, wait, preliminary, opened)) {
+            auto data = std::make_unique<DataConnection>(*socket, &stop);
+            if (encrypted)
                 StartDataTls(*data);
-                FinishDataTls(*data);
-            }
+            if (!opened)
+                AwaitOpening(preliminary, encrypted ? data.get() : nullptr);
+            if (encrypted)
+                data->FinishHandshake(limits.dataConnection);
             return data;
         }
     } catch (const EFtpReplyError &error) {
@@ -569,10 +616,10 @@ quint16 FtpClient::Impl::EnterPassiveMode()
     return named->port;
 }
 
-std::unique_ptr<QSslSocket> FtpClient::Impl::ConnectToDataPort(quint16 port)
+std::unique_ptr<QTcpSocket> FtpClient::Impl::ConnectToDataPort(quint16 port)
 {
     const QHostAddress server = control->peerAddress();
-    auto data = std::make_unique<QSslSocket>();
+    auto data = std::make_unique<QTcpSocket>();
     const TcpConnect::Outcome outcome = TcpConnect::Connect(*data, server, port, limits.dataConnection, &stop);
     if (outcome.connected)
         return data;
@@ -583,22 +630,22 @@ std::unique_ptr<QSslSocket> FtpClient::Impl::ConnectToDataPort(quint16 port)
 
 // In passive mode the server listens and we connect, before the command, so
 // that the server finds the connection there when it starts the transfer.
-std::unique_ptr<QSslSocket> FtpClient::Impl::OpenPassive(const QByteArray &command, Codes preliminary)
+std::unique_ptr<DataConnection> FtpClient::Impl::OpenPassive(const QByteArray &command, Codes preliminary)
 {
-    std::unique_ptr<QSslSocket> data = ConnectToDataPort(EnterPassiveMode());
-    if (!encrypted) {
-        StartTransfer(command, preliminary);
-        return data;
-    }
-    StartDataTls(*data);
-    StartTransfer(command, preliminary, data.get());
-    FinishDataTls(*data);
+    auto data = std::make_unique<DataConnection>(*ConnectToDataPort(EnterPassiveMode()), &stop);
+    if (encrypted)
+        StartDataTls(*data);
+    DropStrayReplies();
+    Send(command);
+    AwaitOpening(preliminary, encrypted ? data.get() : nullptr);
+    if (encrypted)
+        data->FinishHandshake(limits.dataConnection);
     return data;
 }
 
-// Sends the file or reads until the server closes, then reads the closing
-// reply.
-QByteArray FtpClient::Impl::Exchange(QTcpSocket &data, QFile *upload)
+// Sends the file or reads until the server ends the data connection, then
+// reads the closing reply.
+QByteArray FtpClient::Impl::Exchange(DataConnection &data, QFile *upload)
 {
     QByteArray received;
     if (upload) {
@@ -611,24 +658,33 @@ QByteArray FtpClient::Impl::Exchange(QTcpSocket &data, QFile *upload)
         }
     } else {
         ResetProgress();
-        received = SocketWaits::ReadUntilClosed(data, limits.dataSilence, TransferFloor(), limits.listingBytes, &stop,
-                                                [this](QByteArrayView part) {
-                                                    receivedBytes += part.size();
-                                                    receivedLines += part.count('\n');
-                                                });
+        received =
+            data.ReadUntilEnd(limits.dataSilence, TransferFloor(), limits.listingBytes, [this](QByteArrayView part) {
+                receivedBytes += part.size();
+                receivedLines += part.count('\n');
+            });
     }
-    data.abort();
-
-    // After 426 or 450 the server sends one more reply; the data stand.
-    const FtpReply closing = Expect({225, 226, 250, 426, 450});
-    transferReplies.append(closing);
-    if (closing.code == 426 || closing.code == 450)
-        transferReplies.append(Expect({226, 225}));
+    ReadClosingReply(upload != nullptr);
     return received;
 }
 
-QByteArray FtpClient::Impl::Transfer(FtpTransferMode mode, const QByteArray &command, Codes preliminary,
-                                     QFile *upload)
+// 426 and 450 say that the server aborted the transfer. What a listing
+// brought stands (the caller tells that it may be incomplete); a store that
+// was aborted has failed, whatever comes after. A refusal that follows is
+// the transfer's answer.
+void FtpClient::Impl::ReadClosingReply(bool upload)
+{
+    const FtpReply closing = Expect({225, 226, 250, 426, 450});
+    transferReplies.append(closing);
+    if (closing.code != 426 && closing.code != 450)
+        return;
+    if (std::optional<FtpReply> next = ReplyWithin(QDeadlineTimer(std::min(AbortFollowUpWait, limits.reply))))
+        transferReplies.append(Checked(std::move(*next), {225, 226, 250}));
+    if (upload)
+        throw EFtpReplyError(closing.code, closing.Text());
+}
+
+QByteArray FtpClient::Impl::Transfer(FtpTransferMode mode, const QByteArray &command, Codes preliminary, QFile *upload)
 {
     const bool passiveFirst =
         mode == FtpTransferMode::Passive || (mode == FtpTransferMode::Automatic && traits.activeFails);
@@ -646,7 +702,7 @@ QByteArray FtpClient::Impl::Transfer(FtpTransferMode mode, const QByteArray &com
     const std::chrono::milliseconds wait = mode == FtpTransferMode::Automatic
                                                ? std::min(limits.activeConnectBack, limits.dataConnection)
                                                : limits.dataConnection;
-    if (std::unique_ptr<QSslSocket> data = OpenActive(command, preliminary, wait, refusal))
+    if (std::unique_ptr<DataConnection> data = OpenActive(command, preliminary, wait, refusal))
         return Exchange(*data, upload);
 
     if (mode == FtpTransferMode::Active) {
@@ -662,20 +718,36 @@ QByteArray FtpClient::Impl::Transfer(FtpTransferMode mode, const QByteArray &com
         // A server that has not connected back may still be trying, and its
         // answer to the command is still to come: only a new session is
         // sure to be in step.
-        if (!refusal->reply) {
-            const ConnectionValues values = connectedWith;
-            Close();
-            try {
-                LogIn(values);
-            } catch (...) {
-                Close();
-                throw;
-            }
-        }
+        if (!refusal->reply)
+            ReconnectInSameFolder();
         return Exchange(*OpenPassive(command, preliminary), upload);
     } catch (const PembrookError &error) {
         RethrowWithText(ErrorTexts::BothModesFailed(refusal->Said(), error.Text()));
     }
+}
+
+// A new session in place of the open one, in the folder the open one had
+// reached.
+void FtpClient::Impl::ReconnectInSameFolder()
+{
+    const ConnectionValues values = connectedWith;
+    const QByteArrayList trail = directoryTrail;
+    Close();
+    try {
+        LogIn(values);
+        for (const QByteArray &command : trail)
+            ChangeDirectory(command);
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+// 250 is the standard reply; a few servers answer 200.
+void FtpClient::Impl::ChangeDirectory(const QByteArray &command)
+{
+    Command(command, {200, 250});
+    directoryTrail.append(command);
 }
 
 FtpClient::FtpClient() : d(std::make_unique<Impl>()) { d->onNotice = &OnNotice; }
@@ -750,13 +822,12 @@ QByteArrayList FtpClient::NameList()
 
 void FtpClient::ChangeDirectory(const QByteArray &path)
 {
-    // 250 is the standard reply; a few servers answer 200.
-    d->Guarded([&] { d->Command("CWD " + path, {200, 250}); });
+    d->Guarded([&] { d->ChangeDirectory("CWD " + path); });
 }
 
 void FtpClient::ChangeToParent()
 {
-    d->Guarded([&] { d->Command("CDUP", {200, 250}); });
+    d->Guarded([&] { d->ChangeDirectory("CDUP"); });
 }
 
 void FtpClient::Delete(const QByteArray &name)
@@ -799,7 +870,7 @@ void FtpClient::Quit()
         d->Close();
         throw;
     }
-    d->Close();
+    d->CloseAfterQuit();
 }
 
 void FtpClient::Disconnect() { d->Close(); }

@@ -94,13 +94,4 @@ void FinishHandshake(QSslSocket &socket, std::chrono::milliseconds wait, const Q
     throw ENetworkError(ErrorTexts::HandshakeFailed(what, socket.errorString()));
 }
 
-void Listener::incomingConnection(qintptr descriptor)
-{
-    auto *socket = new QSslSocket(this);
-    if (socket->setSocketDescriptor(descriptor))
-        addPendingConnection(socket);
-    else
-        delete socket;
-}
-
 }  // namespace FtpTls

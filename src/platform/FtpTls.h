@@ -1,14 +1,13 @@
 #pragma once
-// The TLS side of the FTP client: the configuration its connections use, the
-// blocking handshake as TLS client, and a listener whose connections can be
-// turned into TLS client connections (active mode with protected data).
+// The TLS side of the FTP client's control connection: the configuration it
+// uses, the blocking handshake as TLS client, and what is shown of the
+// server's certificate. Data connections do their own TLS (DataConnection).
 
 #include "platform/ServerCertificate.h"
 
 #include <QList>
 #include <QSslConfiguration>
 #include <QSslError>
-#include <QTcpServer>
 #include <chrono>
 #include <functional>
 
@@ -40,11 +39,5 @@ void StartHandshake(QSslSocket &socket, const QString &peerName, const QSslConfi
 // connection.
 void FinishHandshake(QSslSocket &socket, std::chrono::milliseconds wait, const QString &what,
                      const StopRequest *stop);
-
-// Hands out QSslSocket connections (still plain) from nextPendingConnection.
-class Listener : public QTcpServer {
-protected:
-    void incomingConnection(qintptr descriptor) override;
-};
 
 }  // namespace FtpTls

@@ -101,33 +101,4 @@ void WriteAll(QAbstractSocket &socket, const QByteArray &bytes, std::chrono::mil
     }
 }
 
-QByteArray ReadUntilClosed(QAbstractSocket &socket, std::chrono::milliseconds silence, const RateFloor &floor,
-                           qsizetype maxBytes, const StopRequest *stop,
-                           const std::function<void(QByteArrayView part)> &arrived)
-{
-    QByteArray received;
-    QDeadlineTimer deadline(silence);
-    RateWatch rate(floor, ErrorTexts::DataConnection());
-    for (;;) {
-        // What has arrived, up to one byte past the limit: asking for more
-        // than is there would make Qt allocate the whole limit for each read.
-        const qsizetype before = received.size();
-        received += socket.read(std::min<qint64>(socket.bytesAvailable(), maxBytes - received.size() + 1));
-        rate.Moved(received.size() - before);
-        if (arrived && received.size() > before)
-            arrived(QByteArrayView(received).sliced(before));
-        if (received.size() > maxBytes)
-            throw ENetworkError(ErrorTexts::TooMuchData(maxBytes));
-        if (socket.state() != QAbstractSocket::ConnectedState)
-            return received;
-        rate.Check();
-        if (WaitForReadyRead(socket, std::min(deadline, rate.WindowEnd()), stop)) {
-            deadline.setRemainingTime(silence);
-            continue;
-        }
-        if (socket.state() == QAbstractSocket::ConnectedState && deadline.hasExpired())
-            throw ENetworkError(ErrorTexts::NoData(silence));
-    }
-}
-
 }  // namespace SocketWaits

@@ -66,11 +66,4 @@ private:
 void WriteAll(QAbstractSocket &socket, const QByteArray &bytes, std::chrono::milliseconds silence,
               const QString &what, const StopRequest *stop, RateWatch *rate = nullptr);
 
-// Reads until the peer closes the connection; fails when nothing arrives for
-// `silence`, when less than `floor` arrives, or when more than `maxBytes`
-// arrive. `arrived` is told of every part as it comes.
-QByteArray ReadUntilClosed(QAbstractSocket &socket, std::chrono::milliseconds silence, const RateFloor &floor,
-                           qsizetype maxBytes, const StopRequest *stop,
-                           const std::function<void(QByteArrayView part)> &arrived = {});
-
 }  // namespace SocketWaits

@@ -4,6 +4,7 @@
 #include "platform/Errors.h"
 #include "platform/SocketWaits.h"
 #include "platform/StopRequest.h"
+#include "platform/SystemSocket.h"
 
 #include <QAbstractSocket>
 #include <QDeadlineTimer>
@@ -13,7 +14,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <system_error>
 #include <thread>
 
 #include <arpa/inet.h>
@@ -35,7 +35,7 @@ struct Lookup {
     std::optional<QHostInfo> result;
 };
 
-QString SystemReason(int error) { return QString::fromStdString(std::system_category().message(error)); }
+using SystemSocket::Reason;
 
 // The socket address of `address` and `port`; false for an address that is
 // neither IPv4 nor IPv6.
@@ -100,28 +100,23 @@ QHostInfo Resolve(const QString &host, std::chrono::milliseconds wait, const Sto
     return *lookup->result;
 }
 
-Outcome Connect(QAbstractSocket &socket, const QHostAddress &address, quint16 port,
-                std::chrono::milliseconds wait, const StopRequest *stop)
+Outcome Connect(QAbstractSocket &socket, const QHostAddress &address, quint16 port, std::chrono::milliseconds wait,
+                const StopRequest *stop)
 {
     sockaddr_storage target;
     socklen_t length = 0;
     if (!ToSocketAddress(address, port, target, length))
-        return {false, false, SystemReason(EAFNOSUPPORT)};
+        return {false, false, Reason(EAFNOSUPPORT)};
     Descriptor descriptor{::socket(target.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP)};
     if (descriptor.fd < 0)
-        return {false, false, SystemReason(errno)};
+        return {false, false, Reason(errno)};
 
     if (::connect(descriptor.fd, reinterpret_cast<const sockaddr *>(&target), length) != 0) {
         if (errno != EINPROGRESS)
-            return {false, false, SystemReason(errno)};
+            return {false, false, Reason(errno)};
         const QDeadlineTimer deadline(wait);
         const bool writable = SocketWaits::Sliced(deadline, stop, nullptr, [&](int milliseconds) {
-            pollfd watched{descriptor.fd, POLLOUT, 0};
-            int ready;
-            do {
-                ready = ::poll(&watched, 1, milliseconds);
-            } while (ready < 0 && errno == EINTR);
-            return ready > 0;
+            return SystemSocket::Poll(descriptor.fd, POLLOUT, milliseconds);
         });
         if (!writable)
             return {false, true, {}};
@@ -130,7 +125,7 @@ Outcome Connect(QAbstractSocket &socket, const QHostAddress &address, quint16 po
         if (::getsockopt(descriptor.fd, SOL_SOCKET, SO_ERROR, &error, &errorLength) != 0)
             error = errno;
         if (error != 0)
-            return {false, false, SystemReason(error)};
+            return {false, false, Reason(error)};
     }
     if (!socket.setSocketDescriptor(descriptor.fd))
         return {false, false, socket.errorString()};

@@ -118,6 +118,11 @@ void FtpTransferTest::listing_data()
                                   << QByteArray("226 Transfer complete");
     QTest::newRow("NLST 150 426 226") << QByteArray("NLST") << QByteArray("150 Opening data connection")
                                       << QByteArray("426 Connection closed\n226 Abort successful");
+    // Most servers send nothing after the 426 or 450 of an aborted transfer.
+    QTest::newRow("LIST 150 426 alone") << QByteArray("LIST") << QByteArray("150 Opening data connection")
+                                        << QByteArray("426 Failure writing network stream.");
+    QTest::newRow("NLST 150 450 alone") << QByteArray("NLST") << QByteArray("150 Opening data connection")
+                                        << QByteArray("450 Transfer aborted");
 }
 
 void FtpTransferTest::listing()
@@ -357,10 +362,6 @@ void FtpTransferTest::store_data()
                              << QByteArray("250 Stored");
     QTest::newRow("150 225") << robots << QByteArray("robots.txt") << QByteArray("150 Ok to send data")
                              << QByteArray("225 Closing data connection");
-    QTest::newRow("150 426 226") << robots << QByteArray("robots.txt") << QByteArray("150 Ok to send data")
-                                 << QByteArray("426 Connection closed\n226 Abort successful");
-    QTest::newRow("150 450 225") << robots << QByteArray("robots.txt") << QByteArray("150 Ok to send data")
-                                 << QByteArray("450 Aborted\n225 Closing data connection");
     QTest::newRow("empty file") << QByteArray() << QByteArray("robots.txt") << QByteArray("150 Ok to send data")
                                 << QByteArray("226 Transfer complete");
     QTest::newRow("every byte value") << BinaryContent(256 * 3) << QByteArray("robots.txt")
@@ -413,6 +414,16 @@ void FtpTransferTest::storeRefused_data()
     QTest::newRow("426 followed by a refusal") << QByteArray("150 Ok to send data")
                                                << QByteArray("426 Connection closed\n451 Local error") << 451
                                                << "Local error";
+    // An aborted store is a failed one, also when a completion reply follows
+    // (the stored file was cut short), and with no reply after it.
+    QTest::newRow("426 then 226") << QByteArray("150 Ok to send data")
+                                  << QByteArray("426 Connection closed\n226 Abort successful") << 426
+                                  << "Connection closed";
+    QTest::newRow("450 then 225") << QByteArray("150 Ok to send data")
+                                  << QByteArray("450 Aborted\n225 Closing data connection") << 450 << "Aborted";
+    QTest::newRow("426 alone") << QByteArray("150 Ok to send data")
+                               << QByteArray("426 Failure reading network stream.") << 426
+                               << "Failure reading network stream.";
 }
 
 void FtpTransferTest::storeRefused()
