@@ -13,6 +13,8 @@
 #include "support/TestCertificate.h"
 #include "support/TestRegistry.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSslSocket>
 #include <QTemporaryDir>
@@ -33,6 +35,7 @@ private slots:
     void certificateDecision();
     void dataConnectionWithoutSessionReuseIsRefused();
     void refusedProtectionEndsSession();
+    void closeNotifyIsAnswered();
 
 private:
     // A client for `server` that wants TLS and records the certificates it
@@ -195,4 +198,40 @@ void FtpTlsRealServerTest::refusedProtectionEndsSession()
 }
 
 PEMBROOK_TEST(FtpTlsRealServerTest)
+
+// A server that closes a protected data connection only once the client has
+// answered its close_notify, and takes an upload only when it ends with the
+// client's close_notify, as strict servers do: every transfer ends at once,
+// and the stored bytes are whole.
+void FtpTlsRealServerTest::closeNotifyIsAnswered()
+{
+    PyFtpdOptions options;
+    options.tlsPem = certificate_->PemPath();
+    options.strictTlsShutdown = true;
+    PyFtpd server(options);
+    QVERIFY2(server.Started(), qPrintable(server.StartError()));
+    QDir(server.RootPath()).mkdir(QStringLiteral("www"));
+    WriteFileBytes(server.RootPath() + "/www/index.html", "<html></html>");
+    FtpClient client;
+    SetUpTlsClient(client, server, true);
+    client.TransferMode = FtpTransferMode::Passive;
+    QTemporaryDir local;
+    const QByteArray robots = "User-agent: *\r\nDisallow: /private/\r\n";
+    WriteFileBytes(local.filePath(QStringLiteral("robots.txt")), robots);
+    QElapsedTimer session;
+    session.start();
+
+    client.Connect();
+    client.ChangeDirectory("www");
+    QCOMPARE(client.NameList(), QByteArrayList{"index.html"});
+    QCOMPARE(client.List().size(), 1);
+    client.Put(local.filePath(QStringLiteral("robots.txt")), "robots.txt");
+    QCOMPARE(client.NameList(), QByteArrayList({"index.html", "robots.txt"}));
+    client.Quit();
+
+    QCOMPARE(ReadFileBytes(server.RootPath() + "/www/robots.txt"), robots);
+    // The server gives up on a client that does not answer after 5 s.
+    QVERIFY2(session.elapsed() < 4000, qPrintable(QString::number(session.elapsed())));
+}
+
 #include "FtpTlsRealServerTest.moc"

@@ -45,6 +45,8 @@ private slots:
     void continueIsAskedOncePerServer();
     void failedHandshakeSendsNothingMore_data();
     void failedHandshakeSendsNothingMore();
+    void linesAfterConsentAreNotRead_data();
+    void linesAfterConsentAreNotRead();
     void noEncryptionSendsNoAuth();
 };
 
@@ -154,6 +156,35 @@ void FtpTlsScriptedTest::failedHandshakeSendsNothingMore()
     QCOMPARE(commands.value(0), QByteArray("AUTH TLS"));
     const QByteArray rest = commands.mid(1).join('\n');
     QVERIFY2(!rest.contains(User) && !rest.contains(Password), qPrintable(Printable(rest)));
+}
+
+void FtpTlsScriptedTest::linesAfterConsentAreNotRead_data()
+{
+    QTest::addColumn<FtpEncryption>("encryption");
+    QTest::newRow("if available") << FtpEncryption::IfAvailable;
+    QTest::newRow("required") << FtpEncryption::Required;
+}
+
+// Lines that come with the 234 in the same read came in clear, where anyone
+// on the way can put them: they are never shown as the server's words, and
+// the connection ends before the handshake.
+void FtpTlsScriptedTest::linesAfterConsentAreNotRead()
+{
+    QFETCH(FtpEncryption, encryption);
+    ScriptedFtpServer server({OnConnect().Reply("220 Server"),
+                              On("AUTH TLS").Reply("234 Go ahead\n530 Your account is locked, call 555-0100")});
+    FtpClient client;
+    SetUpClient(client, server, User, Password);
+    client.Encryption = encryption;
+
+    const auto failed = Caught<ENetworkError>([&] { client.Connect(); });
+
+    QVERIFY(failed);
+    QVERIFY2(failed->Text().contains(QStringLiteral("before the TLS handshake")), qPrintable(failed->Text()));
+    QVERIFY(!failed->Text().contains(QStringLiteral("locked")));
+    QVERIFY(!client.Connected());
+    QVERIFY(server.WaitForClientClose());
+    QCOMPARE(server.Commands(), QByteArrayList{"AUTH TLS"});
 }
 
 // The plain choice speaks FTP as before: not a word of TLS.

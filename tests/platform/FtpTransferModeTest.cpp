@@ -11,6 +11,7 @@
 #include "support/ScriptedFtpServer.h"
 #include "support/TestRegistry.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,7 +61,7 @@ QByteArrayList WithoutPortNumbers(QByteArrayList commands)
     return commands;
 }
 
-enum class ActiveFault { PortRefused, ListRefused425, GivesUpAfter150, NoConnectionBack };
+enum class ActiveFault { PortRefused, ListRefused425, GivesUpAfter150, NoConnectionBack, SilentUntilConnected };
 
 }  // namespace
 
@@ -70,6 +71,7 @@ class FtpTransferModeTest : public QObject {
 private slots:
     void automaticFallsBackToPassive_data();
     void automaticFallsBackToPassive();
+    void newSessionEntersTheSameFolders();
     void automaticFallsBackOnStore();
     void automaticKeepsActiveWhileItWorks();
     void passiveUsesEpsvThenPasv_data();
@@ -101,6 +103,11 @@ void FtpTransferModeTest::automaticFallsBackToPassive_data()
     // The session is begun anew: the server may still answer the LIST.
     QTest::newRow("no connection back") << int(ActiveFault::NoConnectionBack) << "switched to passive: "
                                         << QByteArrayList{"PORT", "LIST"} + LoginCommands(User, Password);
+    // Servers commonly send 150 only once their connection back is made: the
+    // wait for it runs from LIST, not from a reply that never comes.
+    QTest::newRow("no connection back, no reply")
+        << int(ActiveFault::SilentUntilConnected) << "switched to passive: "
+        << QByteArrayList{"PORT", "LIST"} + LoginCommands(User, Password);
 }
 
 void FtpTransferModeTest::automaticFallsBackToPassive()
@@ -121,6 +128,10 @@ void FtpTransferModeTest::automaticFallsBackToPassive()
         script += {OnDataPort().Reply("200 OK"), On("LIST").Reply("150 Opening")};
         script += Login(User, Password);
         break;
+    case ActiveFault::SilentUntilConnected:
+        script += {OnDataPort().Reply("200 OK"), On("LIST")};
+        script += Login(User, Password);
+        break;
     }
     // The listing again in passive mode, then the rest of the session
     // passive from the start.
@@ -138,8 +149,11 @@ void FtpTransferModeTest::automaticFallsBackToPassive()
     const QString path = local.filePath(QStringLiteral("robots.txt"));
     WriteFileBytes(path, Robots);
     client.Connect();
+    QElapsedTimer listing;
+    listing.start();
 
     QCOMPARE(client.List(), QByteArrayList({"index.html", "images"}));
+    QVERIFY2(listing.elapsed() < 2000, qPrintable(QString::number(listing.elapsed())));  // the reply limit is 5 s
     QCOMPARE(recorder.notices, QStringList{notice});
     QCOMPARE(client.NameList(), QByteArrayList{"a"});
     client.Put(path, "robots.txt");
@@ -157,6 +171,37 @@ void FtpTransferModeTest::automaticFallsBackToPassive()
     QCOMPARE(client.List(), QByteArrayList({"index.html", "images"}));
     QCOMPARE(server.Commands().mid(server.Commands().indexOf("QUIT")),
              QByteArrayList({"QUIT"}) + LoginCommands(User, Password) + QByteArrayList({"EPSV", "LIST"}));
+    QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
+}
+
+// The new session that takes over works where the old one was: it enters
+// the same folders, in the same order, before the transfer.
+void FtpTransferModeTest::newSessionEntersTheSameFolders()
+{
+    QList<Step> script = Login(User, Password)
+                         + QList{On("CWD public_html").Reply("250 Ok"), On("CWD images").Reply("250 Ok"),
+                                 On("CDUP").Reply("250 Ok"), On("CWD docs").Reply("250 Ok"),
+                                 OnDataPort().Reply("200 OK"), On("LIST")};
+    script += Login(User, Password);
+    script += {On("CWD public_html").Reply("250 Ok"), On("CWD images").Reply("250 Ok"), On("CDUP").Reply("250 Ok"),
+               On("CWD docs").Reply("250 Ok"), OnEpsv(), PassiveList()};
+    ScriptedFtpServer server(script);
+    FtpClient client;
+    FtpClient::Limits limits = TestLimits();
+    limits.activeConnectBack = milliseconds(300);
+    SetUp(client, server, FtpTransferMode::Automatic, limits);
+    client.Connect();
+    client.ChangeDirectory("public_html");
+    client.ChangeDirectory("images");
+    client.ChangeToParent();
+    client.ChangeDirectory("docs");
+
+    QCOMPARE(client.List(), QByteArrayList({"index.html", "images"}));
+
+    const QByteArrayList folders{"CWD public_html", "CWD images", "CDUP", "CWD docs"};
+    const QByteArrayList expected = LoginCommands(User, Password) + folders + QByteArrayList{"PORT", "LIST"}
+                                    + LoginCommands(User, Password) + folders + QByteArrayList{"EPSV", "LIST"};
+    QCOMPARE(WithoutPortNumbers(server.Commands()), expected);
     QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
 }
 
@@ -303,6 +348,9 @@ void FtpTransferModeTest::activeModeRefusedGivesHint_data()
     QTest::newRow("425 to LIST") << int(ActiveFault::ListRefused425) << "Can't open data connection" + hint;
     QTest::newRow("no connection back") << int(ActiveFault::NoConnectionBack)
                                         << "The server did not open the data connection within 300 milliseconds" + hint;
+    QTest::newRow("no connection back, no reply")
+        << int(ActiveFault::SilentUntilConnected)
+        << "The server did not open the data connection within 300 milliseconds" + hint;
 }
 
 void FtpTransferModeTest::activeModeRefusedGivesHint()
@@ -317,6 +365,7 @@ void FtpTransferModeTest::activeModeRefusedGivesHint()
         script += {OnDataPort().Reply("200 OK"), On("LIST").Reply("425 Can't open data connection")};
         break;
     case ActiveFault::NoConnectionBack: script += {OnDataPort().Reply("200 OK"), On("LIST").Reply("150 Opening")}; break;
+    case ActiveFault::SilentUntilConnected: script += {OnDataPort().Reply("200 OK"), On("LIST")}; break;
     }
     ScriptedFtpServer server(script);
     FtpClient client;

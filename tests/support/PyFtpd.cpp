@@ -25,7 +25,9 @@ PyFtpd::PyFtpd(QString password, const PyFtpdOptions &options) : password_(std::
 {
     const QString logPath = logDir_.filePath(QStringLiteral("ftpd.log"));
     process_.setStandardErrorFile(logPath);
-    QStringList arguments = {QStringLiteral(PEMBROOK_TEST_SUPPORT_DIR "/ftpd.py"), RootPath(), User(), Password()};
+    const QString script = options.strictTlsShutdown ? QStringLiteral(PEMBROOK_TEST_SUPPORT_DIR "/strict_ftps.py")
+                                                     : QStringLiteral(PEMBROOK_TEST_SUPPORT_DIR "/ftpd.py");
+    QStringList arguments = {script, RootPath(), User(), Password()};
     if (options.refuseActiveMode)
         arguments.append(QStringLiteral("--refuse-active"));
     if (options.ipv6)

@@ -23,6 +23,11 @@ struct PyFtpdOptions {
     bool tlsRequired = false;           // no login or transfer without TLS
     bool sessionReuseRequired = false;  // data connections must resume the control connection's session
     bool refuseProt = false;            // PROT answered with 536
+    // Instead of pyftpdlib, a small TLS server of ours (strict_ftps.py,
+    // passive mode only) that ends protected data connections as the
+    // strictest servers do: it waits for the client's close_notify after a
+    // listing and takes an upload only when it ends with one.
+    bool strictTlsShutdown = false;
 };
 
 class PyFtpd {
