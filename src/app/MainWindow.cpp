@@ -7,6 +7,7 @@
 #include "platform/ProfileFile.h"
 #include "robots/ListingFetch.h"
 #include "robots/Publisher.h"
+#include "robots/ServerConnection.h"
 
 #include "settings/SettingsFile.h"
 #include "platform/QuestionBox.h"
@@ -664,7 +665,7 @@ void MainWindow::changeTransferMode(QAction *item)
 
 void MainWindow::showEncryption(FtpEncryption encryption)
 {
-    onClient([encryption](FtpClient &client) { client.Encryption = encryption; });
+    onClient([encryption](FtpClient &client) { ApplyEncryption(client, encryption); });
     for (QAction *item : encryptionActions->actions())
         item->setChecked(item->data().toInt() == static_cast<int>(encryption));
 }

@@ -23,10 +23,9 @@ namespace {
 QString DatedFilePath(const QString &userName, int runNumber, const char *suffix)
 {
     using namespace MyFunctions;
-    const QString name = QString::number(CurrentYear()) + QLatin1Char('-') + CurrentMonth()
-                         + QLatin1Char('-') + CurrentDay() + QLatin1Char('_') + userName
-                         + QLatin1Char('_') + PadZeros(runNumber, 5) + QLatin1Char('_')
-                         + QLatin1String(suffix);
+    const QString name = QString::number(CurrentYear()) + QLatin1Char('-') + CurrentMonth() + QLatin1Char('-')
+                         + CurrentDay() + QLatin1Char('_') + userName + QLatin1Char('_') + PadZeros(runNumber, 5)
+                         + QLatin1Char('_') + QLatin1String(suffix);
     // A working directory that was removed has no path, and a bare name
     // would then be taken from the root directory.
     const QString workingDirectory = QDir::currentPath();
@@ -82,15 +81,18 @@ QString SaveTemporaryFile(const LineBuffer &robotstxt, int tempNumber, RandomNum
 
 using OldRobotsTxt = ServerDirectory::OldRobotsTxt;
 
-// Deletes the old robots.txt or moves it aside, by the name the server listed.
-// When the listing showed none, the server is asked all the same (the
+// Deletes the old robots.txt or moves it aside: the file named exactly
+// robots.txt, the one crawlers read and the store replaces. A name that
+// differs in letter case only is another file where case counts, and is left
+// alone (where it does not, the exact name reaches it anyway). When the
+// listing did not show the file, the server is asked all the same (the
 // listing may have been cut short or unreadable) and a 550 means there is
 // none; a listed file must go, or nothing is stored.
 void ClearOldRobotsTxt(FtpClient &client, ActivityLog &log, bool overwrite, ServerDirectory &server,
                        RandomNumbers &random)
 {
-    const bool listed = server.RobotsTxtListed();
-    const QByteArray name = listed ? server.robotsTxtName : RobotsTxtName;
+    const bool listed = server.robotsTxtName == RobotsTxtName;
+    const QByteArray &name = RobotsTxtName;
     const auto noneThere = [&](const EFtpReplyError &refusal) { return !listed && refusal.Code() == 550; };
     if (overwrite) {
         log.AddLogEntry(LogSlot::LastRobotsTxtDelete);
@@ -135,8 +137,8 @@ void Store(FtpClient &client, const ActivityLog &log, const QString &localPath, 
 }  // namespace
 
 PublishedNames PublishRobotsTxt(FtpClient &client, ActivityLog &log, const QList<CheckListEntry> &disallowed,
-                      const PublishOptions &options, ServerDirectory &server,
-                      LineBuffer &robotstxt, RandomNumbers &random, SiteFolder &site)
+                                const PublishOptions &options, ServerDirectory &server, LineBuffer &robotstxt,
+                                RandomNumbers &random, SiteFolder &site)
 {
     const TransferNoticeLog notices(client, log);
     ConnectWhenNeeded(client, log, LogSlot::ReconnectFTP, site);
@@ -192,4 +194,3 @@ PublishedNames PublishRobotsTxt(FtpClient &client, ActivityLog &log, const QList
     }
     return published;
 }
-

@@ -19,10 +19,30 @@ void EnterSiteFolder(FtpClient &client, ActivityLog &log, SiteFolder &site)
     }
     site.entered = true;
 }
+
+void EndConnection(FtpClient &client)
+{
+    try {
+        client.Quit();
+    } catch (const ENetworkError &) {
+        // Closed all the same.
+    }
+}
 }  // namespace
+
+void ApplyEncryption(FtpClient &client, FtpEncryption encryption)
+{
+    client.Encryption = encryption;
+    if (encryption == FtpEncryption::Required && client.Connected() && !client.Encrypted())
+        EndConnection(client);
+}
 
 void ConnectWhenNeeded(FtpClient &client, ActivityLog &log, LogSlot announce, SiteFolder &site)
 {
+    // A connection made in other terms (another account, or encryption
+    // chosen since) goes no further: nothing may be sent in the old terms.
+    if (client.ConnectedWithOtherValues())
+        EndConnection(client);
     QString serverText;
     if (!client.Connected() || client.EndedByServer(serverText)) {
         if (!serverText.isEmpty())

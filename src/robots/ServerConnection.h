@@ -2,6 +2,7 @@
 // Connecting before FTP work, with the log line that announces it, and
 // changing to the folder that is the web site's root.
 
+#include "platform/FtpEncryption.h"
 #include "robots/LogSlots.h"
 
 #include <QByteArray>
@@ -23,14 +24,21 @@ struct SiteFolder {
     QByteArray below;
 };
 
-// Connects and logs in when the client is not connected, or when the server
-// ended the connection while it sat idle (an idle limit on the server), so
-// that the work goes on instead of failing on a dead connection. `announce`
+// Connects and logs in when the client is not connected, when its
+// connection was made with other values than it has now (a stricter
+// encryption chosen since ends it with QUIT), or when the server ended the
+// connection while it sat idle (an idle limit on the server), so that the
+// work goes on instead of failing on a dead connection. `announce`
 // is logged first; a 421 text of the server comes before it. After the
 // login the log tells whether the connection is encrypted. Then changes to
 // the site folder unless this connection already did. A folder the server
 // refuses throws an error that names it, with the server's words.
 void ConnectWhenNeeded(FtpClient &client, ActivityLog &log, LogSlot announce, SiteFolder &site);
+
+// Sets the encryption the next login uses. When it asks for more than the
+// open connection has (encryption required on a plain one), that connection
+// is ended with QUIT at once, so that nothing more goes out in clear.
+void ApplyEncryption(FtpClient &client, FtpEncryption encryption);
 
 // Takes the client from where it is below the site folder to `path` (empty:
 // the site folder): CDUP out of the folders not on the way, then one CWD

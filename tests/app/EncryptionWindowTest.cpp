@@ -36,6 +36,16 @@ PyFtpdOptions TlsOnly(const TestCertificate &certificate)
     return options;
 }
 
+// Chooses an encryption in the Connection menu with the mouse.
+void ChooseEncryption(WindowFixture &w, FtpEncryption encryption)
+{
+    w->connectionMenu()->popup(w.window().mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(w->connectionMenu()));
+    QTest::mouseClick(w->connectionMenu(), Qt::LeftButton, {},
+                      w->connectionMenu()->actionGeometry(w->encryptionAction(encryption)).center());
+    QTRY_VERIFY_WITH_TIMEOUT(!w->connectionMenu()->isVisible(), 2000);
+}
+
 }  // namespace
 
 class EncryptionWindowTest : public QObject {
@@ -59,8 +69,9 @@ private slots:
         QCOMPARE(w.errors(), QStringList());
         const QString server = ServerKey(ftpd.Host(), ftpd.Port());
         QCOMPARE(w.questions(), QStringList{"certificate " + server});
-        QVERIFY2(SettingsOf(w).contains("[TrustedCertificates]\r\n" + server.toUtf8() + '=' + certificate.Sha256().toUtf8()),
-                 SettingsOf(w).constData());
+        QVERIFY2(
+            SettingsOf(w).contains("[TrustedCertificates]\r\n" + server.toUtf8() + '=' + certificate.Sha256().toUtf8()),
+            SettingsOf(w).constData());
         QCOMPARE(w.LogMessages().mid(0, 2), (QStringList{QStringLiteral("FTP Kapcsolódás..."), EncryptedMessage}));
 
         // A new login meets the same certificate: no question.
@@ -123,8 +134,7 @@ private slots:
         const QList<Step> listing = {
             OnDataPort().Reply("200 PORT ok"),
             On("LIST").Reply("150 Here").SendData("-rw-r--r-- 1 u g 5 Mar 05 09:07 a.html\r\n").Reply("226 Done"),
-            OnDataPort().Reply("200 PORT ok"),
-            On("NLST").Reply("150 Here").SendData("a.html\r\n").Reply("226 Done")};
+            OnDataPort().Reply("200 PORT ok"), On("NLST").Reply("150 Here").SendData("a.html\r\n").Reply("226 Done")};
         const QList<Step> refused = {OnConnect().Reply("220 Plain"), On("AUTH TLS").Reply("500 Unknown command"),
                                      On("QUIT")};
         ScriptedFtpServer server(proceed ? login + listing : refused);
@@ -156,7 +166,8 @@ private slots:
         WindowFixture w(
             [&](const WorkingDirectory &dir) {
                 WriteFileBytes(dir.FilePath(QStringLiteral("settings.ini")),
-                               "[UnencryptedServers]\r\n" + ServerKey(server.Host(), server.Port()).toUtf8() + "=1\r\n");
+                               "[UnencryptedServers]\r\n" + ServerKey(server.Host(), server.Port()).toUtf8()
+                                   + "=1\r\n");
             },
             false);
         w->SetClientLimits(TestLimits());
@@ -173,13 +184,10 @@ private slots:
         WindowFixture w({}, false);
         QVERIFY(w->encryptionAction(FtpEncryption::IfAvailable)->isChecked());
         QVERIFY(!SettingsOf(w).contains("Encryption="));
-        w->connectionMenu()->popup(w.window().mapToGlobal(QPoint(0, 0)));
-        QVERIFY(QTest::qWaitForWindowExposed(w->connectionMenu()));
-        QTest::mouseClick(w->connectionMenu(), Qt::LeftButton, {},
-                          w->connectionMenu()->actionGeometry(w->encryptionAction(FtpEncryption::Required)).center());
-        QTRY_VERIFY_WITH_TIMEOUT(!w->connectionMenu()->isVisible(), 2000);
+        ChooseEncryption(w, FtpEncryption::Required);
         QCOMPARE(w->client().Encryption, FtpEncryption::Required);
-        QVERIFY(w->encryptionAction(FtpEncryption::Required)->isChecked() && !w->encryptionAction(FtpEncryption::IfAvailable)->isChecked());
+        QVERIFY(w->encryptionAction(FtpEncryption::Required)->isChecked()
+                && !w->encryptionAction(FtpEncryption::IfAvailable)->isChecked());
         QVERIFY(SettingsOf(w).contains("Encryption=Required"));
 
         WindowFixture again(
@@ -189,6 +197,39 @@ private slots:
             false);
         QCOMPARE(again->client().Encryption, FtpEncryption::None);
         QVERIFY(again->encryptionAction(FtpEncryption::None)->isChecked());
+    }
+
+    // "Encrypted only" chosen on page 4 while the listing's plain connection
+    // is open: that connection ends with QUIT at once, and publishing logs in
+    // anew under the new rule, which this server cannot meet. Neither the
+    // old file's removal nor the upload goes out in clear.
+    void stricterChoiceEndsPlainConnection()
+    {
+        const QList<Step> listing = {
+            OnDataPort().Reply("200 PORT ok"),
+            On("LIST").Reply("150 Here").SendData("-rw-r--r-- 1 u g 5 Mar 05 09:07 a.html\r\n").Reply("226 Done"),
+            OnDataPort().Reply("200 PORT ok"), On("NLST").Reply("150 Here").SendData("a.html\r\n").Reply("226 Done")};
+        ScriptedFtpServer server(
+            Login("u", "p") + listing
+            + QList{On("QUIT"), OnConnect().Reply("220 Plain"), On("AUTH TLS").Reply("502 No TLS here"), On("QUIT")});
+        WindowFixture w;
+        w.FillPage1(QStringLiteral("u"), QStringLiteral("p"), server.Host(), server.Port());
+        w->SetClientTransferMode(FtpTransferMode::Active);
+        w->uploadCheckBox()->setChecked(true);
+        QVERIFY(w.ListAndWaitForPage4());
+
+        ChooseEncryption(w, FtpEncryption::Required);
+        QVERIFY(server.WaitForClientClose());
+        QCOMPARE(server.Commands().constLast(), QByteArray("QUIT"));
+        w.ToggleRow(0);
+        WindowFixture::Click(w->selectionNextButton());
+
+        QCOMPARE(w.errors().size(), 1);
+        QCOMPARE(w.VisiblePages(), QStringLiteral("4"));
+        QVERIFY(server.WaitForClientClose(2));
+        const QByteArrayList commands = server.Commands();
+        QCOMPARE(commands.mid(commands.indexOf("NLST") + 1), (QByteArrayList{"QUIT", "AUTH TLS", "QUIT"}));
+        QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
     }
 };
 

@@ -16,8 +16,8 @@
 #include <QClipboard>
 #include <QDirIterator>
 #include <QGuiApplication>
-#include <QRadioButton>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -47,8 +47,8 @@ const QString Rename = LoggedText(LogSlot::LastRobotsTxtRename);
 const QString Upload = LoggedText(LogSlot::NewRobotsTxtUpload);
 const QString SaveLog = LoggedText(LogSlot::SaveLog);
 // A listing that connects first, as page 2's Next writes it.
-const QStringList Listing = Logged({LogSlot::ConnectFTP, LogSlot::ConnectionNotEncrypted, LogSlot::QueryList, LogSlot::BuildList,
-                                    LogSlot::ListFilesAndDirs});
+const QStringList Listing = Logged({LogSlot::ConnectFTP, LogSlot::ConnectionNotEncrypted, LogSlot::QueryList,
+                                    LogSlot::BuildList, LogSlot::ListFilesAndDirs});
 // Every press of Next on page 4 up to the local save.
 const QStringList UpToSave = {QueryUserAgent, AddUserAgent, BuildRobotsTxt, SaveRobotsTxt};
 }  // namespace Message
@@ -56,11 +56,11 @@ const QStringList UpToSave = {QueryUserAgent, AddUserAgent, BuildRobotsTxt, Save
 // The options of page 2 that Next on page 4 reads.
 struct PageTwo {
     bool keepDatedFile = true;  // saveRobotsTxtCheckBox
-    bool upload = false;        // uploadCheckBox
-    bool overwrite = true;      // overwriteCheckBox
-    bool saveLog = false;       // saveLogCheckBox
-    QString userAgent;          // userAgentEdit
-    int mode = 0;               // a ListingMode
+    bool upload = false;  // uploadCheckBox
+    bool overwrite = true;  // overwriteCheckBox
+    bool saveLog = false;  // saveLogCheckBox
+    QString userAgent;  // userAgentEdit
+    int mode = 0;  // a ListingMode
 };
 
 void ChoosePageTwo(MainWindowProbe &f, const PageTwo &options)
@@ -131,8 +131,8 @@ struct Attempt {
     QString runNumber;
     QString DatedName(const QString &suffix, const QString &user = User) const
     {
-        return ListingTime.date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('_') + user
-               + QLatin1Char('_') + runNumber + QLatin1Char('_') + suffix;
+        return ListingTime.date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('_') + user + QLatin1Char('_')
+               + runNumber + QLatin1Char('_') + suffix;
     }
 };
 
@@ -189,8 +189,7 @@ QByteArrayList Tree(const QString &root, const QStringList &leaveOut = {})
         const QString relative = QDir(root).relativeFilePath(path);
         if (leaveOut.contains(relative))
             continue;
-        entries << (it.fileInfo().isDir() ? relative.toUtf8() + '/'
-                                          : relative.toUtf8() + " => " + ReadFileBytes(path));
+        entries << (it.fileInfo().isDir() ? relative.toUtf8() + '/' : relative.toUtf8() + " => " + ReadFileBytes(path));
     }
     std::sort(entries.begin(), entries.end());
     return entries;
@@ -314,19 +313,22 @@ private slots:
         // UTF-8, no byte-order mark, CR LF after every line; the log ends
         // with the line announcing its own save.
         const QByteArray log = "2024-03-05-09-07-03 - FTP Kapcsolódás...\r\n"
-                               "2024-03-05-09-07-03 - " + PlainFtpMessage.toUtf8() + "\r\n"
-                               "2024-03-05-09-07-03 - Lista lekérése...\r\n"
-                               "2024-03-05-09-07-03 - Lista összeállítása...\r\n"
-                               "2024-03-05-09-07-03 - Fájlok és könyvtárak listázása...\r\n"
-                               "2024-03-05-09-07-04 - User-agent lekérése...\r\n"
-                               "2024-03-05-09-07-04 - User-agent hozzáadása...\r\n"
-                               "2024-03-05-09-07-04 - robots.txt összeállítása...\r\n"
-                               "2024-03-05-09-07-04 - robots.txt mentése...\r\n"
-                               "2024-03-05-09-07-04 - FTP kapcsolat bontása...\r\n"
-                               "2024-03-05-09-07-04 - Napló mentése...\r\n";
+                               "2024-03-05-09-07-03 - "
+                               + PlainFtpMessage.toUtf8()
+                               + "\r\n"
+                                 "2024-03-05-09-07-03 - Lista lekérése...\r\n"
+                                 "2024-03-05-09-07-03 - Lista összeállítása...\r\n"
+                                 "2024-03-05-09-07-03 - Fájlok és könyvtárak listázása...\r\n"
+                                 "2024-03-05-09-07-04 - User-agent lekérése...\r\n"
+                                 "2024-03-05-09-07-04 - User-agent hozzáadása...\r\n"
+                                 "2024-03-05-09-07-04 - robots.txt összeállítása...\r\n"
+                                 "2024-03-05-09-07-04 - robots.txt mentése...\r\n"
+                                 "2024-03-05-09-07-04 - FTP kapcsolat bontása...\r\n"
+                                 "2024-03-05-09-07-04 - Napló mentése...\r\n";
         QCOMPARE(LocalFiles(run.w), (QByteArrayList{Entry(attempt.DatedName(QStringLiteral("log.txt")), log),
                                                     Entry(attempt.DatedName(QStringLiteral("robots.txt")), robots)}));
-        QCOMPARE(run.w->activityLog().Lines().join(QStringLiteral("\r\n")).toUtf8() + "\r\n", log);  // page 5 shows it all
+        QCOMPARE(run.w->activityLog().Lines().join(QStringLiteral("\r\n")).toUtf8() + "\r\n",
+                 log);  // page 5 shows it all
 
         QVERIFY(run.server.WaitForClientClose());
         QCOMPARE(ReceivedCommands(run.server), ListingCommands + QByteArrayList{"QUIT"});
@@ -371,8 +373,9 @@ private slots:
     }
 
     // The commands of a successful upload, in order, and the bytes stored.
-    // The old robots.txt goes by the name the server listed; when none was
-    // listed, the server is asked for robots.txt and answers that it has none.
+    // The old robots.txt that goes is the one named exactly robots.txt, which
+    // crawlers read; when none was listed, the server is asked for it and
+    // answers that it has none.
     void uploadCommands_data()
     {
         QTest::addColumn<bool>("keepDatedFile");
@@ -384,22 +387,20 @@ private slots:
         const QByteArray backup = draws.BackupName();
         const QByteArrayList store = {"PORT", "STOR robots.txt", "QUIT"};
         const QByteArrayList rename = {"RNFR robots.txt", "RNTO " + backup};
-        QTest::newRow("dated file, old deleted") << true << true << QByteArray("robots.txt")
-                                                 << QByteArrayList{"DELE robots.txt"} + store;
+        QTest::newRow("dated file, old deleted")
+            << true << true << QByteArray("robots.txt") << QByteArrayList{"DELE robots.txt"} + store;
         QTest::newRow("dated file, old set aside") << true << false << QByteArray("robots.txt") << rename + store;
-        QTest::newRow("temporary file, old deleted") << false << true << QByteArray("robots.txt")
-                                                     << QByteArrayList{"DELE robots.txt"} + store;
-        QTest::newRow("temporary file, old set aside") << false << false << QByteArray("robots.txt")
-                                                       << rename + store;
-        QTest::newRow("listed as Robots.TXT, deleted by that name")
-            << true << true << QByteArray("Robots.TXT") << QByteArrayList{"DELE Robots.TXT"} + store;
-        QTest::newRow("listed as Robots.TXT, set aside by that name")
-            << true << false << QByteArray("Robots.TXT")
-            << QByteArrayList{"RNFR Robots.TXT", "RNTO " + backup} + store;
-        QTest::newRow("none listed, DELE finds none") << true << true << QByteArray()
-                                                      << QByteArrayList{"DELE robots.txt"} + store;
-        QTest::newRow("none listed, RNFR finds none") << true << false << QByteArray()
-                                                      << QByteArrayList{"RNFR robots.txt"} + store;
+        QTest::newRow("temporary file, old deleted")
+            << false << true << QByteArray("robots.txt") << QByteArrayList{"DELE robots.txt"} + store;
+        QTest::newRow("temporary file, old set aside") << false << false << QByteArray("robots.txt") << rename + store;
+        QTest::newRow("listed as Robots.TXT, robots.txt deleted")
+            << true << true << QByteArray("Robots.TXT") << QByteArrayList{"DELE robots.txt"} + store;
+        QTest::newRow("listed as Robots.TXT, robots.txt set aside")
+            << true << false << QByteArray("Robots.TXT") << rename + store;
+        QTest::newRow("none listed, DELE finds none")
+            << true << true << QByteArray() << QByteArrayList{"DELE robots.txt"} + store;
+        QTest::newRow("none listed, RNFR finds none")
+            << true << false << QByteArray() << QByteArrayList{"RNFR robots.txt"} + store;
         QTest::newRow("none listed, RNFR finds one") << true << false << QByteArray("-") << rename + store;
     }
     void uploadCommands()
@@ -435,16 +436,13 @@ private slots:
         QVERIFY2(run.Problems().isEmpty(), qPrintable(run.Problems()));
     }
 
-    // Final replies of the store that end it well, a 426 or 450 among them
-    // when another reply confirms the transfer.
+    // Final replies of the store that end it well.
     void storeEndsWell_data()
     {
         QTest::addColumn<QByteArray>("finalReplies");
         QTest::newRow("226") << QByteArray("226 Transfer complete");
         QTest::newRow("250") << QByteArray("250 File stored");
         QTest::newRow("225") << QByteArray("225 Data connection open");
-        QTest::newRow("426 then 226") << QByteArray("426 Connection closed; transfer aborted\n226 Closing data connection");
-        QTest::newRow("450 then 225") << QByteArray("450 Transfer interrupted\n225 Data connection open");
     }
     void storeEndsWell()
     {
@@ -502,8 +500,9 @@ private slots:
             << QByteArrayList{"RNFR robots.txt", rnto} << QStringLiteral("Name not allowed.") << Message::Rename;
         QTest::newRow("PORT") << true << true << QList<Step>{deleted, OnDataPort().Reply("501 No data port here")}
                               << QByteArrayList{"DELE robots.txt", "PORT"}
-                              << DeletedNote + QStringLiteral("No data port here\nActive mode failed; the Passive or "
-                                                              "Automatic transfer mode may work.")
+                              << DeletedNote
+                                     + QStringLiteral("No data port here\nActive mode failed; the Passive or "
+                                                      "Automatic transfer mode may work.")
                               << Message::Upload;
         QTest::newRow("STOR") << true << true
                               << QList<Step>{deleted, OnDataPort().Reply("200 PORT ok"),
@@ -522,6 +521,17 @@ private slots:
         QTest::newRow("426 then 451") << true << true << QList<Step>{deleted} + Store("426 Aborted\n451 Gave up")
                                       << QByteArrayList{"DELE robots.txt", "PORT", "STOR robots.txt"}
                                       << DeletedNote + QStringLiteral("Gave up.") << Message::Upload;
+        // An aborted store failed, also when a completion reply follows: the
+        // file on the server was cut short.
+        QTest::newRow("426 then 226") << true << true
+                                      << QList<Step>{deleted}
+                                             + Store("426 Connection closed; transfer aborted\n226 Closing")
+                                      << QByteArrayList{"DELE robots.txt", "PORT", "STOR robots.txt"}
+                                      << DeletedNote + QStringLiteral("Connection closed; transfer aborted.")
+                                      << Message::Upload;
+        QTest::newRow("450 alone") << true << true << QList<Step>{deleted} + Store("450 Transfer interrupted")
+                                   << QByteArrayList{"DELE robots.txt", "PORT", "STOR robots.txt"}
+                                   << DeletedNote + QStringLiteral("Transfer interrupted.") << Message::Upload;
     }
     void refusedStep()
     {
@@ -567,9 +577,9 @@ private slots:
         Draws draws;
         const Attempt first(draws);
         const QByteArray backup = draws.BackupName();
-        const QList<Step> clear = overwrite ? QList{On("DELE " + listedAs).Reply("250 Deleted")}
-                                            : QList{On("RNFR " + listedAs).Reply("350 Go on"),
-                                                    On("RNTO " + backup).Reply("250 Renamed")};
+        const QList<Step> clear =
+            overwrite ? QList{On("DELE robots.txt").Reply("250 Deleted")}
+                      : QList{On("RNFR robots.txt").Reply("350 Go on"), On("RNTO " + backup).Reply("250 Renamed")};
         ScriptedRun run(Listing({listedAs, "a.html"}) + clear
                         + QList<Step>{OnDataPort().Reply("200 PORT ok"),
                                       On("STOR robots.txt").Reply("452 Insufficient storage space")}
@@ -587,10 +597,9 @@ private slots:
         run.PressNext();
         QCOMPARE(run.w.errors().size(), 1);
         QCOMPARE(run.w.VisiblePages(), QStringLiteral("5"));
-        QCOMPARE(run.w.LogMessages(),
-                 (Message::Listing + Message::UpToSave
-                  + QStringList{overwrite ? Message::Delete : Message::Rename, Message::Upload} + Message::UpToSave
-                  + QStringList{Message::Upload, Message::Disconnect}));
+        QCOMPARE(run.w.LogMessages(), (Message::Listing + Message::UpToSave
+                                       + QStringList{overwrite ? Message::Delete : Message::Rename, Message::Upload}
+                                       + Message::UpToSave + QStringList{Message::Upload, Message::Disconnect}));
         QCOMPARE(run.server.Uploads(), QByteArrayList{"User-agent: *\r\n"});
         QVERIFY(run.server.WaitForClientClose());
         QVERIFY2(run.Problems().isEmpty(), qPrintable(run.Problems()));
@@ -624,8 +633,9 @@ private slots:
         QCOMPARE(LocalFiles(run.w), local);
         // The connection stayed open, so the second press does not reconnect;
         // the server said it has no robots.txt, so it is not asked again.
-        QCOMPARE(run.w.LogMessages(), (Message::Listing + Message::UpToSave + QStringList{Message::Delete, Message::Upload}
-                                       + Message::UpToSave + QStringList{Message::Upload, Message::Disconnect}));
+        QCOMPARE(run.w.LogMessages(),
+                 (Message::Listing + Message::UpToSave + QStringList{Message::Delete, Message::Upload}
+                  + Message::UpToSave + QStringList{Message::Upload, Message::Disconnect}));
         QVERIFY(run.server.WaitForClientClose());
         QCOMPARE(ReceivedCommands(run.server),
                  (ListingCommands
@@ -668,15 +678,17 @@ private slots:
         QCOMPARE(run.w.VisiblePages(), QStringLiteral("5"));
         QStringList reconnect{Message::Reconnect, PlainFtpMessage};
         if (!ending.isEmpty())
-            reconnect.prepend(QStringLiteral("A szerver bontotta a kapcsolatot: ") + QString::fromLatin1(ending.mid(4)));
+            reconnect.prepend(QStringLiteral("A szerver bontotta a kapcsolatot: ")
+                              + QString::fromLatin1(ending.mid(4)));
         QCOMPARE(run.w.LogMessages(), (Message::Listing + reconnect + Message::UpToSave
                                        + QStringList{Message::Delete, Message::Upload, Message::Disconnect}));
         const QByteArray robots = "User-agent: *\r\nDisallow: /a.html\r\n";
         QCOMPARE(run.server.Uploads(), QByteArrayList{robots});
         QCOMPARE(LocalFiles(run.w), QByteArrayList{Entry(attempt.DatedName(QStringLiteral("robots.txt")), robots)});
         QVERIFY(run.server.WaitForClientClose(closes ? 1 : 2));
-        QCOMPARE(ReceivedCommands(run.server), (ListingCommands + LoginCommands(User.toUtf8(), Password.toUtf8())
-                                                + QByteArrayList{"DELE robots.txt", "PORT", "STOR robots.txt", "QUIT"}));
+        QCOMPARE(ReceivedCommands(run.server),
+                 (ListingCommands + LoginCommands(User.toUtf8(), Password.toUtf8())
+                  + QByteArrayList{"DELE robots.txt", "PORT", "STOR robots.txt", "QUIT"}));
         QVERIFY2(run.Problems().isEmpty(), qPrintable(run.Problems()));
     }
 
@@ -699,8 +711,9 @@ private slots:
         QCOMPARE(run.w.errors(), QStringList());
         QCOMPARE(run.w.VisiblePages(), QStringLiteral("5"));
         QVERIFY(run.server.WaitForClientClose());
-        QCOMPARE(ReceivedCommands(run.server), (ListingCommands + QByteArrayList{"RNFR robots.txt", "RNTO " + thirdDraw,
-                                                                                 "PORT", "STOR robots.txt", "QUIT"}));
+        QCOMPARE(ReceivedCommands(run.server),
+                 (ListingCommands
+                  + QByteArrayList{"RNFR robots.txt", "RNTO " + thirdDraw, "PORT", "STOR robots.txt", "QUIT"}));
         QVERIFY2(run.Problems().isEmpty(), qPrintable(run.Problems()));
     }
 
@@ -768,8 +781,8 @@ private slots:
             QVERIFY(QFile::link(target, path));
         if (planted == QStringLiteral("file")) {
             WriteFileBytes(path, "an earlier run's robots.txt\r\n");
-            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-                                                    | QFile::ReadOther));
+            QVERIFY(QFile::setPermissions(path,
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
         }
 
         QVERIFY(run.OpenPage4({.keepDatedFile = false, .upload = true}));
@@ -809,13 +822,16 @@ private slots:
         QFETCH(int, mode);
         QFETCH(QByteArray, rules);
         QList<Step> script = {OnDataPort().Reply("200 PORT ok"),
-                              On("LIST").Reply("150 Here").SendData(
-                                  "drwxr-xr-x 2 u g 4096 Mar 05 09:07 css\r\n"
-                                  "-rw-r--r-- 1 u g 5 Mar 05 09:07 css-tricks.html\r\n"
-                                  "lrwxrwxrwx 1 u g 10 Mar 05 09:07 a -> about\r\n").Reply("226 Done")};
+                              On("LIST")
+                                  .Reply("150 Here")
+                                  .SendData("drwxr-xr-x 2 u g 4096 Mar 05 09:07 css\r\n"
+                                            "-rw-r--r-- 1 u g 5 Mar 05 09:07 css-tricks.html\r\n"
+                                            "lrwxrwxrwx 1 u g 10 Mar 05 09:07 a -> about\r\n")
+                                  .Reply("226 Done")};
         if (mode == 0)
-            script << OnDataPort().Reply("200 PORT ok")
-                   << On("NLST").Reply("150 Here").SendData("css\r\ncss-tricks.html\r\na\r\nghost\r\n").Reply("226 Done");
+            script
+                << OnDataPort().Reply("200 PORT ok")
+                << On("NLST").Reply("150 Here").SendData("css\r\ncss-tricks.html\r\na\r\nghost\r\n").Reply("226 Done");
         ScriptedRun run(script + Quit);
         QVERIFY(run.OpenPage4({.mode = mode}));
         WindowFixture::Click(run.w->selectAllCheckBox());  // Select all
@@ -823,8 +839,8 @@ private slots:
         const Attempt attempt(draws);
         run.PressNext();
         QCOMPARE(run.w.errors(), QStringList());
-        QCOMPARE(LocalFiles(run.w), QByteArrayList{Entry(attempt.DatedName(QStringLiteral("robots.txt")),
-                                                         "User-agent: *\r\n" + rules)});
+        QCOMPARE(LocalFiles(run.w),
+                 QByteArrayList{Entry(attempt.DatedName(QStringLiteral("robots.txt")), "User-agent: *\r\n" + rules)});
         QVERIFY2(run.Problems().isEmpty(), qPrintable(run.Problems()));
     }
 
@@ -913,8 +929,9 @@ private slots:
         QCOMPARE(ReadFileBytes(drawnAgain), QByteArray("User-agent: *\r\n"));
     }
 
-    // On a real server an old robots.txt listed in another letter case is
-    // deleted or moved aside by that name, and the new one is stored.
+    // On a real server, where letter case counts, a file listed as
+    // Robots.TXT is another file than the robots.txt crawlers read: it is
+    // left as it is, and robots.txt is stored beside it.
     void oldFileInAnotherCaseOnARealServer_data()
     {
         QTest::addColumn<bool>("overwrite");
@@ -939,9 +956,8 @@ private slots:
         QCOMPARE(w.errors(), QStringList());
         QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
         QByteArrayList server = {Entry(QStringLiteral("index.html"), "<html>home</html>"),
+                                 Entry(QStringLiteral("Robots.TXT"), OldRobotsTxt),
                                  Entry(QStringLiteral("robots.txt"), "User-agent: *\r\n")};
-        if (!overwrite)
-            server << Entry(QString::fromLatin1(draws.BackupName()), OldRobotsTxt);
         std::sort(server.begin(), server.end());
         QTRY_COMPARE_WITH_TIMEOUT(Tree(root), server, 3000);
     }

@@ -70,8 +70,8 @@ void FtpTlsScriptedTest::refusedAuth()
     QFETCH(int, answer);
     QFETCH(bool, asked);
     QFETCH(bool, loggedIn);
-    ScriptedFtpServer server(RefusingAuth("500 AUTH not understood",
-                                          loggedIn ? PlainLoginAfterGreeting() : QList<Step>{On("QUIT")}));
+    ScriptedFtpServer server(
+        RefusingAuth("500 AUTH not understood", loggedIn ? PlainLoginAfterGreeting() : QList<Step>{On("QUIT")}));
     FtpClient client;
     SetUpClient(client, server, User, Password);
     client.Encryption = encryption;
@@ -98,8 +98,8 @@ void FtpTlsScriptedTest::refusedAuth()
     QCOMPARE(questions.size(), asked ? 1 : 0);
     if (asked)
         QCOMPARE(questions.first(), qMakePair(server.Host(), qint32(server.Port())));
-    const QByteArrayList expected = loggedIn ? QByteArrayList{"AUTH TLS"} + LoginCommands(User, Password)
-                                             : QByteArrayList{"AUTH TLS", "QUIT"};
+    const QByteArrayList expected =
+        loggedIn ? QByteArrayList{"AUTH TLS"} + LoginCommands(User, Password) : QByteArrayList{"AUTH TLS", "QUIT"};
     QVERIFY(server.WaitForClientClose() || loggedIn);
     QCOMPARE(server.Commands(), expected);
     QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));

@@ -32,11 +32,10 @@ struct NoticeRecorder {
     void Attach(FtpClient &client)
     {
         client.OnNotice = [this](const FtpClient::Notice &notice) {
-            notices.append(QStringLiteral("%1: %2")
-                               .arg(notice.kind == FtpClient::Notice::Kind::SwitchedToPassive
-                                        ? QStringLiteral("switched to passive")
-                                        : QStringLiteral("address ignored"),
-                                    notice.detail));
+            notices.append(QStringLiteral("%1: %2").arg(notice.kind == FtpClient::Notice::Kind::SwitchedToPassive
+                                                            ? QStringLiteral("switched to passive")
+                                                            : QStringLiteral("address ignored"),
+                                                        notice.detail));
         };
     }
 };
@@ -97,17 +96,17 @@ void FtpTransferModeTest::automaticFallsBackToPassive_data()
     QTest::newRow("425 to LIST") << int(ActiveFault::ListRefused425)
                                  << "switched to passive: 425 Can't open data connection"
                                  << QByteArrayList{"PORT", "LIST"};
-    QTest::newRow("150, then 425 to LIST") << int(ActiveFault::GivesUpAfter150)
-                                           << "switched to passive: 425 Can't open data connection"
-                                           << QByteArrayList{"PORT", "LIST"};
+    QTest::newRow("150, then 425 to LIST")
+        << int(ActiveFault::GivesUpAfter150) << "switched to passive: 425 Can't open data connection"
+        << QByteArrayList{"PORT", "LIST"};
     // The session is begun anew: the server may still answer the LIST.
     QTest::newRow("no connection back") << int(ActiveFault::NoConnectionBack) << "switched to passive: "
                                         << QByteArrayList{"PORT", "LIST"} + LoginCommands(User, Password);
     // Servers commonly send 150 only once their connection back is made: the
     // wait for it runs from LIST, not from a reply that never comes.
     QTest::newRow("no connection back, no reply")
-        << int(ActiveFault::SilentUntilConnected) << "switched to passive: "
-        << QByteArrayList{"PORT", "LIST"} + LoginCommands(User, Password);
+        << int(ActiveFault::SilentUntilConnected)
+        << "switched to passive: " << QByteArrayList{"PORT", "LIST"} + LoginCommands(User, Password);
 }
 
 void FtpTransferModeTest::automaticFallsBackToPassive()
@@ -117,7 +116,9 @@ void FtpTransferModeTest::automaticFallsBackToPassive()
     QFETCH(QByteArrayList, activeCommands);
     QList<Step> script = Login(User, Password);
     switch (ActiveFault(fault)) {
-    case ActiveFault::PortRefused: script += OnDataPort().Reply("500 PORT not allowed"); break;
+    case ActiveFault::PortRefused:
+        script += OnDataPort().Reply("500 PORT not allowed");
+        break;
     case ActiveFault::ListRefused425:
         script += {OnDataPort().Reply("200 OK"), On("LIST").Reply("425 Can't open data connection")};
         break;
@@ -135,7 +136,7 @@ void FtpTransferModeTest::automaticFallsBackToPassive()
     }
     // The listing again in passive mode, then the rest of the session
     // passive from the start.
-    script += {OnEpsv(), PassiveList(), OnEpsv(), On("NLST").Reply("150 Names").SendData("a\r\n").Reply("226 Done"),
+    script += {OnEpsv(), PassiveList(),  OnEpsv(),  On("NLST").Reply("150 Names").SendData("a\r\n").Reply("226 Done"),
                OnEpsv(), PassiveStore(), On("QUIT")};
     script += Login(User, Password) + QList{OnEpsv(), PassiveList()};
     ScriptedFtpServer server(script);
@@ -178,13 +179,17 @@ void FtpTransferModeTest::automaticFallsBackToPassive()
 // the same folders, in the same order, before the transfer.
 void FtpTransferModeTest::newSessionEntersTheSameFolders()
 {
-    QList<Step> script = Login(User, Password)
-                         + QList{On("CWD public_html").Reply("250 Ok"), On("CWD images").Reply("250 Ok"),
-                                 On("CDUP").Reply("250 Ok"), On("CWD docs").Reply("250 Ok"),
-                                 OnDataPort().Reply("200 OK"), On("LIST")};
+    QList<Step> script =
+        Login(User, Password)
+        + QList{On("CWD public_html").Reply("250 Ok"), On("CWD images").Reply("250 Ok"), On("CDUP").Reply("250 Ok"),
+                On("CWD docs").Reply("250 Ok"),        OnDataPort().Reply("200 OK"),     On("LIST")};
     script += Login(User, Password);
-    script += {On("CWD public_html").Reply("250 Ok"), On("CWD images").Reply("250 Ok"), On("CDUP").Reply("250 Ok"),
-               On("CWD docs").Reply("250 Ok"), OnEpsv(), PassiveList()};
+    script += {On("CWD public_html").Reply("250 Ok"),
+               On("CWD images").Reply("250 Ok"),
+               On("CDUP").Reply("250 Ok"),
+               On("CWD docs").Reply("250 Ok"),
+               OnEpsv(),
+               PassiveList()};
     ScriptedFtpServer server(script);
     FtpClient client;
     FtpClient::Limits limits = TestLimits();
@@ -207,9 +212,9 @@ void FtpTransferModeTest::newSessionEntersTheSameFolders()
 
 void FtpTransferModeTest::automaticFallsBackOnStore()
 {
-    ScriptedFtpServer server(Login(User, Password)
-                             + QList{OnDataPort().Reply("200 OK"), On("STOR robots.txt").Reply("425 No way"),
-                                     OnEpsv(), PassiveStore()});
+    ScriptedFtpServer server(
+        Login(User, Password)
+        + QList{OnDataPort().Reply("200 OK"), On("STOR robots.txt").Reply("425 No way"), OnEpsv(), PassiveStore()});
     FtpClient client;
     SetUp(client, server, FtpTransferMode::Automatic);
     NoticeRecorder recorder;
@@ -229,9 +234,10 @@ void FtpTransferModeTest::automaticFallsBackOnStore()
 void FtpTransferModeTest::automaticKeepsActiveWhileItWorks()
 {
     // While active mode works, every transfer stays active.
-    ScriptedFtpServer server(Login(User, Password)
-                             + QList{OnDataPort().Reply("200 OK"), On("LIST").Reply("150 Go").SendData(Listing).Reply("226 Done"),
-                                     OnDataPort().Reply("200 OK"), On("NLST").Reply("150 Go").SendData("a\r\n").Reply("226 Done")});
+    ScriptedFtpServer server(
+        Login(User, Password)
+        + QList{OnDataPort().Reply("200 OK"), On("LIST").Reply("150 Go").SendData(Listing).Reply("226 Done"),
+                OnDataPort().Reply("200 OK"), On("NLST").Reply("150 Go").SendData("a\r\n").Reply("226 Done")});
     FtpClient client;
     SetUp(client, server, FtpTransferMode::Automatic);
     NoticeRecorder recorder;
@@ -252,8 +258,8 @@ void FtpTransferModeTest::passiveUsesEpsvThenPasv_data()
     QTest::addColumn<QByteArray>("pasvReply");
     QTest::addColumn<QStringList>("notices");
 
-    QTest::newRow("PASV names the server") << QByteArray("227 Entering Passive Mode (127,0,0,1,{p1},{p2})")
-                                           << QStringList{};
+    QTest::newRow("PASV names the server")
+        << QByteArray("227 Entering Passive Mode (127,0,0,1,{p1},{p2})") << QStringList{};
     QTest::newRow("PASV without brackets") << QByteArray("227 Passive 127,0,0,1,{p1},{p2}") << QStringList{};
     // Connecting there would reach another host; the port is taken, the
     // address is not, and the log hears of it.
@@ -280,7 +286,8 @@ void FtpTransferModeTest::passiveUsesEpsvThenPasv()
     QCOMPARE(client.List(), QByteArrayList({"index.html", "images"}));
 
     QCOMPARE(recorder.notices, notices);
-    QCOMPARE(server.Commands(), LoginCommands(User, Password) + QByteArrayList({"EPSV", "PASV", "LIST", "PASV", "LIST"}));
+    QCOMPARE(server.Commands(),
+             LoginCommands(User, Password) + QByteArrayList({"EPSV", "PASV", "LIST", "PASV", "LIST"}));
     QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
 }
 
@@ -305,8 +312,8 @@ void FtpTransferModeTest::passiveFailures_data()
     QTest::newRow("PASV reply without an address")
         << QList{On("EPSV").Reply("500 ?"), On("PASV").Reply("227 Entering Passive Mode (1,2,3)")} << false << 227
         << "^The reply to PASV names no address: Entering Passive Mode \\(1,2,3\\)$" << true;
-    QTest::newRow("LIST refused") << QList{OnEpsv(), On("LIST").Reply("550 No files")} << false << 550
-                                  << "^No files$" << true;
+    QTest::newRow("LIST refused") << QList{OnEpsv(), On("LIST").Reply("550 No files")} << false << 550 << "^No files$"
+                                  << true;
 }
 
 void FtpTransferModeTest::passiveFailures()
@@ -359,13 +366,19 @@ void FtpTransferModeTest::activeModeRefusedGivesHint()
     QFETCH(QString, text);
     QList<Step> script = Login(User, Password);
     switch (ActiveFault(fault)) {
-    case ActiveFault::PortRefused: script += OnDataPort().Reply("500 PORT not allowed"); break;
+    case ActiveFault::PortRefused:
+        script += OnDataPort().Reply("500 PORT not allowed");
+        break;
     case ActiveFault::ListRefused425:
     case ActiveFault::GivesUpAfter150:
         script += {OnDataPort().Reply("200 OK"), On("LIST").Reply("425 Can't open data connection")};
         break;
-    case ActiveFault::NoConnectionBack: script += {OnDataPort().Reply("200 OK"), On("LIST").Reply("150 Opening")}; break;
-    case ActiveFault::SilentUntilConnected: script += {OnDataPort().Reply("200 OK"), On("LIST")}; break;
+    case ActiveFault::NoConnectionBack:
+        script += {OnDataPort().Reply("200 OK"), On("LIST").Reply("150 Opening")};
+        break;
+    case ActiveFault::SilentUntilConnected:
+        script += {OnDataPort().Reply("200 OK"), On("LIST")};
+        break;
     }
     ScriptedFtpServer server(script);
     FtpClient client;
@@ -388,9 +401,8 @@ void FtpTransferModeTest::bothModesFail_data()
     QTest::addColumn<QList<Step>>("passiveSteps");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("passive refused")
-        << QList{On("EPSV").Reply("500 No EPSV"), On("PASV").Reply("500 No PASV")}
-        << "Active mode failed: 500 PORT not allowed.\nPassive mode failed too: No PASV";
+    QTest::newRow("passive refused") << QList{On("EPSV").Reply("500 No EPSV"), On("PASV").Reply("500 No PASV")}
+                                     << "Active mode failed: 500 PORT not allowed.\nPassive mode failed too: No PASV";
     QTest::newRow("passive data port refused")
         << QList{On("EPSV").ReplyPassiveClosed("229 Entering Extended Passive Mode (|||{port}|)")}
         << "Active mode failed: 500 PORT not allowed.\nPassive mode failed too: Cannot open the data connection in "

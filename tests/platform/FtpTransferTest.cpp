@@ -111,9 +111,8 @@ void FtpTransferTest::listing_data()
                                       << QByteArray("426 Connection closed, transfer aborted\n226 Abort successful");
     QTest::newRow("LIST 150 450 225") << QByteArray("LIST") << QByteArray("150 Opening data connection")
                                       << QByteArray("450 Transfer aborted\n225 Closing data connection");
-    QTest::newRow("LIST 150 226 of many lines")
-        << QByteArray("LIST") << QByteArray("150-Opening\n150 data connection")
-        << QByteArray("226-Transfer complete\n226 Total 2 entries");
+    QTest::newRow("LIST 150 226 of many lines") << QByteArray("LIST") << QByteArray("150-Opening\n150 data connection")
+                                                << QByteArray("226-Transfer complete\n226 Total 2 entries");
     QTest::newRow("NLST 125 226") << QByteArray("NLST") << QByteArray("125 Data connection already open")
                                   << QByteArray("226 Transfer complete");
     QTest::newRow("NLST 150 426 226") << QByteArray("NLST") << QByteArray("150 Opening data connection")
@@ -132,7 +131,9 @@ void FtpTransferTest::listing()
     QFETCH(QByteArray, closing);
     // Where active mode works, the automatic mode sends what Active mode sends.
     for (const FtpTransferMode mode : {FtpTransferMode::Active, FtpTransferMode::Automatic}) {
-        ScriptedFtpServer server(ReadyForTransfer() + QList{On(command).Reply(preliminary).SendData("index.html\r\nimages\r\n").Reply(closing)});
+        ScriptedFtpServer server(
+            ReadyForTransfer()
+            + QList{On(command).Reply(preliminary).SendData("index.html\r\nimages\r\n").Reply(closing)});
         FtpClient client;
         SetUp(client, server);
         client.TransferMode = mode;
@@ -163,10 +164,10 @@ void FtpTransferTest::listingRefused_data()
     QTest::newRow("LIST refused") << QByteArray("200 OK") << QByteArray("550 No files found") << false << QByteArray()
                                   << 550 << "No files found";
     QTest::newRow("server gives up before connecting")
-        << QByteArray("200 OK") << QByteArray("150 Opening data connection\n425 Can't open data connection")
-        << false << QByteArray() << 425 << "Can't open data connection" + hint;
-    QTest::newRow("closing reply refused") << QByteArray("200 OK") << QByteArray("150 Opening data connection")
-                                           << true << QByteArray("451 Local error") << 451 << "Local error";
+        << QByteArray("200 OK") << QByteArray("150 Opening data connection\n425 Can't open data connection") << false
+        << QByteArray() << 425 << "Can't open data connection" + hint;
+    QTest::newRow("closing reply refused") << QByteArray("200 OK") << QByteArray("150 Opening data connection") << true
+                                           << QByteArray("451 Local error") << 451 << "Local error";
     // A success reported before any data connection is no success, and its
     // text is not what went wrong.
     QTest::newRow("226 instead of 150")
@@ -409,11 +410,11 @@ void FtpTransferTest::storeRefused_data()
     QTest::newRow("STOR answered 226 at once")
         << QByteArray("226 Transfer complete") << QByteArray() << 226
         << "The server ended the transfer before the data connection was made: 226 Transfer complete";
-    QTest::newRow("closing reply refused") << QByteArray("150 Ok to send data") << QByteArray("452 Disk full") << 452
-                                           << "Disk full";
-    QTest::newRow("426 followed by a refusal") << QByteArray("150 Ok to send data")
-                                               << QByteArray("426 Connection closed\n451 Local error") << 451
-                                               << "Local error";
+    QTest::newRow("closing reply refused")
+        << QByteArray("150 Ok to send data") << QByteArray("452 Disk full") << 452 << "Disk full";
+    QTest::newRow("426 followed by a refusal")
+        << QByteArray("150 Ok to send data") << QByteArray("426 Connection closed\n451 Local error") << 451
+        << "Local error";
     // An aborted store is a failed one, also when a completion reply follows
     // (the stored file was cut short), and with no reply after it.
     QTest::newRow("426 then 226") << QByteArray("150 Ok to send data")
@@ -421,9 +422,8 @@ void FtpTransferTest::storeRefused_data()
                                   << "Connection closed";
     QTest::newRow("450 then 225") << QByteArray("150 Ok to send data")
                                   << QByteArray("450 Aborted\n225 Closing data connection") << 450 << "Aborted";
-    QTest::newRow("426 alone") << QByteArray("150 Ok to send data")
-                               << QByteArray("426 Failure reading network stream.") << 426
-                               << "Failure reading network stream.";
+    QTest::newRow("426 alone") << QByteArray("150 Ok to send data") << QByteArray("426 Failure reading network stream.")
+                               << 426 << "Failure reading network stream.";
 }
 
 void FtpTransferTest::storeRefused()
@@ -481,7 +481,7 @@ void FtpTransferTest::transferTrickles_data()
 {
     QTest::addColumn<bool>("upload");
     QTest::addColumn<qint64>("floorBytes");  // in every 500 ms
-    QTest::addColumn<QString>("error");      // empty when the transfer completes
+    QTest::addColumn<QString>("error");  // empty when the transfer completes
 
     // A listing of 35 bytes, one byte every 50 ms: each comes well within the
     // silence limit, about ten of them in each stretch.

@@ -4,12 +4,12 @@
 // against a scripted server. The names publishing hands back are the files
 // it wrote.
 
+#include "robots/Publisher.h"
 #include "platform/Errors.h"
 #include "platform/FtpClient.h"
 #include "platform/LineBuffer.h"
 #include "robots/ActivityLog.h"
 #include "robots/CheckListModel.h"
-#include "robots/Publisher.h"
 #include "robots/RandomNumbers.h"
 #include "support/Caught.h"
 #include "support/Fixtures.h"
@@ -64,15 +64,15 @@ struct Session {
     SiteFolder site;
 };
 
-const QStringList UpToSave = Logged({LogSlot::QueryUserAgent, LogSlot::AddUserAgent, LogSlot::BuildRobotsTxt,
-                                     LogSlot::SaveRobotsTxt});
+const QStringList UpToSave =
+    Logged({LogSlot::QueryUserAgent, LogSlot::AddUserAgent, LogSlot::BuildRobotsTxt, LogSlot::SaveRobotsTxt});
 
 // <date>_<user>_<five digits>_<suffix> in `directory`; the number captured.
 QRegularExpressionMatch MatchDated(const QString &path, const QString &directory, const QString &suffix)
 {
-    const QRegularExpression dated(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(directory + QStringLiteral("/2024-03-05_anna_")) + QStringLiteral("(\\d{5})_")
-        + QRegularExpression::escape(suffix)));
+    const QRegularExpression dated(
+        QRegularExpression::anchoredPattern(QRegularExpression::escape(directory + QStringLiteral("/2024-03-05_anna_"))
+                                            + QStringLiteral("(\\d{5})_") + QRegularExpression::escape(suffix)));
     return dated.match(path);
 }
 
@@ -150,8 +150,8 @@ private slots:
         QVERIFY(ReadFileBytes(published.logPath).endsWith(LoggedText(LogSlot::SaveLog).toUtf8() + "\r\n"));
         QStringList local{QFileInfo(published.logPath).fileName()};
         if (keepDatedFile) {
-            const QRegularExpressionMatch robots
-                = MatchDated(published.robotsTxtPath, directory, QStringLiteral("robots.txt"));
+            const QRegularExpressionMatch robots =
+                MatchDated(published.robotsTxtPath, directory, QStringLiteral("robots.txt"));
             QVERIFY2(robots.hasMatch(), qPrintable(published.robotsTxtPath));
             QCOMPARE(robots.captured(1), log.captured(1));
             local << QFileInfo(published.robotsTxtPath).fileName();
@@ -173,13 +173,12 @@ private slots:
     void namesMadeOfTheDraws()
     {
         TempDirOverride temp;
-        Session session(QList<Step>{On("RNFR robots.txt").Reply("350 Go on"),
-                                    On("RNTO robots[00678].txt").Reply("250 Renamed")}
-                        + FtpSteps::Store() + QList{On("QUIT")});
+        Session session(
+            QList<Step>{On("RNFR robots.txt").Reply("350 Go on"), On("RNTO robots[00678].txt").Reply("250 Renamed")}
+            + FtpSteps::Store() + QList{On("QUIT")});
         session.directory.robotsTxtName = "robots.txt";
         session.random.Give({12, 345, 678});
-        const PublishedNames published
-            = session.Publish({.upload = true, .overwriteExisting = false, .saveLog = true});
+        const PublishedNames published = session.Publish({.upload = true, .overwriteExisting = false, .saveLog = true});
         const QString dated = session.workingDirectory.Path() + QStringLiteral("/2024-03-05_anna_00345_");
         QCOMPARE(published.robotsTxtPath, dated + QStringLiteral("robots.txt"));
         QCOMPARE(published.logPath, dated + QStringLiteral("log.txt"));
@@ -203,12 +202,17 @@ private slots:
         QTest::newRow("listed, deleted") << QByteArray("robots.txt") << true
                                          << QList<Step>{On("DELE robots.txt").Reply("250 Deleted")}
                                          << int(OldRobotsTxt::Deleted);
-        QTest::newRow("listed in another case, deleted by that name")
-            << QByteArray("Robots.TXT") << true << QList<Step>{On("DELE Robots.TXT").Reply("250 Deleted")}
+        // Crawlers read robots.txt by its exact name: that one goes, and a
+        // name in another case is another file where case counts.
+        QTest::newRow("listed in another case, robots.txt none")
+            << QByteArray("Robots.TXT") << true << QList<Step>{On("DELE robots.txt").Reply("550 No such file")}
+            << int(OldRobotsTxt::NoneThere);
+        QTest::newRow("listed in another case, robots.txt deleted")
+            << QByteArray("Robots.TXT") << true << QList<Step>{On("DELE robots.txt").Reply("250 Deleted")}
             << int(OldRobotsTxt::Deleted);
-        QTest::newRow("listed in another case, moved aside by that name")
+        QTest::newRow("listed in another case, robots.txt moved aside")
             << QByteArray("Robots.TXT") << false
-            << QList<Step>{On("RNFR Robots.TXT").Reply("350 Go on"), OnPrefix("RNTO robots[").Reply("250 Renamed")}
+            << QList<Step>{On("RNFR robots.txt").Reply("350 Go on"), OnPrefix("RNTO robots[").Reply("250 Renamed")}
             << int(OldRobotsTxt::MovedAside);
         QTest::newRow("none listed, DELE finds none")
             << QByteArray() << true << QList<Step>{On("DELE robots.txt").Reply("550 No such file")}
@@ -236,7 +240,7 @@ private slots:
 
         QCOMPARE(int(session.directory.oldRobotsTxt), outcome);
         QByteArrayList commands;
-        const QByteArray oldName = listedAs.isEmpty() ? QByteArray("robots.txt") : listedAs;
+        const QByteArray oldName = "robots.txt";
         if (overwrite) {
             commands << "DELE " + oldName;
             QCOMPARE(published.backupName, QByteArray());
@@ -258,31 +262,50 @@ private slots:
         QCOMPARE(session.server.Uploads(), QByteArrayList{robots});
         QCOMPARE(ReadFileBytes(published.robotsTxtPath), robots);
         QCOMPARE(MessagesOf(session.log),
-                 UpToSave + Logged({overwrite ? LogSlot::LastRobotsTxtDelete : LogSlot::LastRobotsTxtRename,
-                                    LogSlot::NewRobotsTxtUpload, LogSlot::DisconnectFTP}));
+                 UpToSave
+                     + Logged({overwrite ? LogSlot::LastRobotsTxtDelete : LogSlot::LastRobotsTxtRename,
+                               LogSlot::NewRobotsTxtUpload, LogSlot::DisconnectFTP}));
+    }
+
+    // Encryption required after a plain login: the plain connection ends
+    // with QUIT before anything else, and the new one gets no further than
+    // the server's refusal of TLS. Nothing of the upload goes out in clear.
+    void stricterEncryptionEndsThePlainConnection()
+    {
+        Session session(
+            {On("QUIT"), OnConnect().Reply("220 Plain server"), On("AUTH TLS").Reply("502 Not available"), On("QUIT")});
+        session.directory.robotsTxtName = "robots.txt";
+        session.client.Encryption = FtpEncryption::Required;
+
+        const auto refused =
+            Caught<EEncryptionRefused>([&] { session.Publish({.upload = true, .overwriteExisting = true}); });
+
+        QVERIFY(refused);
+        QVERIFY(session.server.WaitForClientClose(2));
+        QCOMPARE(session.CommandsAfterLogin(), (QByteArrayList{"QUIT", "AUTH TLS", "QUIT"}));
+        QCOMPARE(session.server.Uploads(), QByteArrayList());
+        QVERIFY2(session.server.Problems().isEmpty(), qPrintable(session.server.Problems()));
     }
 
     // A backup never takes a name the last listing showed: with all but
     // every hundredth number taken, the one drawn is among those left.
     void backupNameIsNeverAListedName()
     {
-        Session session(QList<Step>{On("RNFR robots.txt").Reply("350 Go on"),
-                                    OnPrefix("RNTO robots[").Reply("250 Renamed")}
-                        + FtpSteps::Store() + QList{On("QUIT")});
+        Session session(
+            QList<Step>{On("RNFR robots.txt").Reply("350 Go on"), OnPrefix("RNTO robots[").Reply("250 Renamed")}
+            + FtpSteps::Store() + QList{On("QUIT")});
         session.directory.robotsTxtName = "robots.txt";
         for (int number = 0; number < 99999; ++number)
             if (number % 100 != 7)
-                session.directory.listedNames << QStringLiteral("ROBOTS[%1].TXT")
-                                                     .arg(number, 5, 10, QLatin1Char('0'))
-                                                     .toLatin1();
+                session.directory.listedNames
+                    << QStringLiteral("ROBOTS[%1].TXT").arg(number, 5, 10, QLatin1Char('0')).toLatin1();
         const PublishedNames published = session.Publish({.upload = true, .overwriteExisting = false});
         QVERIFY2(BackupPattern.match(QString::fromLatin1(published.backupName)).hasMatch(),
                  published.backupName.constData());
         QCOMPARE(published.backupName.mid(7, 5).toInt() % 100, 7);
         QVERIFY(session.server.WaitForClientClose());
-        QCOMPARE(session.CommandsAfterLogin(),
-                 (QByteArrayList{"RNFR robots.txt", "RNTO " + published.backupName, "PORT", "STOR robots.txt",
-                                 "QUIT"}));
+        QCOMPARE(session.CommandsAfterLogin(), (QByteArrayList{"RNFR robots.txt", "RNTO " + published.backupName,
+                                                               "PORT", "STOR robots.txt", "QUIT"}));
     }
 
     // A store that fails after the old file went says that the server has
@@ -297,9 +320,9 @@ private slots:
     void retryAfterTheOldFileWent()
     {
         QFETCH(bool, overwrite);
-        const QList<Step> clear = overwrite ? QList{On("DELE robots.txt").Reply("250 Deleted")}
-                                            : QList{On("RNFR robots.txt").Reply("350 Go on"),
-                                                    OnPrefix("RNTO robots[").Reply("250 Renamed")};
+        const QList<Step> clear =
+            overwrite ? QList{On("DELE robots.txt").Reply("250 Deleted")}
+                      : QList{On("RNFR robots.txt").Reply("350 Go on"), OnPrefix("RNTO robots[").Reply("250 Renamed")};
         Session session(clear
                         + QList<Step>{OnDataPort().Reply("200 PORT ok"),
                                       On("STOR robots.txt").Reply("452 Insufficient storage space")}
@@ -309,8 +332,9 @@ private slots:
         const auto error = Caught<PembrookError>([&] { session.Publish(options); });
         QVERIFY(error);
         const QByteArray backup = session.directory.backupName;
-        const QString note = overwrite ? session.log.Message(LogSlot::UploadFailedOldDeleted)
-                                       : session.log.Message(LogSlot::UploadFailedOldMoved, QString::fromLatin1(backup));
+        const QString note = overwrite
+                                 ? session.log.Message(LogSlot::UploadFailedOldDeleted)
+                                 : session.log.Message(LogSlot::UploadFailedOldMoved, QString::fromLatin1(backup));
         QCOMPARE(error->Text(), note + QStringLiteral("\nInsufficient storage space"));
         QCOMPARE(session.directory.oldRobotsTxt, overwrite ? OldRobotsTxt::Deleted : OldRobotsTxt::MovedAside);
         QVERIFY(session.client.Connected());
@@ -319,8 +343,8 @@ private slots:
         QCOMPARE(published.backupName, backup);
         QCOMPARE(session.server.Uploads(), QByteArrayList{"User-agent: *\r\n"});
         QVERIFY(session.server.WaitForClientClose());
-        const QByteArrayList cleared
-            = overwrite ? QByteArrayList{"DELE robots.txt"} : QByteArrayList{"RNFR robots.txt", "RNTO " + backup};
+        const QByteArrayList cleared =
+            overwrite ? QByteArrayList{"DELE robots.txt"} : QByteArrayList{"RNFR robots.txt", "RNTO " + backup};
         QCOMPARE(session.CommandsAfterLogin(),
                  (cleared + QByteArrayList{"PORT", "STOR robots.txt", "PORT", "STOR robots.txt", "QUIT"}));
         QVERIFY2(session.server.Problems().isEmpty(), qPrintable(session.server.Problems()));
