@@ -265,6 +265,7 @@ private slots:
         giveUp.start(10000);
         QCOMPARE(QCoreApplication::exec(), 0);
         QCOMPARE(server.Uploads(), QByteArrayList{expected});
+        QVERIFY(server.WaitForClientClose());  // the server's thread has read all there is
         QCOMPARE(server.Commands().constLast(), QByteArray("QUIT"));
         QCOMPARE(w.errors(), QStringList());
         QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
