@@ -1,6 +1,6 @@
 #include "app/EncryptionPrompts.h"
 
-#include "platform/ErrorDisplay.h"
+#include "app/widgets/ErrorDisplay.h"
 #include "platform/Errors.h"
 #include "settings/ServerTrust.h"
 

@@ -6,7 +6,7 @@
 // blocks, or drive the dialogs themselves.
 
 #include "app/PromptTexts.h"
-#include "platform/ServerCertificate.h"
+#include "ftp/ServerCertificate.h"
 
 #include <functional>
 

@@ -2,15 +2,15 @@
 
 #include "app/EncryptionPrompts.h"
 #include "platform/Convert.h"
-#include "platform/ErrorDisplay.h"
-#include "platform/KeyHookLineEdit.h"
-#include "platform/ProfileFile.h"
+#include "app/widgets/ErrorDisplay.h"
+#include "app/widgets/KeyHookLineEdit.h"
+#include "files/ProfileFile.h"
 #include "robots/ListingFetch.h"
 #include "robots/Publisher.h"
 #include "robots/ServerConnection.h"
 
 #include "settings/SettingsFile.h"
-#include "platform/QuestionBox.h"
+#include "app/widgets/QuestionBox.h"
 
 #include <QAbstractButton>
 #include <QAction>

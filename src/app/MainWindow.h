@@ -4,8 +4,8 @@
 // listing, publishing, settings and language logic, and write back.
 
 #include "app/DesignGeometry.h"
-#include "platform/FtpClient.h"
-#include "platform/LineBuffer.h"
+#include "ftp/FtpClient.h"
+#include "files/LineBuffer.h"
 #include "platform/WorkerThread.h"
 #include "robots/ActivityLog.h"
 #include "robots/CheckListModel.h"

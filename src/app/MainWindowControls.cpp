@@ -3,9 +3,9 @@
 
 #include "app/AppIcon.h"
 #include "app/MainWindow.h"
-#include "platform/AsteriskPasswordStyle.h"
-#include "platform/KeyHookLineEdit.h"
-#include "platform/WidestRowDelegate.h"
+#include "app/widgets/AsteriskPasswordStyle.h"
+#include "app/widgets/KeyHookLineEdit.h"
+#include "app/widgets/WidestRowDelegate.h"
 #include "app/LanguageTable.h"
 
 #include <QAction>

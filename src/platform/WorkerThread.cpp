@@ -1,6 +1,6 @@
 #include "platform/WorkerThread.h"
 
-#include "platform/ErrorDisplay.h"
+#include "platform/ErrorText.h"
 #include "platform/StopRequest.h"
 
 #include <QMetaObject>
@@ -29,7 +29,7 @@ void WorkerThread::Run(std::function<void()> work, QObject *context, Done done)
     QMetaObject::invokeMethod(
         inside_,
         [work = std::move(work), context = QPointer<QObject>(context), done = std::move(done)] {
-            std::optional<QString> error = ErrorDisplay::ErrorText(work);
+            std::optional<QString> error = ErrorTextOf(work);
             if (context && done)
                 QMetaObject::invokeMethod(
                     context, [done, error = std::move(error)] { done(error); }, Qt::QueuedConnection);

@@ -1,6 +1,6 @@
 #include "robots/ActivityLog.h"
 
-#include "platform/LineBuffer.h"
+#include "files/LineBuffer.h"
 #include "util/MyFunctions.h"
 
 #include <QMetaObject>

@@ -1,6 +1,6 @@
 #include "robots/ListingFetch.h"
 
-#include "platform/FtpClient.h"
+#include "ftp/FtpClient.h"
 #include "robots/ActivityLog.h"
 #include "robots/CheckListModel.h"
 #include "robots/ListingParser.h"

@@ -1,6 +1,6 @@
 #include "robots/RobotsTxtLines.h"
 
-#include "platform/LineBuffer.h"
+#include "files/LineBuffer.h"
 
 #include <algorithm>
 #include <array>

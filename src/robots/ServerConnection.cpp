@@ -1,7 +1,7 @@
 #include "robots/ServerConnection.h"
 
 #include "platform/Errors.h"
-#include "platform/FtpClient.h"
+#include "ftp/FtpClient.h"
 #include "robots/ActivityLog.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // Connecting before FTP work, with the log line that announces it, and
 // changing to the folder that is the web site's root.
 
-#include "platform/FtpEncryption.h"
+#include "ftp/FtpEncryption.h"
 #include "robots/LogSlots.h"
 
 #include <QByteArray>

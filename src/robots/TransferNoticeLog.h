@@ -3,7 +3,7 @@
 // transfer that moves to passive mode, or a data address of the server that
 // is not used, leaves a line with what the server said in brackets.
 
-#include "platform/FtpClient.h"
+#include "ftp/FtpClient.h"
 
 #include <functional>
 

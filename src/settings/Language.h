@@ -3,7 +3,7 @@
 // the texts of the window and the log messages. A text the file lacks is the
 // built-in Hungarian one.
 
-#include "platform/ProfileFile.h"
+#include "files/ProfileFile.h"
 
 #include <QStringList>
 #include <functional>

@@ -5,7 +5,7 @@
 // servers without encryption where the user chose not to be asked again
 // ([UnencryptedServers] host:port=1).
 
-#include "platform/ProfileFile.h"
+#include "files/ProfileFile.h"
 
 enum class CertificateStanding {
     Unknown,  // nothing trusted for this server

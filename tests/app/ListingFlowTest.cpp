@@ -16,7 +16,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
-#include "platform/KeyHookLineEdit.h"
+#include "app/widgets/KeyHookLineEdit.h"
 
 using namespace FtpScript;
 

@@ -5,7 +5,7 @@
 // that cannot be sent. The program starts, shows the errors the failure
 // convention gives, and leaves every existing file whole.
 
-#include "platform/KeyHookLineEdit.h"
+#include "app/widgets/KeyHookLineEdit.h"
 #include "support/FtpClientSetup.h"
 #include "support/ScriptedFtpServer.h"
 #include "support/TestRegistry.h"

@@ -3,7 +3,7 @@
 // is deleted or set aside, the connection ended, the log saved; and what
 // stays after each kind of failure.
 
-#include "platform/KeyHookLineEdit.h"
+#include "app/widgets/KeyHookLineEdit.h"
 #include "support/FtpClientSetup.h"
 #include "support/FtpSteps.h"
 #include "support/PyFtpd.h"

@@ -3,7 +3,7 @@
 // log row and in no text on screen, in any of the forms it could take there;
 // over TLS it does not cross the network in clear either.
 
-#include "platform/KeyHookLineEdit.h"
+#include "app/widgets/KeyHookLineEdit.h"
 #include "support/FtpClientSetup.h"
 #include "support/PyFtpd.h"
 #include "support/TestCertificate.h"

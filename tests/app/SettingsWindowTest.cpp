@@ -1,7 +1,7 @@
 // settings.ini through the real window: what a first start writes, what
 // page 1's Next stores, and what the next start restores.
 
-#include "platform/KeyHookLineEdit.h"
+#include "app/widgets/KeyHookLineEdit.h"
 #include "support/TestRegistry.h"
 #include "support/WindowFixture.h"
 

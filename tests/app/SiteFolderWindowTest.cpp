@@ -3,7 +3,7 @@
 // offer of a single web-root folder and its answers, a missing folder, and
 // the field's place in the keyboard order.
 
-#include "platform/KeyHookLineEdit.h"
+#include "app/widgets/KeyHookLineEdit.h"
 #include "robots/ActivityLog.h"
 #include "support/PyFtpd.h"
 #include "support/RobotsExpectations.h"

@@ -3,7 +3,7 @@
 
 #include "FuzzInput.h"
 #include "platform/Errors.h"
-#include "platform/FtpReply.h"
+#include "ftp/FtpReply.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

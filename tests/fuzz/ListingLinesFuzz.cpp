@@ -1,7 +1,7 @@
 // The splitter of listing data into lines.
 
 #include "FuzzInput.h"
-#include "platform/ListingLines.h"
+#include "ftp/ListingLines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

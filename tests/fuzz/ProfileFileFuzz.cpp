@@ -2,7 +2,7 @@
 // one, and the written value must come back while the others stay.
 
 #include "FuzzInput.h"
-#include "platform/ProfileFile.h"
+#include "files/ProfileFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -4,7 +4,7 @@
 // server.
 
 #include "platform/Errors.h"
-#include "platform/FtpClient.h"
+#include "ftp/FtpClient.h"
 #include "robots/ActivityLog.h"
 #include "robots/CheckListModel.h"
 #include "robots/ListingFetch.h"

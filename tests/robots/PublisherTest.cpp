@@ -6,8 +6,8 @@
 
 #include "robots/Publisher.h"
 #include "platform/Errors.h"
-#include "platform/FtpClient.h"
-#include "platform/LineBuffer.h"
+#include "ftp/FtpClient.h"
+#include "files/LineBuffer.h"
 #include "robots/ActivityLog.h"
 #include "robots/CheckListModel.h"
 #include "robots/RandomNumbers.h"

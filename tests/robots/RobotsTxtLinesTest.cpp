@@ -2,7 +2,7 @@
 // two, and a Disallow line is one URL path in UTF-8 that keeps the server's
 // bytes, with a slash after a folder.
 
-#include "platform/LineBuffer.h"
+#include "files/LineBuffer.h"
 #include "robots/RobotsTxtLines.h"
 #include "support/TestRegistry.h"
 

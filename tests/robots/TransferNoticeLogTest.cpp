@@ -1,8 +1,8 @@
 // The FTP client's notices reach the activity log during the listing and the
 // publishing, each as its own line, and go nowhere once these are done.
 
-#include "platform/FtpClient.h"
-#include "platform/LineBuffer.h"
+#include "ftp/FtpClient.h"
+#include "files/LineBuffer.h"
 #include "robots/ActivityLog.h"
 #include "robots/CheckListModel.h"
 #include "robots/ListingFetch.h"

@@ -1,7 +1,7 @@
 #include "support/Fixtures.h"
 
-#include "platform/ErrorDisplay.h"
-#include "platform/QuestionBox.h"
+#include "app/widgets/ErrorDisplay.h"
+#include "app/widgets/QuestionBox.h"
 #include "util/MyFunctions.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 // Points an FTP client at a test server, with waits that end a test soon
 // when something it waits for never comes.
 
-#include "platform/FtpClient.h"
+#include "ftp/FtpClient.h"
 
 #include <chrono>
 

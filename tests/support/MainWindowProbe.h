@@ -5,7 +5,7 @@
 // timer's tick, a language applied by name).
 
 #include "app/MainWindow.h"
-#include "platform/KeyHookLineEdit.h"
+#include "app/widgets/KeyHookLineEdit.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -4,7 +4,7 @@
 #include "support/RobotsExpectations.h"
 
 #include <QAbstractButton>
-#include "platform/KeyHookLineEdit.h"
+#include "app/widgets/KeyHookLineEdit.h"
 #include <QApplication>
 #include <QGroupBox>
 #include <QKeyEvent>

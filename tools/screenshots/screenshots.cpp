@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFrame>
-#include "platform/KeyHookLineEdit.h"
+#include "app/widgets/KeyHookLineEdit.h"
 #include <QTimer>
 
 int main(int argc, char *argv[])
