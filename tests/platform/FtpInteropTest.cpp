@@ -27,37 +27,9 @@ Q_DECLARE_METATYPE(FtpdKind)
 Q_DECLARE_METATYPE(FtpdVariant)
 Q_DECLARE_METATYPE(FtpTransferMode)
 
-using namespace std::chrono_literals;
-
 namespace {
 
 constexpr qint64 SessionLimitMs = 15000;
-
-// The client's waits, short enough that a session that hangs fails within
-// SessionLimitMs; the wait for a connection back in the automatic mode is
-// the shipped one, since the tests below time it.
-FtpClient::Limits InteropLimits()
-{
-    FtpClient::Limits limits;
-    limits.connect = 5s;
-    limits.reply = 12s;
-    limits.dataConnection = 5s;
-    limits.dataSilence = 8s;
-    return limits;
-}
-
-QString ModeName(FtpTransferMode mode)
-{
-    switch (mode) {
-    case FtpTransferMode::Active:
-        return QStringLiteral("Active");
-    case FtpTransferMode::Passive:
-        return QStringLiteral("Passive");
-    case FtpTransferMode::Automatic:
-        break;
-    }
-    return QStringLiteral("Automatic");
-}
 
 // A robots.txt of a few kilobytes, so that it takes more than one TLS
 // record, with the CR LF line ends a binary transfer must keep.
@@ -112,7 +84,7 @@ private:
 
 void FtpInteropTest::SetUp(FtpClient &client, const DebianFtpd &server, FtpdVariant variant, FtpTransferMode mode)
 {
-    SetUpClient(client, server.Host(), server.Port(), server.User(), server.Password(), InteropLimits());
+    SetUpClient(client, server.Host(), server.Port(), server.User(), server.Password(), InteropClientLimits());
     client.TransferMode = mode;
     if (InteropServers::Encrypted(variant)) {
         client.Encryption = FtpEncryption::Required;
@@ -132,7 +104,7 @@ void FtpInteropTest::wholeSession_data()
             for (const FtpTransferMode mode :
                  {FtpTransferMode::Active, FtpTransferMode::Passive, FtpTransferMode::Automatic})
                 QTest::addRow("%s, %s, %s", qPrintable(DebianFtpd::Name(kind)),
-                              qPrintable(InteropServers::VariantName(variant)), qPrintable(ModeName(mode)))
+                              qPrintable(InteropServers::VariantName(variant)), qPrintable(TransferModeName(mode)))
                     << kind << variant << mode;
 }
 
@@ -194,7 +166,8 @@ void FtpInteropTest::refusedPort_data()
     // Pure-FTPd has no setting that refuses PORT.
     for (const FtpdKind kind : {FtpdKind::Vsftpd, FtpdKind::ProFtpd})
         for (const FtpTransferMode mode : {FtpTransferMode::Active, FtpTransferMode::Automatic})
-            QTest::addRow("%s, %s", qPrintable(DebianFtpd::Name(kind)), qPrintable(ModeName(mode))) << kind << mode;
+            QTest::addRow("%s, %s", qPrintable(DebianFtpd::Name(kind)), qPrintable(TransferModeName(mode)))
+                << kind << mode;
 }
 
 // A server that refuses PORT and EPRT: active mode fails at once with an
@@ -246,7 +219,8 @@ void FtpInteropTest::noConnectionBack_data()
     for (const FtpdKind kind : InteropServers::Kinds)
         for (const FtpTransferMode mode :
              {FtpTransferMode::Active, FtpTransferMode::Automatic, FtpTransferMode::Passive})
-            QTest::addRow("%s, %s", qPrintable(DebianFtpd::Name(kind)), qPrintable(ModeName(mode))) << kind << mode;
+            QTest::addRow("%s, %s", qPrintable(DebianFtpd::Name(kind)), qPrintable(TransferModeName(mode)))
+                << kind << mode;
 }
 
 // A server that accepts PORT but whose connection back is dropped on the way
@@ -271,7 +245,7 @@ void FtpInteropTest::noConnectionBack()
     QVERIFY(behindRouter.Entered());
     FtpClient client;
     SetUp(client, *server, FtpdVariant::NeverConnectsBack, mode);
-    const FtpClient::Limits limits = InteropLimits();
+    const FtpClient::Limits limits = InteropClientLimits();
     QElapsedTimer sinceList;
     try {
         client.Connect();

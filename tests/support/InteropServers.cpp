@@ -1,5 +1,30 @@
 #include "support/InteropServers.h"
 
+using namespace std::chrono_literals;
+
+FtpClient::Limits InteropClientLimits()
+{
+    FtpClient::Limits limits;
+    limits.connect = 5s;
+    limits.reply = 12s;
+    limits.dataConnection = 5s;
+    limits.dataSilence = 8s;
+    return limits;
+}
+
+QString TransferModeName(FtpTransferMode mode)
+{
+    switch (mode) {
+    case FtpTransferMode::Active:
+        return QStringLiteral("Active");
+    case FtpTransferMode::Passive:
+        return QStringLiteral("Passive");
+    case FtpTransferMode::Automatic:
+        break;
+    }
+    return QStringLiteral("Automatic");
+}
+
 QString InteropServers::VariantName(FtpdVariant variant)
 {
     switch (variant) {

@@ -11,8 +11,17 @@
 #include "support/NetworkNamespace.h"
 #include "support/TestCertificate.h"
 
+#include "platform/FtpClient.h"
+
 #include <map>
 #include <memory>
+
+// The client's waits in the interoperability tests: short enough that a
+// session that hangs fails within 15 s. The wait for a connection back in
+// the automatic mode stays as shipped, since the tests time it.
+FtpClient::Limits InteropClientLimits();
+// "Active", "Passive" or "Automatic", for the names of test rows.
+QString TransferModeName(FtpTransferMode mode);
 
 enum class FtpdVariant {
     Plain,
