@@ -70,7 +70,8 @@ public:
     // What the server wrote on its standard output and error so far.
     QByteArray Output() const;
 
-    static constexpr int PassivePorts = 8;
+    // Pure-FTPd takes half as many users at once as it has passive ports.
+    static constexpr int PassivePorts = 16;
 
 private:
     bool StartOnce(quint16 port);
