@@ -77,12 +77,17 @@ bool PortsFree(quint16 first, int count)
     return true;
 }
 
-// A control port followed by the passive range, all free now.
+// A control port followed by the passive range, all free now. Servers take
+// aligned blocks of ports: a block in use has its first port bound by its
+// server, so no two servers (of this process or another) share a port,
+// though a server binds its passive ports only while a transfer needs them.
 quint16 FreePorts()
 {
+    constexpr int block = 1 + DebianFtpd::PassivePorts;
     for (int attempt = 0; attempt < 50; ++attempt) {
-        const auto first = quint16(QRandomGenerator::global()->bounded(FirstPort, LastPort - DebianFtpd::PassivePorts));
-        if (PortsFree(first, 1 + DebianFtpd::PassivePorts))
+        const auto first =
+            quint16(FirstPort + block * QRandomGenerator::global()->bounded((LastPort - FirstPort) / block));
+        if (PortsFree(first, block))
             return first;
     }
     return 0;
@@ -128,6 +133,18 @@ QList<pid_t> DescendantsOf(pid_t root)
         found += children.values(found.at(at));
     found.removeFirst();
     return found;
+}
+
+// The PAM service files of tests' vsftpd ("pembrook-test-<pid>-<port>")
+// whose test process is gone: one that crashed left its file behind.
+void RemoveLeftPamServices()
+{
+    const QDir services(QStringLiteral("/etc/pam.d"));
+    for (const QString &name : services.entryList({QStringLiteral("pembrook-test-*")}, QDir::Files)) {
+        const QString pid = name.section(QLatin1Char('-'), 2, 2);
+        if (!QFile::exists(QStringLiteral("/proc/") + pid))
+            QFile::remove(services.filePath(name));
+    }
 }
 
 }  // namespace
@@ -226,13 +243,16 @@ bool DebianFtpd::StartOnce(quint16 port)
     process_.setChildProcessModifier([] { setsid(); });
     process_.start(program, arguments);
     const QDeadlineTimer deadline(GreetingLimitMs);
-    while (!deadline.hasExpired() && process_.state() != QProcess::NotRunning) {
-        if (Greets(port, deadline)) {
+    bool ended = !process_.waitForStarted(GreetingLimitMs);
+    while (!ended && !deadline.hasExpired()) {
+        // Still running a moment after its greeting: not another program
+        // that took the port, while this server failed to bind it.
+        if (Greets(port, deadline) && !process_.waitForFinished(100)) {
             port_ = port;
             startError_.clear();
             return true;
         }
-        QThread::msleep(50);
+        ended = process_.waitForFinished(50);
     }
     startError_ = QStringLiteral("%1 did not greet on 127.0.0.1 port %2 within %3 ms (%4): %5")
                       .arg(Name())
@@ -259,6 +279,9 @@ QString DebianFtpd::WriteConfiguration(quint16 port, QString &program, QStringLi
     case FtpdKind::Vsftpd: {
         // vsftpd checks passwords through PAM only: a service of our own
         // over our own password file. Its virtual users act as the account.
+        RemoveLeftPamServices();
+        if (!pamService_.isEmpty())  // an earlier try's
+            QFile::remove(pamService_);
         pamService_ = QStringLiteral("/etc/pam.d/pembrook-test-%1-%2").arg(getpid()).arg(port);
         const QString users = file("vsftpd.users");
         if (!WriteText(users, User() + QLatin1Char(':') + crypted + QLatin1Char('\n'), ownerOnly)
