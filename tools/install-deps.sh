@@ -18,7 +18,7 @@ FTP_SERVERS=${PEMBROOK_FTP_SERVERS:-/var/cache/pembrook/ftp-servers}
 
 packages=(cmake g++ make pkg-config qt6-base-dev
           python3-pyftpdlib python3-openssl openssl xvfb xauth x11-utils curl clang libclang-rt-14-dev
-          vsftpd libpam-pwdfile nftables iproute2 util-linux)
+          vsftpd libpam-pwdfile nftables)
 # Unpacked into $FTP_SERVERS/<folder>: folder, then its packages.
 unpacked=("proftpd:proftpd-core proftpd-mod-crypto" "pure-ftpd:pure-ftpd")
 # The programs of each unpacked folder that must run.
