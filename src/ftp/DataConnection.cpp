@@ -10,6 +10,7 @@
 #include <QHostAddress>
 
 #include <algorithm>
+#include <utility>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -78,12 +79,14 @@ DataConnection::DataConnection(QAbstractSocket &connected, const StopRequest *st
     ::fcntl(descriptor_, F_SETFL, ::fcntl(descriptor_, F_GETFL) | O_NONBLOCK);
 }
 
-DataConnection::~DataConnection()
+DataConnection::~DataConnection() { Close(); }
+
+void DataConnection::Close()
 {
     if (ssl_)
-        SSL_free(ssl_);
+        SSL_free(std::exchange(ssl_, nullptr));
     if (descriptor_ >= 0)
-        ::close(descriptor_);
+        ::close(std::exchange(descriptor_, -1));
 }
 
 void DataConnection::StartTls(const TlsClient &client)

@@ -23,7 +23,7 @@ class DataConnection {
 public:
     // Takes the connection over from `connected`, which is closed.
     DataConnection(QAbstractSocket &connected, const StopRequest *stop);
-    ~DataConnection();  // closes at once, without a close_notify
+    ~DataConnection();  // closes, as Close does
     DataConnection(const DataConnection &) = delete;
     DataConnection &operator=(const DataConnection &) = delete;
 
@@ -63,6 +63,10 @@ public:
     // server is done (its reply has come); what it sends meanwhile is
     // dropped. The data are out either way, so no wait fails.
     void EndSending(std::chrono::milliseconds wait, const std::function<bool()> &serverDone);
+
+    // Closes our side at once. Servers that linger on a data connection
+    // until the client has closed it send their closing reply only then.
+    void Close();
 
 private:
     enum class Outcome { Moved, WouldBlock, Ended };

@@ -664,6 +664,7 @@ QByteArray FtpClient::Impl::Exchange(DataConnection &data, QFile *upload)
                 receivedLines += part.count('\n');
             });
     }
+    data.Close();
     ReadClosingReply(upload != nullptr);
     return received;
 }

@@ -18,26 +18,11 @@
 
 namespace {
 
-int RowOf(MainWindowProbe &f, const QByteArray &name)
+void EnterOnRow(WindowFixture &w, const QByteArray &name)
 {
-    return static_cast<int>(CheckListNames(f.checkList()).indexOf(name));
-}
-
-void DoubleClickRow(MainWindowProbe &f, const QByteArray &name)
-{
-    QListView *list = f.entryList();
-    const QRect rect = list->visualRect(f.checkList().index(RowOf(f, name)));
-    const QPoint at(rect.right() - 4, rect.center().y());
-    // A double click as the system delivers it: a click, then the second press.
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-    WindowFixture::WaitForWorkOf(list);
-}
-
-void EnterOnRow(MainWindowProbe &f, const QByteArray &name)
-{
+    MainWindowProbe &f = w.form();
     f.entryList()->setFocus();
-    f.entryList()->setCurrentIndex(f.checkList().index(RowOf(f, name)));
+    f.entryList()->setCurrentIndex(f.checkList().index(w.RowOf(name)));
     QTest::keyClick(f.entryList(), Qt::Key_Return);
     WindowFixture::WaitForWorkOf(f.entryList());
 }
@@ -66,24 +51,24 @@ private slots:
         QCOMPARE(PathShown(f), QStringLiteral("/"));
         QVERIFY(!f.upButton()->isEnabled());
 
-        DoubleClickRow(f, "images");
+        w.DoubleClickRow("images");
         QCOMPARE(w.errors(), QStringList());
         QCOMPARE(PathShown(f), QStringLiteral("/images/"));
         QVERIFY(f.upButton()->isEnabled());
-        QCOMPARE(RowOf(f, "index.html"), -1);
+        QCOMPARE(w.RowOf("index.html"), -1);
         // Up is reached with Tab from page 4's Next.
         f.selectionNextButton()->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(f.selectionNextButton(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.upButton()));
         // Select all here, then the logo cleared by hand.
         WindowFixture::Click(f.selectAllCheckBox());
-        w.ToggleRow(RowOf(f, "logo.png"));
+        w.ToggleRow(w.RowOf("logo.png"));
         QCOMPARE(f.checkList().CheckedNames(), QByteArrayList{"private"});
 
         WindowFixture::Click(f.upButton());
         QCOMPARE(PathShown(f), QStringLiteral("/"));
         QCOMPARE(f.checkList().CheckedNames(), QByteArrayList());  // Select all stayed in /images/
-        EnterOnRow(f, "images");
+        EnterOnRow(w, "images");
         QCOMPARE(PathShown(f), QStringLiteral("/images/"));
         QCOMPARE(f.checkList().CheckedNames(), QByteArrayList{"private"});
         const QStringList log = w.LogMessages();

@@ -36,14 +36,8 @@ QStringList CheckedModes(const MainWindowProbe &form)
     return checked;
 }
 
-// Chooses an item as a user does: open the menu, click the item.
-void Choose(MainWindowProbe &form, QAction *item)
-{
-    form.connectionMenu()->popup(form.window().mapToGlobal(QPoint(0, 0)));
-    QVERIFY(QTest::qWaitForWindowExposed(form.connectionMenu()));
-    QTest::mouseClick(form.connectionMenu(), Qt::LeftButton, {}, form.connectionMenu()->actionGeometry(item).center());
-    QTRY_VERIFY_WITH_TIMEOUT(!form.connectionMenu()->isVisible(), 2000);
-}
+// Chooses an item of the Connection menu as a user does.
+void Choose(MainWindowProbe &form, QAction *item) { WindowFixture::ChooseFromMenu(form, form.connectionMenu(), item); }
 
 }  // namespace
 

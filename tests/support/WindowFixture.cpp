@@ -3,15 +3,16 @@
 #include "app/EncryptionPrompts.h"
 #include "support/RobotsExpectations.h"
 
-#include <QAbstractButton>
 #include "app/widgets/KeyHookLineEdit.h"
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QFrame>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -52,9 +53,11 @@ WindowFixture::~WindowFixture()
 QString WindowFixture::VisiblePages() const
 {
     QStringList pages;
-    const std::pair<QFrame *, const char *> stacking[] = {
-        {probe_->fetchingPage(), "3"}, {probe_->connectionPage(), "1"}, {probe_->optionsPage(), "2"},
-        {probe_->selectionPage(), "4"}, {probe_->resultsPage(), "5"}};
+    const std::pair<QFrame *, const char *> stacking[] = {{probe_->fetchingPage(), "3"},
+                                                          {probe_->connectionPage(), "1"},
+                                                          {probe_->optionsPage(), "2"},
+                                                          {probe_->selectionPage(), "4"},
+                                                          {probe_->resultsPage(), "5"}};
     for (const auto &[panel, number] : stacking)
         if (panel->isVisible())
             pages << QString::fromLatin1(number);
@@ -93,8 +96,7 @@ void WindowFixture::WaitForWorkOf(QWidget *control)
             qFatal("The window's work did not end");
 }
 
-void WindowFixture::FillPage1(const QString &user, const QString &password, const QString &host,
-                              int port)
+void WindowFixture::FillPage1(const QString &user, const QString &password, const QString &host, int port)
 {
     TypeInto(probe_->userNameEdit(), user);
     TypeInto(probe_->passwordEdit(), password);
@@ -116,6 +118,30 @@ void WindowFixture::ToggleRow(int row)
     QTest::keyClick(probe_->entryList(), Qt::Key_Space);
 }
 
+void WindowFixture::ChooseFromMenu(const MainWindowProbe &form, QMenu *menu, QAction *item)
+{
+    menu->popup(form.window().mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), 2000);
+}
+
+int WindowFixture::RowOf(const QByteArray &name) const
+{
+    return static_cast<int>(CheckListNames(probe_->checkList()).indexOf(name));
+}
+
+void WindowFixture::DoubleClickRow(const QByteArray &name)
+{
+    QListView *list = probe_->entryList();
+    const QRect rect = list->visualRect(probe_->checkList().index(RowOf(name)));
+    const QPoint at(rect.right() - 4, rect.center().y());
+    // A click, then the second press.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    WaitForWorkOf(list);
+}
+
 QStringList WindowFixture::LogMessages() const { return MessagesOf(probe_->activityLog()); }
 
 QStringList WindowFixture::TextsThatDoNotFit() const
@@ -129,8 +155,7 @@ QStringList WindowFixture::TextsThatDoNotFit() const
             fits = label->wordWrap() ? label->heightForWidth(label->width()) <= label->height()
                                      : label->sizeHint().width() <= label->width();
         } else if (qobject_cast<QAbstractButton *>(widget)) {
-            fits = widget->sizeHint().width() <= widget->width()
-                   && widget->sizeHint().height() <= widget->height() + 2;
+            fits = widget->sizeHint().width() <= widget->width() && widget->sizeHint().height() <= widget->height() + 2;
         } else if (auto *group = qobject_cast<QGroupBox *>(widget)) {
             fits = group->fontMetrics().horizontalAdvance(group->title()) + 16 <= group->width();
         }

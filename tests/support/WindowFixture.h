@@ -4,8 +4,8 @@
 // window's client speaks plain FTP unless asked otherwise; the log line that
 // says so is PlainFtpMessage.
 
-#include "support/MainWindowProbe.h"
 #include "support/Fixtures.h"
+#include "support/MainWindowProbe.h"
 
 #include <QString>
 #include <memory>
@@ -14,7 +14,9 @@ inline const QString PlainFtpMessage =
     QStringLiteral("A kapcsolat NEM titkosított: a jelszó és a lista titkosítatlanul megy át.");
 
 class QAbstractButton;
+class QAction;
 class QLineEdit;
+class QMenu;
 
 class WindowFixture {
 public:
@@ -59,9 +61,17 @@ public:
     // Presses Next on page 2 and waits (bounded) until page 4 shows.
     bool ListAndWaitForPage4();
 
+    // Opens `menu` of the window's menu bar as a user does and clicks `item`.
+    static void ChooseFromMenu(const MainWindowProbe &form, QMenu *menu, QAction *item);
+
     // Ticks or clears one row of page 4 as a user does: make it current,
     // press Space.
     void ToggleRow(int row);
+    // The row of page 4's list that shows `name`, or -1.
+    int RowOf(const QByteArray &name) const;
+    // Opens the folder of that row with a double click, as the system
+    // delivers one, and waits (bounded) until its listing has ended.
+    void DoubleClickRow(const QByteArray &name);
     // The messages of the log lines, without their timestamps.
     QStringList LogMessages() const;
 
