@@ -44,6 +44,7 @@ const QString BuildRobotsTxt = LoggedText(LogSlot::BuildRobotsTxt);
 const QString SaveRobotsTxt = LoggedText(LogSlot::SaveRobotsTxt);
 const QString Delete = LoggedText(LogSlot::LastRobotsTxtDelete);
 const QString Rename = LoggedText(LogSlot::LastRobotsTxtRename);
+const QString NoPrevious = LoggedText(LogSlot::NoPreviousRobotsTxt);
 const QString Upload = LoggedText(LogSlot::NewRobotsTxtUpload);
 const QString SaveLog = LoggedText(LogSlot::SaveLog);
 // A listing that connects first, as page 2's Next writes it.
@@ -283,6 +284,8 @@ private slots:
                 server.removeOne(Entry(QStringLiteral("robots.txt"), OldRobotsTxt));
                 if (!overwrite)
                     server << Entry(QString::fromLatin1(draws.BackupName()), OldRobotsTxt);
+            } else {
+                messages << Message::NoPrevious;
             }
             messages << Message::Upload;
             server << Entry(QStringLiteral("robots.txt"), robots);
@@ -624,7 +627,8 @@ private slots:
         QCOMPARE(LocalFiles(run.w), local);
         // The connection stayed open, so the second press does not reconnect;
         // the server said it has no robots.txt, so it is not asked again.
-        QCOMPARE(run.w.LogMessages(), (Message::Listing + Message::UpToSave + QStringList{Message::Delete, Message::Upload}
+        QCOMPARE(run.w.LogMessages(), (Message::Listing + Message::UpToSave
+                                       + QStringList{Message::Delete, Message::NoPrevious, Message::Upload}
                                        + Message::UpToSave + QStringList{Message::Upload, Message::Disconnect}));
         QVERIFY(run.server.WaitForClientClose());
         QCOMPARE(ReceivedCommands(run.server),
@@ -669,8 +673,9 @@ private slots:
         QStringList reconnect{Message::Reconnect, PlainFtpMessage};
         if (!ending.isEmpty())
             reconnect.prepend(QStringLiteral("A szerver bontotta a kapcsolatot: ") + QString::fromLatin1(ending.mid(4)));
-        QCOMPARE(run.w.LogMessages(), (Message::Listing + reconnect + Message::UpToSave
-                                       + QStringList{Message::Delete, Message::Upload, Message::Disconnect}));
+        QCOMPARE(run.w.LogMessages(),
+                 (Message::Listing + reconnect + Message::UpToSave
+                  + QStringList{Message::Delete, Message::NoPrevious, Message::Upload, Message::Disconnect}));
         const QByteArray robots = "User-agent: *\r\nDisallow: /a.html\r\n";
         QCOMPARE(run.server.Uploads(), QByteArrayList{robots});
         QCOMPARE(LocalFiles(run.w), QByteArrayList{Entry(attempt.DatedName(QStringLiteral("robots.txt")), robots)});
