@@ -61,7 +61,7 @@ void ToPage2(WindowFixture &w, const ScriptedFtpServer &server)
 }
 
 // Presses page 2's Next without waiting for the listing.
-void StartListing(WindowFixture &w) { QTest::mouseClick(w->optionsNextButton(), Qt::LeftButton); }
+void StartListing(WindowFixture &w) { WindowFixture::ClickAndGoOn(w->optionsNextButton()); }
 
 qint64 LinesShown(WindowFixture &w)
 {
@@ -130,7 +130,7 @@ private slots:
         ToPage2(w, server);
         StartListing(w);
         QVERIFY(QTest::qWaitFor([&] { return LinesShown(w) > 0; }, 5000));
-        QTest::qWait(QApplication::doubleClickInterval());
+        WindowFixture::WaitUntilItTakesInput(f.cancelButton());
 
         QElapsedTimer stopping;
         stopping.start();
@@ -245,7 +245,7 @@ private slots:
         WindowFixture::Click(f.uploadCheckBox());
         QVERIFY(w.ListAndWaitForPage4());
 
-        QTest::mouseClick(f.selectionNextButton(), Qt::LeftButton);
+        WindowFixture::ClickAndGoOn(f.selectionNextButton());
         QVERIFY(f.Working());
         QVERIFY(QTest::qWaitFor([&] { return server.Commands().contains("STOR robots.txt"); }, 5000));
         QCOMPARE(w.VisiblePages(), QStringLiteral("4"));
