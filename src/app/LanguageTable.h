@@ -15,8 +15,8 @@
 // The texts the window shows besides its controls' captions: the tooltip of a
 // folder of page 4 that cannot be opened, and page 5's caption once the work
 // has ended.
-enum class PageText { CannotOpenFolder, ResultsDone };
-inline constexpr int PageTextCount = 2;
+enum class PageText { CannotOpenFolder, ResultsDone };  // the last one last
+inline constexpr int PageTextCount = static_cast<int>(PageText::ResultsDone) + 1;
 
 struct LanguageRow {
     const char *section;
