@@ -186,6 +186,8 @@ public:
     void ApplyLanguage(const QString &name) const { window_.applyLanguage(name); }
     // Page 3's count as a listing starts.
     void ShowProgress() const { window_.showProgress(); }
+    // Page 5's caption as the end of the work sets it.
+    void ShowResultsCaption() const { window_.showResultsCaption(); }
 
 private:
     // Runs the window's events until `condition` holds, looked at each time
