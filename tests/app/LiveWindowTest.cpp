@@ -340,6 +340,7 @@ private slots:
         giveUp.start(10000);
         QCOMPARE(QCoreApplication::exec(), 0);
         QCOMPARE(server.Uploads(), QByteArrayList{expected});
+        QVERIFY(server.WaitForClientClose());  // the server has read all the client sent
         QCOMPARE(server.Commands().constLast(), QByteArray("QUIT"));
         QCOMPARE(w.errors(), QStringList());
         QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
