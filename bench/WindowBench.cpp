@@ -5,12 +5,10 @@
 #include "support/PyFtpd.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTest>
 
 WindowBench::WindowBench(const QString &host, quint16 port, const QString &user, const QString &password)
 {
@@ -71,6 +69,7 @@ double WindowBench::List(int expectedEntries)
     // Every listing logs in anew, as curl does.
     form.DisconnectClient();
     Settle();
+    WindowFixture::WaitUntilItTakesInput(form.optionsNextButton());
     const double milliseconds = TimeMilliseconds([&] { WindowFixture::Click(form.optionsNextButton()); });
     // A listing that took longer than page 3's period shows page 4 as it ends.
     const QString shown = window_.VisiblePages();
@@ -87,6 +86,7 @@ double WindowBench::List(int expectedEntries)
 double WindowBench::ClickSelectAll(bool expectTicked)
 {
     MainWindowProbe &form = Form();
+    WindowFixture::WaitUntilItTakesInput(form.selectAllCheckBox());
     const double milliseconds = TimeMilliseconds([&] {
         WindowFixture::Click(form.selectAllCheckBox());
         Settle();
@@ -101,6 +101,7 @@ double WindowBench::ClickSelectAll(bool expectTicked)
 double WindowBench::Publish()
 {
     MainWindowProbe &form = Form();
+    WindowFixture::WaitUntilItTakesInput(form.selectionNextButton());
     const double milliseconds = TimeMilliseconds([&] { WindowFixture::Click(form.selectionNextButton()); });
     Require(window_.VisiblePages() == QLatin1String("5"), QStringLiteral("Page 4's Next"));
     return milliseconds;
@@ -115,8 +116,6 @@ void WindowBench::Back()
 
 void WindowBench::StartOver()
 {
-    // A click on page 5 at once would be taken for a double click's second half.
-    QTest::qWait(QApplication::doubleClickInterval());
     WindowFixture::Click(Form().newListingButton());
     WindowFixture::Click(Form().connectionNextButton());
     Settle();

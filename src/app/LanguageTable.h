@@ -2,7 +2,8 @@
 // Every text a language file sets, in the order in which it is read: the
 // section and key, the built-in Hungarian text (which is also the control's
 // design text) and what it sets, a control of the main window by object name,
-// a log message or a text of the encryption questions.
+// a log message, a text of the encryption questions or another text the window
+// shows.
 
 #include "app/PromptTexts.h"
 #include "robots/LogSlots.h"
@@ -10,6 +11,12 @@
 #include <QString>
 #include <array>
 #include <optional>
+
+// The texts the window shows besides its controls' captions: the tooltip of a
+// folder of page 4 that cannot be opened, and page 5's caption once the work
+// has ended.
+enum class PageText { CannotOpenFolder, ResultsDone };  // the last one last
+inline constexpr int PageTextCount = static_cast<int>(PageText::ResultsDone) + 1;
 
 struct LanguageRow {
     const char *section;
@@ -19,6 +26,7 @@ struct LanguageRow {
     std::optional<LogSlot> logSlot;
     bool inParentheses = false;  // shown as "(" + text + ")"
     std::optional<PromptText> promptText = std::nullopt;
+    std::optional<PageText> pageText = std::nullopt;
 
     // The text as the control shows it.
     QString Shown(const QString &text) const
@@ -33,10 +41,15 @@ constexpr LanguageRow Control(const char *section, const char *key, const char *
 {
     return LanguageRow{section, key, text, objectName, std::nullopt, inParentheses};
 }
+constexpr LanguageRow Page(const char *section, const char *key, const char *text, PageText pageText)
+{
+    return LanguageRow{section, key, text, nullptr, std::nullopt, false, std::nullopt, pageText};
+}
 }  // namespace LanguageRows
 
 inline constexpr auto LanguageTable = [] {
     using LanguageRows::Control;
+    using LanguageRows::Page;
     return std::to_array<LanguageRow>({
         Control("Menu", "File", "Fájl", "Fjl1"),
         Control("Menu", "Exit", "Kilépés", "Kilps1"),
@@ -73,9 +86,12 @@ inline constexpr auto LanguageTable = [] {
         Control("Step4", "Caption", "4. lépés: Jelölje ki a listázandó fájlokat/könyvtárakat!", "Label8"),
         Control("Step4", "CheckAll", "Összes kijelölése", "CheckBox4"),
         Control("Step4", "Up", "Fel", "Button8"),
+        Page("Step4", "CannotOpenFolder", "A mappa neve perjelet tartalmaz, ezért nem nyitható meg.",
+             PageText::CannotOpenFolder),
         Control("GlobalStrings", "Back", "<< Vissza", "Button7"),
         Control("GlobalStrings", "Next", "Tovább >>", "Button4"),
         Control("Step5", "Caption", "5. lépés: A beállításoknak megfelelő folyamatok végrehajtása...", "Label5"),
+        Page("Step5", "Done", "5. lépés: Kész.", PageText::ResultsDone),
         Control("Step5", "NewList", "Új listázás", "Button6"),
         Control("GlobalStrings", "Close", "Bezárás", "Button5"),
         Control("GlobalStrings", "Cancel", "Mégse", "Button9"),

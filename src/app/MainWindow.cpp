@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QListView>
@@ -76,26 +77,24 @@ void MainWindow::connectHandlers()
     connect(&activityLog.Model(), &QAbstractItemModel::rowsInserted, this, guarded([this] { showStage(); }));
     connect(optionsBackButton, &QPushButton::clicked, this, guarded([this] { backToConnection(); }));
     connect(selectionBackButton, &QPushButton::clicked, this, guarded([this] { backToOptions(); }));
-    connect(selectAllCheckBox, &QCheckBox::toggled, this, guarded([this] { selectAll(); }));
+    // Select all acts when the user changes it; the window sets it to show
+    // whether every entry of the folder shown is ticked.
+    connect(selectAllCheckBox, &QCheckBox::clicked, this, guarded([this] { selectAll(); }));
+    connect(&checkList, &QAbstractItemModel::dataChanged, this, [this] { showSelectAllState(); });
+    connect(&checkList, &QAbstractItemModel::modelReset, this, [this] { showSelectAllState(); });
     // A double click or Enter on a folder opens it.
     connect(entryList, &QListView::activated, this,
             [this](const QModelIndex &index) { ErrorDisplay::Guard([&] { openFolder(index.row()); }); });
     connect(upButton, &QPushButton::clicked, this, guarded([this] { goUp(); }));
     connect(selectionNextButton, &QPushButton::clicked, this, guarded([this] { publishRobotsTxt(); }));
-    // A click that reaches a page as soon as it appears is the second half of
-    // a double click on the Next of the page before, in whose place Cancel
-    // (page 3) and Close (page 5) stand: it does nothing.
-    auto unlessPageIsNew = [](const QElapsedTimer &pageShown, auto handler) {
-        return [&pageShown, handler] {
-            if (!pageShown.isValid() || pageShown.elapsed() >= QApplication::doubleClickInterval())
-                ErrorDisplay::Guard(handler);
-        };
-    };
-    connect(cancelButton, &QPushButton::clicked, this, unlessPageIsNew(fetchingPageShown_, [this] { cancelListing(); }));
-    connect(newListingButton, &QPushButton::clicked, this,
-            unlessPageIsNew(resultsPageShown_, [this] { startNewListing(); }));
+    connect(cancelButton, &QPushButton::clicked, this, guarded([this] { cancelListing(); }));
+    connect(newListingButton, &QPushButton::clicked, this, guarded([this] { startNewListing(); }));
     connect(uploadCheckBox, &QCheckBox::toggled, this, guarded([this] { updateOverwriteEnabled(); }));
-    connect(closeButton, &QPushButton::clicked, this, unlessPageIsNew(resultsPageShown_, [this] { quit(); }));
+    connect(closeButton, &QPushButton::clicked, this, guarded([this] { quit(); }));
+    // Every button of every page passes its input through eventFilter first.
+    for (QFrame *page : pages())
+        for (QAbstractButton *button : page->findChildren<QAbstractButton *>())
+            button->installEventFilter(this);
     connect(exitAction, &QAction::triggered, this, guarded([this] { quit(); }));
     connect(websiteAction, &QAction::triggered, this, guarded([this] { openWebsite(); }));
     connect(transferModeActions, &QActionGroup::triggered, this,
@@ -113,6 +112,8 @@ void MainWindow::connectHandlers()
 
 namespace {
 const QSize kClientDesignSize(257, 289);
+// Page 5's caption, which tells when the work has ended.
+const QString kResultsCaption = QStringLiteral("Label5");
 }
 
 void MainWindow::applyLayoutScale(double scale)
@@ -159,6 +160,10 @@ double MainWindow::largestScaleOnScreen() const
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // A button of a page that has only just appeared takes no input yet.
+    if (pressesAButton(event))
+        if (auto *button = qobject_cast<QAbstractButton *>(watched); button && inputIgnoredFor(button) > 0)
+            return true;
     // The menu bar shows no tooltips of its own; a title cut to fit the bar
     // shows whole.
     if (watched == menuBar() && event->type() == QEvent::ToolTip) {
@@ -171,6 +176,53 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+std::array<QFrame *, 5> MainWindow::pages() const
+{
+    return {connectionPage, optionsPage, fetchingPage, selectionPage, resultsPage};
+}
+
+void MainWindow::showPage(QFrame *page)
+{
+    for (QFrame *other : pages())
+        if (other != page)
+            hidePage(other);
+    page->show();
+    newestPage_ = page;
+    newestPageShown_.start();
+}
+
+qint64 MainWindow::inputIgnoredFor(const QWidget *control) const
+{
+    if (!newestPage_ || !newestPage_->isAncestorOf(control))
+        return 0;
+    return std::max<qint64>(0, QApplication::doubleClickInterval() - newestPageShown_.elapsed());
+}
+
+// The mouse and the keys that press a button: Space, Enter, and a shortcut.
+bool MainWindow::pressesAButton(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Shortcut:
+        return true;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        switch (static_cast<const QKeyEvent *>(event)->key()) {
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Select:
+            return true;
+        default:
+            return false;
+        }
+    default:
+        return false;
+    }
 }
 
 void MainWindow::hidePage(QFrame *panel)
@@ -265,7 +317,8 @@ void MainWindow::updateConnectionNext()
 
 void MainWindow::nextOnEnter(int keyCode)
 {
-    if (keyCode == KeyHookLineEdit::EnterKeyCode && connectionNextButton->isEnabled())
+    if (keyCode == KeyHookLineEdit::EnterKeyCode && connectionNextButton->isEnabled()
+        && inputIgnoredFor(connectionNextButton) == 0)
         acceptConnection();
 }
 
@@ -289,8 +342,7 @@ void MainWindow::acceptConnection()
             client.Disconnect();
         siteFolder.path = folder;
     });
-    hidePage(connectionPage);
-    optionsPage->show();
+    showPage(optionsPage);
     storeConnectionFields();
 }
 
@@ -304,11 +356,7 @@ void MainWindow::storeConnectionFields()
 
 void MainWindow::updateOverwriteEnabled() { overwriteCheckBox->setEnabled(uploadCheckBox->isChecked()); }
 
-void MainWindow::backToConnection()
-{
-    connectionPage->show();
-    hidePage(optionsPage);
-}
+void MainWindow::backToConnection() { showPage(connectionPage); }
 
 std::array<MainWindow::ListingModeChoice, 3> MainWindow::listingModeChoices() const
 {
@@ -339,9 +387,7 @@ void MainWindow::startListing()
 {
     if (work_ != Work::None)
         return;
-    hidePage(optionsPage);
-    fetchingPage->show();
-    fetchingPageShown_.start();
+    showPage(fetchingPage);
     listingDone_ = false;
     fetchingPageServed_ = false;
     fetchingTimer->start();
@@ -404,28 +450,38 @@ bool MainWindow::offerSiteFolder(const QByteArray &folder)
     return true;
 }
 
-// Closing the connections is what stops the work; it reports its end at
-// once, and page 2 returns then.
+// Cancel holds while page 3 shows. Closing the connections is what stops a
+// listing under way; it reports its end at once, and page 2 returns then. A
+// listing that has arrived already is put aside, and page 2 returns at once;
+// the connection, which is idle, stays open.
 void MainWindow::cancelListing()
 {
-    if (work_ != Work::Listing || cancelRequested_)
+    if (fetchingPage->isHidden())
+        return;  // a click that reached the button as page 4 appeared
+    if (work_ == Work::Listing) {
+        if (!std::exchange(cancelRequested_, true))
+            ftp.RequestStop();
         return;
-    cancelRequested_ = true;
-    ftp.RequestStop();
+    }
+    if (!listingDone_)
+        return;
+    listingDone_ = false;
+    clearSelection();
+    activityLog.AddLogEntry(LogSlot::ListingCancelled);
+    backFromFetchingPage();
 }
 
 void MainWindow::backFromFetchingPage()
 {
     fetchingTimer->stop();
     progressTimer->stop();
-    hidePage(fetchingPage);
-    optionsPage->show();
+    showPage(optionsPage);
 }
 
 void MainWindow::showProgress()
 {
     const FtpClient::ListingProgress progress = ftp.Progress();
-    QString text = activityLog.Message(LogSlot::ListingProgress);
+    QString text = logMessages_[static_cast<int>(LogSlot::ListingProgress)];
     text.replace(QLatin1String("%1"), QString::number(progress.lines))
         .replace(QLatin1String("%2"), QString::number(progress.bytes));
     findChild<QLabel *>(QStringLiteral("Label14"))->setText(text);
@@ -449,17 +505,23 @@ void MainWindow::showSelectionPage()
     fetchingTimer->stop();
     progressTimer->stop();
     listingDone_ = false;
-    hidePage(fetchingPage);
-    selectionPage->show();
+    showPage(selectionPage);
 }
 
 // --- Page 4 --------------------------------------------------------------
 
-void MainWindow::selectAll() { checkList.SetAllChecked(selectAllCheckBox->isChecked()); }
+void MainWindow::selectAll()
+{
+    checkList.SetAllChecked(selectAllCheckBox->isChecked());
+    showSelectAllState();  // an empty folder has nothing to tick
+}
+
+// Ticked exactly when every entry of the folder shown is.
+void MainWindow::showSelectAllState() { selectAllCheckBox->setChecked(checkList.AllChecked()); }
 
 void MainWindow::openFolder(int row)
 {
-    if (row < 0 || row >= checkList.Count() || !checkList.Folder(row))
+    if (row < 0 || row >= checkList.Count() || !checkList.CanOpen(row))
         return;
     if (work_ != Work::None)
         return;
@@ -504,12 +566,16 @@ void MainWindow::backToOptions()
 {
     if (work_ != Work::None)
         return;
+    clearSelection();
+    showPage(optionsPage);
+}
+
+// Page 4 empty, at the site folder.
+void MainWindow::clearSelection()
+{
     checkList.Clear();
     folders.Reset();
     showFolderPath();
-    selectAllCheckBox->setChecked(false);
-    hidePage(selectionPage);
-    optionsPage->show();
 }
 
 void MainWindow::publishRobotsTxt()
@@ -536,9 +602,8 @@ void MainWindow::publishRobotsTxt()
                 ErrorDisplay::Show(*error);
                 return;
             }
-            hidePage(selectionPage);
-            resultsPage->show();
-            resultsPageShown_.start();
+            showPage(resultsPage);
+            showResultsCaption();
         });
 }
 
@@ -554,6 +619,12 @@ void MainWindow::showStage()
 }
 
 // --- Page 5 --------------------------------------------------------------
+
+// Page 5 shows once the work has ended, and says so.
+void MainWindow::showResultsCaption()
+{
+    setCaption(kResultsCaption, pageTexts_[static_cast<int>(PageText::ResultsDone)]);
+}
 
 // Page 2 as it first shows: the options a new listing starts from.
 void MainWindow::resetOptionsPage()
@@ -571,16 +642,11 @@ void MainWindow::startNewListing()
 {
     if (work_ != Work::None)
         return;
-    checkList.Clear();
+    clearSelection();
     activityLog.Clear();
     robotsTxtLines.Clear();
-    folders.Reset();
-    showFolderPath();
     resetOptionsPage();
-    selectAllCheckBox->setChecked(false);
-    for (QFrame *panel : {resultsPage, selectionPage, fetchingPage, optionsPage})
-        hidePage(panel);
-    connectionPage->show();
+    showPage(connectionPage);
 }
 
 // --- Work on the network --------------------------------------------------
@@ -604,18 +670,20 @@ void MainWindow::runWork(Work work, std::function<void()> piece, WorkEnded ended
 void MainWindow::workEnded()
 {
     work_ = Work::None;
+    activityLog.Messages = logMessages_;  // a language chosen meanwhile
     enableControlsThatStartWork(true);
 }
 
 // Page 4's controls, which start work of their own, and the menu items that
 // change what the work uses; page 3 has only Cancel, and pages 2 and 5 are
-// not shown while work runs.
+// not shown while work runs. The Language menu stays: the work goes on
+// with the log's texts it started with.
 void MainWindow::enableControlsThatStartWork(bool enabled)
 {
     for (QWidget *control :
          std::initializer_list<QWidget *>{selectAllCheckBox, entryList, selectionBackButton, selectionNextButton})
         control->setEnabled(enabled);
-    for (QActionGroup *group : {languageActions, transferModeActions, encryptionActions})
+    for (QActionGroup *group : {transferModeActions, encryptionActions})
         group->setEnabled(enabled);
     auto *pathLine = findChild<QLabel *>(QStringLiteral("Label13"));
     auto *stage = findChild<QLabel *>(QStringLiteral("Label15"));
@@ -708,15 +776,20 @@ void MainWindow::scanLanguageFiles()
     // One size for the whole run: every text of every language found fits.
     // Measuring texts is the slow part of the start; a set of texts measured
     // already (the built-in language's own file) is not measured again.
-    QList<QHash<QString, QString>> measured = {captionsOf(BuiltInLanguageTexts())};
-    double scale = geometry_.RequiredScale(measured.constFirst());
+    QList<QHash<QString, QString>> measured;
+    double scale = 1.0;
+    const auto measure = [&](const LanguageTexts &texts) {
+        for (QHash<QString, QString> &shown : shownTextsOf(texts)) {
+            if (measured.contains(shown))
+                continue;
+            scale = geometry_.RequiredScale(shown, scale);
+            measured.append(std::move(shown));
+        }
+    };
+    measure(BuiltInLanguageTexts());
     for (const LanguageFileName &file : files) {
         addLanguageMenuItem(file);
-        QHash<QString, QString> captions = captionsOf(ReadLanguageTexts(file.name));
-        if (measured.contains(captions))
-            continue;
-        scale = geometry_.RequiredScale(captions, scale);
-        measured.append(std::move(captions));
+        measure(ReadLanguageTexts(file.name));
     }
     applyLayoutScale(std::min(scale, largestScaleOnScreen()));
 }
@@ -747,26 +820,40 @@ void MainWindow::applyLanguage(const QString &name)
     WriteLanguage(*settingsFile, name);
 }
 
+// The window's texts change at once, also while work runs.
 void MainWindow::applyLanguageTexts(const LanguageTexts &texts)
 {
     for (int i = 0; i < LanguageRowCount; ++i) {
         const LanguageRow &row = LanguageTable[i];
         if (row.logSlot)
-            activityLog.Messages[static_cast<int>(*row.logSlot)] = texts[i];
+            logMessages_[static_cast<int>(*row.logSlot)] = texts[i];
         else if (row.promptText)
             promptTexts[*row.promptText] = texts[i];
+        else if (row.pageText)
+            pageTexts_[static_cast<int>(*row.pageText)] = texts[i];
         else
             setCaption(QString::fromLatin1(row.objectName), row.Shown(texts[i]));
     }
+    if (work_ == Work::None)
+        activityLog.Messages = logMessages_;
+    checkList.SetCannotOpenTip(pageTexts_[static_cast<int>(PageText::CannotOpenFolder)]);
+    if (newestPage_ == resultsPage)
+        showResultsCaption();
 }
 
-QHash<QString, QString> MainWindow::captionsOf(const LanguageTexts &texts) const
+// The texts that controls show in a language: their captions, and page 5's
+// caption once the work has ended.
+QList<QHash<QString, QString>> MainWindow::shownTextsOf(const LanguageTexts &texts) const
 {
-    QHash<QString, QString> captions;
-    for (int i = 0; i < LanguageRowCount; ++i)
-        if (const LanguageRow &row = LanguageTable[i]; row.objectName)
+    QHash<QString, QString> captions, afterTheWork;
+    for (int i = 0; i < LanguageRowCount; ++i) {
+        const LanguageRow &row = LanguageTable[i];
+        if (row.objectName)
             captions.insert(QString::fromLatin1(row.objectName), row.Shown(texts[i]));
-    return captions;
+        else if (row.pageText == PageText::ResultsDone)
+            afterTheWork.insert(kResultsCaption, texts[i]);
+    }
+    return {captions, afterTheWork};
 }
 
 void MainWindow::setCaption(const QString &objectName, const QString &text)

@@ -60,7 +60,16 @@ private:
     void applyLayoutScale(double scale);
     double largestScaleOnScreen() const;
     QString menuBarTitle(const QString &text) const;
+
+    // Pages. Every page change shows one page alone and notes when it
+    // appeared: until a double-click interval has passed, no click or key
+    // press reaches its buttons, so that the end of a double click, or a
+    // click meant for the page before, does nothing.
+    std::array<QFrame *, 5> pages() const;
+    void showPage(QFrame *page);
     static void hidePage(QFrame *panel);
+    qint64 inputIgnoredFor(const QWidget *control) const;  // in ms; 0 when it is taken
+    static bool pressesAButton(const QEvent *event);
 
     // Handlers
     void startUp();
@@ -77,6 +86,7 @@ private:
                       const ServerDirectory &listedDirectory);
     bool offerSiteFolder(const QByteArray &folder);
     void cancelListing();
+    void clearSelection();
     void backFromFetchingPage();
     void showProgress();
     void fetchingTimerTicked();
@@ -85,11 +95,13 @@ private:
     void backToConnection();
     void backToOptions();
     void selectAll();
+    void showSelectAllState();
     void openFolder(int row);
     void goUp();
     void showFolderPath();
     void publishRobotsTxt();
     void showStage();
+    void showResultsCaption();
     void startNewListing();
     void updateOverwriteEnabled();
     void quit();
@@ -127,7 +139,7 @@ private:
     void applyLanguage(const QString &name);
     void applyLanguageTexts(const LanguageTexts &texts);
     void setCaption(const QString &objectName, const QString &text);
-    QHash<QString, QString> captionsOf(const LanguageTexts &texts) const;
+    QList<QHash<QString, QString>> shownTextsOf(const LanguageTexts &texts) const;
 
     // Pages; labels and the group box are reached by object name only.
     QFrame *connectionPage, *optionsPage, *fetchingPage, *selectionPage, *resultsPage;
@@ -176,12 +188,16 @@ private:
     RandomNumbers randomNumbers;
     std::unique_ptr<ProfileFile> settingsFile;
     PromptTexts promptTexts;  // of the encryption questions, in the language applied
+    // The log's texts in the language applied; the work uses the log's own,
+    // which take these when no work runs.
+    LogMessages logMessages_;
+    std::array<QString, PageTextCount> pageTexts_;
 
     DesignGeometry geometry_;
     double layoutScale_ = 1.0;
     bool shown_ = false;
-    QElapsedTimer fetchingPageShown_;  // since page 2's Next showed page 3
-    QElapsedTimer resultsPageShown_;   // since page 4's Next showed page 5
+    QFrame *newestPage_ = nullptr;  // the page the last page change showed
+    QElapsedTimer newestPageShown_;  // since then
 
     Work work_ = Work::None;
     bool cancelRequested_ = false;     // Cancel on page 3

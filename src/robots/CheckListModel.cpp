@@ -3,6 +3,8 @@
 #include "platform/AnsiText.h"
 #include "platform/SameName.h"
 
+#include <algorithm>
+
 void CheckListModel::AddItems(const QList<CheckListEntry> &entries)
 {
     items_.reserve(items_.size() + entries.size());
@@ -93,6 +95,18 @@ void CheckListModel::SetAllChecked(bool checked)
     emit dataChanged(index(0), index(Count() - 1), {Qt::CheckStateRole});
 }
 
+bool CheckListModel::AllChecked() const
+{
+    return !items_.empty() && std::all_of(items_.begin(), items_.end(), [](const Item &item) { return item.checked; });
+}
+
+void CheckListModel::SetCannotOpenTip(const QString &tip)
+{
+    cannotOpenTip_ = tip;
+    if (!items_.empty())
+        emit dataChanged(index(0), index(Count() - 1), {Qt::ToolTipRole});
+}
+
 QByteArrayList CheckListModel::CheckedNames() const
 {
     QByteArrayList names;
@@ -114,6 +128,8 @@ QVariant CheckListModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole: return Text(index.row());
     case Qt::CheckStateRole: return Checked(index.row()) ? Qt::Checked : Qt::Unchecked;
+    case Qt::ToolTipRole:
+        return Folder(index.row()) && !CanOpen(index.row()) ? QVariant(cannotOpenTip_) : QVariant();
     default: return {};
     }
 }

@@ -11,9 +11,12 @@
 #include <vector>
 
 // A row as it is added: the name, and whether the listing showed a folder.
+// As an entry that robots.txt disallows, `name` is its path from the site
+// folder, and its own name starts at `nameStart`.
 struct CheckListEntry {
     QByteArray name;
     bool folder = false;
+    qsizetype nameStart = 0;
 };
 
 class CheckListModel : public QAbstractListModel {
@@ -33,10 +36,16 @@ public:
 
     const QByteArray &Name(int row) const { return items_[row].name; }
     bool Folder(int row) const { return items_[row].folder; }
+    // Whether the row is a folder that can be opened: a name that holds a
+    // slash (an odd or hostile server's "a/b") is no path to a folder.
+    bool CanOpen(int row) const { return Folder(row) && !Name(row).contains('/'); }
+    // The tooltip of a folder that cannot be opened, in the language shown.
+    void SetCannotOpenTip(const QString &tip);
     QString Text(int row) const;
     bool Checked(int row) const { return items_[row].checked; }
     void SetChecked(int row, bool checked);
     void SetAllChecked(bool checked);
+    bool AllChecked() const;  // false for an empty list
     QByteArrayList CheckedNames() const;  // in list order, duplicates kept
     QList<CheckListEntry> CheckedEntries() const;  // the same, with whether each is a folder
 
@@ -58,4 +67,5 @@ private:
     using Item = Row;
     void AddItems(const QList<CheckListEntry> &entries);  // unticked, without signals
     std::vector<Item> items_;
+    QString cannotOpenTip_;
 };

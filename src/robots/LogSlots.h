@@ -9,6 +9,8 @@
 
 // SLOT(key, built-in text in UTF-8), in the order a language file is read.
 // What the later slots tell, and the value each puts in:
+//   NoPreviousRobotsTxt: asked to delete or move aside robots.txt, the server
+//     said (550) that it has none
 //   ConnectionEncrypted, ConnectionNotEncrypted: after each login
 //   SwitchToPassive: a transfer goes on in passive mode
 //   PassiveAddressIgnored: the server named another data address
@@ -37,6 +39,7 @@
     SLOT(SaveRobotsTxt, "robots.txt mentése...")                                                                 \
     SLOT(LastRobotsTxtDelete, "Előző robots.txt törlése...")                                                     \
     SLOT(LastRobotsTxtRename, "Előző robots.txt átnevezése...")                                                  \
+    SLOT(NoPreviousRobotsTxt, "A szerveren nem volt előző robots.txt.")                                         \
     SLOT(NewRobotsTxtUpload, "Új robots.txt feltöltése...")                                                      \
     SLOT(SaveLog, "Napló mentése...")                                                                            \
     SLOT(SwitchToPassive, "Az aktív mód nem működik, váltás passzív módra...")                                   \

@@ -103,6 +103,7 @@ void ClearOldRobotsTxt(FtpClient &client, ActivityLog &log, bool overwrite, Serv
             if (!noneThere(refusal))
                 throw;
             server.oldRobotsTxt = OldRobotsTxt::NoneThere;
+            log.AddLogEntry(LogSlot::NoPreviousRobotsTxt);
         }
         return;
     }
@@ -116,6 +117,7 @@ void ClearOldRobotsTxt(FtpClient &client, ActivityLog &log, bool overwrite, Serv
         if (!noneThere(refusal))
             throw;
         server.oldRobotsTxt = OldRobotsTxt::NoneThere;
+        log.AddLogEntry(LogSlot::NoPreviousRobotsTxt);
     }
 }
 
@@ -134,6 +136,26 @@ void Store(FtpClient &client, const ActivityLog &log, const QString &localPath, 
         throw;
     }
 }
+
+// Ends the connection with QUIT. A run without upload needs the server no
+// more: a connection that is not open, or that the server has ended, is left
+// at that, and a QUIT that fails does not fail the run.
+void EndConnection(FtpClient &client, ActivityLog &log, bool serverNeeded)
+{
+    QString serverText;
+    if (!serverNeeded && (!client.Connected() || client.EndedByServer(serverText))) {
+        client.Disconnect();
+        return;
+    }
+    log.AddLogEntry(LogSlot::DisconnectFTP);
+    try {
+        client.Quit();
+    } catch (const PembrookError &) {
+        if (serverNeeded)
+            throw;
+    }
+    client.Disconnect();
+}
 }  // namespace
 
 PublishedNames PublishRobotsTxt(FtpClient &client, ActivityLog &log, const QList<CheckListEntry> &disallowed,
@@ -141,7 +163,8 @@ PublishedNames PublishRobotsTxt(FtpClient &client, ActivityLog &log, const QList
                                 RandomNumbers &random, SiteFolder &site)
 {
     const TransferNoticeLog notices(client, log);
-    ConnectWhenNeeded(client, log, LogSlot::ReconnectFTP, site);
+    if (options.upload)
+        ConnectWhenNeeded(client, log, LogSlot::ReconnectFTP, site);
     const int tempNumber = random.Below(9999);
     const int runNumber = random.Below(999);
 
@@ -160,7 +183,7 @@ PublishedNames PublishRobotsTxt(FtpClient &client, ActivityLog &log, const QList
         room += entry.name.size() + DisallowLineOverhead;
     robotstxt.Reserve(room);
     for (const CheckListEntry &entry : disallowed)
-        AddDisallowLine(robotstxt, entry.name, entry.folder);
+        AddDisallowLine(robotstxt, entry.name, entry.folder, entry.nameStart);
 
     log.AddLogEntry(LogSlot::SaveRobotsTxt);
     PublishedNames published;
@@ -183,9 +206,7 @@ PublishedNames PublishRobotsTxt(FtpClient &client, ActivityLog &log, const QList
             published.backupName = server.backupName;
     }
 
-    log.AddLogEntry(LogSlot::DisconnectFTP);
-    client.Quit();
-    client.Disconnect();
+    EndConnection(client, log, options.upload);
 
     if (options.saveLog) {
         log.AddLogEntry(LogSlot::SaveLog);

@@ -1,6 +1,8 @@
 #pragma once
 // Next on page 4: build robots.txt from the ticked entries, save it, upload
 // it to the site folder when asked, end the FTP connection and save the log when asked.
+// Without the upload the server is not needed: nothing connects, and only a
+// connection still open is ended with QUIT.
 
 #include "robots/ServerConnection.h"
 #include "robots/ServerDirectory.h"

@@ -150,9 +150,9 @@ QList<Fault> ListingFaults()
 // Faults met by Next on page 4 while robots.txt is uploaded.
 QList<Fault> UploadFaults()
 {
-    const QList<LogSlot> publishing{LogSlot::QueryUserAgent, LogSlot::AddUserAgent, LogSlot::BuildRobotsTxt,
-                                    LogSlot::SaveRobotsTxt, LogSlot::LastRobotsTxtDelete,
-                                    LogSlot::NewRobotsTxtUpload};
+    const QList<LogSlot> publishing{
+        LogSlot::QueryUserAgent,      LogSlot::AddUserAgent,        LogSlot::BuildRobotsTxt,    LogSlot::SaveRobotsTxt,
+        LogSlot::LastRobotsTxtDelete, LogSlot::NoPreviousRobotsTxt, LogSlot::NewRobotsTxtUpload};
     const Step port = OnDataPort().Reply("200 PORT ok");
     const Step storeStarts = On("STOR robots.txt").Reply("150 Send it");
     return {
@@ -184,6 +184,7 @@ QStringList SavedRobotsFiles(const WindowFixture &w)
 
 qint64 TimedClick(QAbstractButton *button)
 {
+    WindowFixture::WaitUntilItTakesInput(button);
     QElapsedTimer clock;
     clock.start();
     WindowFixture::Click(button);

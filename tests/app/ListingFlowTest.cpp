@@ -333,21 +333,27 @@ private slots:
         QCOMPARE(f.checkList().Count(), 3);
         WindowFixture::Click(f.selectAllCheckBox());
         QCOMPARE(f.checkList().CheckedNames().size(), 3);
-        w.ToggleRow(1);  // cleared by hand; Select all stays ticked
-        QCOMPARE(f.checkList().CheckedNames().size(), 2);
         QVERIFY(f.selectAllCheckBox()->isChecked());
+        // Select all is ticked exactly while every row is.
+        w.ToggleRow(1);
+        QCOMPARE(f.checkList().CheckedNames().size(), 2);
+        QVERIFY(!f.selectAllCheckBox()->isChecked());
+        WindowFixture::Click(f.selectAllCheckBox());
+        QCOMPARE(f.checkList().CheckedNames().size(), 3);
         WindowFixture::Click(f.selectAllCheckBox());  // clearing clears every tick
         QCOMPARE(f.checkList().CheckedNames(), QByteArrayList());
         w.ToggleRow(0);
         w.ToggleRow(2);
-        WindowFixture::Click(f.selectAllCheckBox());
-        QCOMPARE(f.checkList().CheckedNames().size(), 3);
+        QVERIFY(!f.selectAllCheckBox()->isChecked());
+        w.ToggleRow(1);  // the last one ticked by hand
+        QVERIFY(f.selectAllCheckBox()->isChecked());
         // Back clears the list and Select all.
         WindowFixture::Click(f.selectionBackButton());
         QVERIFY(!f.selectAllCheckBox()->isChecked());
         QCOMPARE(f.checkList().Count(), 0);
         WindowFixture::Click(f.selectAllCheckBox());  // over an empty list: nothing to do
         QCOMPARE(f.checkList().Count(), 0);
+        QVERIFY(!f.selectAllCheckBox()->isChecked());
     }
 
     void newListingResetsTheWizardToPage1()

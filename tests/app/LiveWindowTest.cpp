@@ -3,13 +3,17 @@
 // The scripted server trickles its listing, a chunk at a time.
 
 #include "support/FtpClientSetup.h"
+#include "support/RobotsExpectations.h"
 #include "support/ScriptedFtpServer.h"
 #include "support/TestRegistry.h"
 #include "support/WindowFixture.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -61,7 +65,7 @@ void ToPage2(WindowFixture &w, const ScriptedFtpServer &server)
 }
 
 // Presses page 2's Next without waiting for the listing.
-void StartListing(WindowFixture &w) { QTest::mouseClick(w->optionsNextButton(), Qt::LeftButton); }
+void StartListing(WindowFixture &w) { WindowFixture::ClickAndGoOn(w->optionsNextButton()); }
 
 qint64 LinesShown(WindowFixture &w)
 {
@@ -70,6 +74,7 @@ qint64 LinesShown(WindowFixture &w)
 }
 
 const QString Cancelled = QStringLiteral("A lista lekérése megszakítva.");
+const QString kSourceDir = QString::fromLocal8Bit(qgetenv("PEMBROOK_SOURCE_DIR"));
 
 }  // namespace
 
@@ -130,7 +135,7 @@ private slots:
         ToPage2(w, server);
         StartListing(w);
         QVERIFY(QTest::qWaitFor([&] { return LinesShown(w) > 0; }, 5000));
-        QTest::qWait(QApplication::doubleClickInterval());
+        WindowFixture::WaitUntilItTakesInput(f.cancelButton());
 
         QElapsedTimer stopping;
         stopping.start();
@@ -208,20 +213,90 @@ private slots:
         QCOMPARE(f.checkList().Count(), chunks * 10);
     }
 
-    // A double click on page 2's Next starts one listing: its second half
-    // meets Cancel, in Next's place, which takes no click that early.
-    void doubleClickOnNextStartsOneListing()
+    // Cancel holds until page 4 shows: pressed as the listing ends, or once
+    // it has arrived while page 3 still shows, it puts the listing aside.
+    // Page 2 returns, and nothing more reaches the server. The server ends
+    // the listing when the test lets it.
+    void cancelAsTheListingEnds_data()
     {
-        ScriptedFtpServer server(Login("web", "pw") + TrickledListing(3, milliseconds(100)));
+        QTest::addColumn<bool>("arrived");
+        QTest::newRow("as the end arrives") << false;
+        QTest::newRow("once the listing has arrived") << true;
+    }
+    void cancelAsTheListingEnds()
+    {
+        QFETCH(bool, arrived);
+        Step list = On("LIST").Reply("150 Here comes the listing");
+        list.WriteData(ListingLines(0, 10)).Hold().CloseData().Reply("226 Done");
+        ScriptedFtpServer server(Login("web", "pw") + QList<Step>{OnDataPort().Reply("200 PORT ok"), list});
         WindowFixture w;
         MainWindowProbe &f = w.form();
         ToPage2(w, server);
-        const QPoint nextAt = f.optionsNextButton()->mapTo(&f.window(), f.optionsNextButton()->rect().center());
-        QCOMPARE(f.cancelButton()->mapTo(&f.window(), f.cancelButton()->rect().center()), nextAt);
-        QTest::mouseDClick(f.window().windowHandle(), Qt::LeftButton, {}, nextAt);
-        QVERIFY(QTest::qWaitFor([&] { return w.VisiblePages() == QLatin1String("4"); }, 5000));
-        QCOMPARE(server.Commands().count("LIST"), 1);
-        QVERIFY(!w.LogMessages().contains(Cancelled));
+        f.SetFetchingPeriod(5000);  // page 3 shows until Cancel, however slow the machine
+        StartListing(w);
+        QVERIFY(QTest::qWaitFor([&] { return server.Holding() && LinesShown(w) > 0; }, 5000));
+        WindowFixture::WaitUntilItTakesInput(f.cancelButton());
+
+        server.Release();
+        if (arrived) {
+            QVERIFY(f.WaitForWork());
+            QCOMPARE(w.VisiblePages(), QStringLiteral("3"));
+        }
+        QTest::mouseClick(f.cancelButton(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return w.VisiblePages() == QLatin1String("2"); }, 2000));
+        QVERIFY(f.WaitForWork());
+        QCOMPARE(w.LogMessages().constLast(), Cancelled);
+        QCOMPARE(f.checkList().Count(), 0);
+        QVERIFY(!f.fetchingTimer()->isActive());
+        QTest::qWait(300);  // page 4 does not come later either
+        QCOMPARE(w.VisiblePages(), QStringLiteral("2"));
+        QCOMPARE(w.errors(), QStringList());
+        QCOMPARE(server.Commands().constLast(), QByteArray("LIST"));
+    }
+
+    // The Language menu works while the list arrives: the window's texts
+    // change at once, while the listing logs in the language it started
+    // with; the work that follows logs in the new one. Transfer mode and
+    // encryption stay out of reach meanwhile.
+    void languageMenuWorksDuringTheListing()
+    {
+        ScriptedFtpServer server(Login("web", "pw") + TrickledListing(10, milliseconds(100)) + QList{On("QUIT")});
+        WindowFixture w([](const WorkingDirectory &dir) {
+            QDir(dir.Path()).mkpath(QStringLiteral("Language"));
+            QFile::copy(kSourceDir + QStringLiteral("/Language/English.ini"),
+                        dir.FilePath(QStringLiteral("Language/English.ini")));
+        });
+        MainWindowProbe &f = w.form();
+        ToPage2(w, server);
+        StartListing(w);
+        QVERIFY(QTest::qWaitFor([&] { return LinesShown(w) > 0; }, 5000));
+        QVERIFY(f.Working());
+        QAction *english = nullptr;
+        for (QAction *item : f.languageMenu()->actions())
+            if (item->text() == QLatin1String("English"))
+                english = item;
+        QVERIFY(english && english->isEnabled());
+        QVERIFY(!f.transferModeAction(FtpTransferMode::Passive)->isEnabled());
+        QVERIFY(!f.encryptionAction(FtpEncryption::None)->isEnabled());
+
+        f.languageMenu()->popup(f.window().mapToGlobal(QPoint(0, 0)));
+        QVERIFY(QTest::qWaitForWindowExposed(f.languageMenu()));
+        QTest::mouseClick(f.languageMenu(), Qt::LeftButton, {}, f.languageMenu()->actionGeometry(english).center());
+        QVERIFY(f.Working());
+        QCOMPARE(f.cancelButton()->text(), QStringLiteral("Cancel"));
+        QCOMPARE(f.named<QLabel>("Label7")->text(), QStringLiteral("Fetching the list..."));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return f.named<QLabel>("Label14")->text().contains(QLatin1String("bytes received")); }, 1000));
+
+        QVERIFY(QTest::qWaitFor([&] { return w.VisiblePages() == QLatin1String("4"); }, 10000));
+        QVERIFY(f.transferModeAction(FtpTransferMode::Passive)->isEnabled());
+        QCOMPARE(w.LogMessages(), Logged({LogSlot::ConnectFTP, LogSlot::ConnectionNotEncrypted, LogSlot::QueryList,
+                                          LogSlot::BuildList, LogSlot::ListFilesAndDirs}));
+        WindowFixture::Click(f.selectionNextButton());
+        QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
+        QCOMPARE(w.LogMessages().mid(5, 2), (QStringList{QStringLiteral("Reading the user agent..."),
+                                                         QStringLiteral("Adding the user agent...")}));
+        QCOMPARE(w.errors(), QStringList());
         QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
     }
 
@@ -245,7 +320,7 @@ private slots:
         WindowFixture::Click(f.uploadCheckBox());
         QVERIFY(w.ListAndWaitForPage4());
 
-        QTest::mouseClick(f.selectionNextButton(), Qt::LeftButton);
+        WindowFixture::ClickAndGoOn(f.selectionNextButton());
         QVERIFY(f.Working());
         QVERIFY(QTest::qWaitFor([&] { return server.Commands().contains("STOR robots.txt"); }, 5000));
         QCOMPARE(w.VisiblePages(), QStringLiteral("4"));
@@ -265,7 +340,7 @@ private slots:
         giveUp.start(10000);
         QCOMPARE(QCoreApplication::exec(), 0);
         QCOMPARE(server.Uploads(), QByteArrayList{expected});
-        QVERIFY(server.WaitForClientClose());  // the server's thread has read all there is
+        QVERIFY(server.WaitForClientClose());  // the server has read all the client sent
         QCOMPARE(server.Commands().constLast(), QByteArray("QUIT"));
         QCOMPARE(w.errors(), QStringList());
         QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));

@@ -382,6 +382,7 @@ private slots:
         w.FillPage1(QStringLiteral("web"), QStringLiteral("pw"), QStringLiteral("127.0.0.1"), ClosedPort());
         if (byKeyboard) {
             f.optionsNextButton()->setFocus();
+            WindowFixture::WaitUntilItTakesInput(f.optionsNextButton());
             QTest::keyClick(f.optionsNextButton(), Qt::Key_Space);
             QVERIFY(f.WaitForWork());
         } else {
@@ -497,6 +498,7 @@ private slots:
         QWindow *window = f.window().windowHandle();
         const QPoint nextAt = f.selectionNextButton()->mapTo(&f.window(), f.selectionNextButton()->rect().center());
         QCOMPARE(f.closeButton()->mapTo(&f.window(), f.closeButton()->rect().center()), nextAt);
+        WindowFixture::WaitUntilItTakesInput(f.selectionNextButton());
 
         QTimer::singleShot(0, &f.window(), [&] {
             QTest::mouseDClick(window, Qt::LeftButton, {}, nextAt);

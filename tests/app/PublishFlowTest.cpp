@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QDirIterator>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -44,6 +45,7 @@ const QString BuildRobotsTxt = LoggedText(LogSlot::BuildRobotsTxt);
 const QString SaveRobotsTxt = LoggedText(LogSlot::SaveRobotsTxt);
 const QString Delete = LoggedText(LogSlot::LastRobotsTxtDelete);
 const QString Rename = LoggedText(LogSlot::LastRobotsTxtRename);
+const QString NoPrevious = LoggedText(LogSlot::NoPreviousRobotsTxt);
 const QString Upload = LoggedText(LogSlot::NewRobotsTxtUpload);
 const QString SaveLog = LoggedText(LogSlot::SaveLog);
 // A listing that connects first, as page 2's Next writes it.
@@ -210,6 +212,17 @@ int RowOf(MainWindowProbe &f, const QByteArray &name)
 
 const QByteArray OldRobotsTxt = "User-agent: *\r\nDisallow: /old/\r\n";
 
+const QString kSourceDir = QString::fromLocal8Bit(qgetenv("PEMBROOK_SOURCE_DIR"));
+
+// The shipped language files in the working directory.
+void WithShippedLanguages(const WorkingDirectory &dir)
+{
+    const QDir shipped(kSourceDir + QStringLiteral("/Language"));
+    QDir(dir.Path()).mkpath(QStringLiteral("Language"));
+    for (const QString &name : shipped.entryList({QStringLiteral("*.ini")}, QDir::Files))
+        QFile::copy(shipped.filePath(name), dir.FilePath(QStringLiteral("Language/") + name));
+}
+
 }  // namespace
 
 class PublishFlowTest : public QObject {
@@ -282,6 +295,8 @@ private slots:
                 server.removeOne(Entry(QStringLiteral("robots.txt"), OldRobotsTxt));
                 if (!overwrite)
                     server << Entry(QString::fromLatin1(draws.BackupName()), OldRobotsTxt);
+            } else {
+                messages << Message::NoPrevious;
             }
             messages << Message::Upload;
             server << Entry(QStringLiteral("robots.txt"), robots);
@@ -295,6 +310,91 @@ private slots:
         const QByteArrayList temporary = {Entry(attempt.tempFileName, robots)};
         QCOMPARE(LocalFiles(w), keepDatedFile ? dated : QByteArrayList());
         QCOMPARE(Tree(temp.Path()), keepDatedFile ? QByteArrayList() : temporary);
+    }
+
+    // With "Upload robots.txt" unticked, Next on page 4 needs no server: the
+    // dated robots.txt is written when the server has stopped or has ended
+    // the session since the listing, and nothing reaches it; a session
+    // still open is ended with QUIT, as before.
+    void localOnlyRunNeedsNoServer_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::newRow("server stopped") << QStringLiteral("stopped");
+        QTest::newRow("session ended by the server") << QStringLiteral("ended");
+        QTest::newRow("session open") << QStringLiteral("open");
+    }
+    void localOnlyRunNeedsNoServer()
+    {
+        QFETCH(QString, server);
+        const bool open = server == QLatin1String("open");
+        QList<Step> script = Login(User.toUtf8(), Password.toUtf8()) + Listing({"a.html"});
+        if (server == QLatin1String("ended"))
+            script.last().Reply("421 Idle timeout").CloseControl();
+        if (open)
+            script += Quit;
+        auto scripted = std::make_unique<ScriptedFtpServer>(script);
+        WindowFixture w;
+        FixedClock clock(ListingTime);
+        QVERIFY(OpenPage4(w, AccountOf(*scripted), {}));
+        if (server == QLatin1String("stopped"))
+            scripted.reset();
+        else if (!open)  // until the server has closed the session
+            QVERIFY2(scripted->Problems().isEmpty(), qPrintable(scripted->Problems()));
+        w.ToggleRow(0);
+        Draws draws;
+        const Attempt attempt(draws);
+
+        WindowFixture::Click(w->selectionNextButton());
+        QCOMPARE(w.errors(), QStringList());
+        QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
+        QCOMPARE(LocalFiles(w), QByteArrayList{Entry(attempt.DatedName(QStringLiteral("robots.txt")),
+                                                     "User-agent: *\r\nDisallow: /a.html\r\n")});
+        QVERIFY(!w->client().Connected());
+        const QStringList afterListing = w.LogMessages().mid(Message::Listing.size());
+        const QStringList quit = Message::UpToSave + QStringList{Message::Disconnect};
+        if (server == QLatin1String("stopped"))  // the connection may or may not be seen gone before QUIT
+            QVERIFY2(afterListing == Message::UpToSave || afterListing == quit,
+                     qPrintable(afterListing.join(QLatin1Char('|'))));
+        else
+            QCOMPARE(afterListing, open ? quit : Message::UpToSave);
+        if (scripted) {
+            if (open)
+                QVERIFY(scripted->WaitForClientClose());
+            QVERIFY2(scripted->Problems().isEmpty(), qPrintable(scripted->Problems()));
+            QCOMPARE(ReceivedCommands(*scripted), open ? ListingCommands + QByteArrayList{"QUIT"} : ListingCommands);
+        }
+    }
+
+    // Page 5 says that the work is done, in the language shown, also when
+    // the language changes there; every shipped text fits. Asked to delete
+    // a robots.txt that the listing did not show, the server says it has
+    // none, and the log says so.
+    void page5SaysDone()
+    {
+        ScriptedFtpServer server(Login(User.toUtf8(), Password.toUtf8()) + Listing({"a.html"}) + QList{NothingToDelete}
+                                 + Store() + Quit);
+        WindowFixture w(WithShippedLanguages);
+        FixedClock clock(ListingTime);
+        QVERIFY(OpenPage4(w, AccountOf(server), {.upload = true}));
+        QLabel *caption = w->named<QLabel>("Label5");
+        WindowFixture::Click(w->selectionNextButton());
+        QCOMPARE(w.errors(), QStringList());
+        QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
+        QCOMPARE(caption->text(), QStringLiteral("5. lépés: Kész."));
+        const QStringList published = {Message::Delete, Message::NoPrevious, Message::Upload, Message::Disconnect};
+        QCOMPARE(w.LogMessages().mid(Message::Listing.size()), Message::UpToSave + published);
+
+        using Language = std::pair<QString, QString>;  // the name, and its text for page 5
+        const QList<Language> languages = {Language{QStringLiteral("English"), QStringLiteral("Step 5: Done.")},
+                                           Language{QStringLiteral("Deutsch"), QStringLiteral("Schritt 5: Fertig.")},
+                                           Language{QStringLiteral("Magyar"), QStringLiteral("5. lépés: Kész.")}};
+        for (const auto &[language, done] : languages) {
+            w->ApplyLanguage(language);
+            QCOMPARE(caption->text(), done);
+            QCOMPARE(caption->toolTip(), QString());
+            QCOMPARE(w.TextsThatDoNotFit().join(QStringLiteral("; ")), QString());
+        }
+        QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
     }
 
     void localFilesHoldExactBytes()
@@ -633,9 +733,9 @@ private slots:
         QCOMPARE(LocalFiles(run.w), local);
         // The connection stayed open, so the second press does not reconnect;
         // the server said it has no robots.txt, so it is not asked again.
-        QCOMPARE(run.w.LogMessages(),
-                 (Message::Listing + Message::UpToSave + QStringList{Message::Delete, Message::Upload}
-                  + Message::UpToSave + QStringList{Message::Upload, Message::Disconnect}));
+        QCOMPARE(run.w.LogMessages(), (Message::Listing + Message::UpToSave
+                                       + QStringList{Message::Delete, Message::NoPrevious, Message::Upload}
+                                       + Message::UpToSave + QStringList{Message::Upload, Message::Disconnect}));
         QVERIFY(run.server.WaitForClientClose());
         QCOMPARE(ReceivedCommands(run.server),
                  (ListingCommands
@@ -678,10 +778,10 @@ private slots:
         QCOMPARE(run.w.VisiblePages(), QStringLiteral("5"));
         QStringList reconnect{Message::Reconnect, PlainFtpMessage};
         if (!ending.isEmpty())
-            reconnect.prepend(QStringLiteral("A szerver bontotta a kapcsolatot: ")
-                              + QString::fromLatin1(ending.mid(4)));
-        QCOMPARE(run.w.LogMessages(), (Message::Listing + reconnect + Message::UpToSave
-                                       + QStringList{Message::Delete, Message::Upload, Message::Disconnect}));
+            reconnect.prepend(QStringLiteral("A szerver bontotta a kapcsolatot: ") + QString::fromLatin1(ending.mid(4)));
+        QCOMPARE(run.w.LogMessages(),
+                 (Message::Listing + reconnect + Message::UpToSave
+                  + QStringList{Message::Delete, Message::NoPrevious, Message::Upload, Message::Disconnect}));
         const QByteArray robots = "User-agent: *\r\nDisallow: /a.html\r\n";
         QCOMPARE(run.server.Uploads(), QByteArrayList{robots});
         QCOMPARE(LocalFiles(run.w), QByteArrayList{Entry(attempt.DatedName(QStringLiteral("robots.txt")), robots)});

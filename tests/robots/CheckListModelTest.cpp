@@ -120,6 +120,36 @@ private slots:
         QCOMPARE(model.data(model.index(0), Qt::DisplayRole).toString(), text);
         QCOMPARE(model.data(model.index(1), Qt::DisplayRole), QVariant());
     }
+
+    // A folder whose name holds a slash is no path to a folder: it cannot be
+    // opened, and its tooltip says why; other rows have no tooltip.
+    void foldersThatCannotBeOpened_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<bool>("canOpen");
+        QTest::newRow("folder") << QByteArray("images") << true << true;
+        QTest::newRow("folder a/b") << QByteArray("a/b") << true << false;
+        QTest::newRow("folder with a slash at its end") << QByteArray("a/") << true << false;
+        QTest::newRow("folder with a slash at its start") << QByteArray("/a") << true << false;
+        QTest::newRow("file") << QByteArray("a.html") << false << false;
+        QTest::newRow("file x/y") << QByteArray("x/y") << false << false;
+    }
+    void foldersThatCannotBeOpened()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(bool, folder);
+        QFETCH(bool, canOpen);
+        CheckListModel model;
+        model.Append({{name, folder}});
+        QCOMPARE(model.CanOpen(0), canOpen);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        model.SetCannotOpenTip(QStringLiteral("holds a slash"));
+        QCOMPARE(changed.size(), 1);  // a view shows the tip of the language chosen
+        const bool tipped = folder && !canOpen;
+        QCOMPARE(model.data(model.index(0), Qt::ToolTipRole),
+                 tipped ? QVariant(QStringLiteral("holds a slash")) : QVariant());
+    }
 };
 
 PEMBROOK_TEST(CheckListModelTest)

@@ -32,10 +32,21 @@ const QByteArray User = "anna";
 const QByteArray Password = "secret";
 const QDateTime PublishTime(QDate(2024, 3, 5), QTime(9, 7, 3));
 
+// The login, after which the server ends the session when `ending` is
+// given: its last reply, before it closes the connection.
+QList<Step> LoginThen(const QByteArray &ending)
+{
+    QList<Step> login = Login(User, Password);
+    if (!ending.isEmpty())
+        login.last().Reply(ending).CloseControl();
+    return login;
+}
+
 // A client already logged in to a scripted server, a check list and a log,
 // in a fresh working directory at PublishTime.
 struct Session {
-    explicit Session(const QList<Step> &afterLogin) : server(Login(User, Password) + afterLogin)
+    explicit Session(const QList<Step> &afterLogin, const QByteArray &ending = {})
+        : server(LoginThen(ending) + afterLogin)
     {
         SetUpClient(client, server, QString::fromUtf8(User), QString::fromUtf8(Password));
         log.Messages = BuiltInLogMessages();
@@ -127,6 +138,40 @@ private slots:
         QVERIFY(!session.client.Connected());
         QVERIFY(session.server.WaitForClientClose());
         QCOMPARE(session.CommandsAfterLogin(), QByteArrayList{"QUIT"});
+    }
+
+    // Without the upload the server is not needed: an open connection is
+    // ended with QUIT as before, while no connection, or one the server has
+    // ended, is not opened again; robots.txt is written all the same.
+    void withoutUploadNothingConnects_data()
+    {
+        QTest::addColumn<QString>("connection");
+        QTest::newRow("open") << QStringLiteral("open");
+        QTest::newRow("closed by the client") << QStringLiteral("closed");
+        QTest::newRow("ended by the server") << QStringLiteral("ended");
+    }
+    void withoutUploadNothingConnects()
+    {
+        QFETCH(QString, connection);
+        const bool open = connection == QLatin1String("open");
+        const bool ended = connection == QLatin1String("ended");
+        Session session(open ? QList<Step>{On("QUIT")} : QList<Step>{},
+                        ended ? QByteArray("421 Idle timeout") : QByteArray());
+        if (connection == QLatin1String("closed"))
+            session.client.Disconnect();
+        if (ended)  // until the server has closed the connection
+            QVERIFY2(session.server.Problems().isEmpty(), qPrintable(session.server.Problems()));
+        session.checkList.ReplaceAll(QByteArrayList{"a.html"});
+        session.checkList.SetChecked(0, true);
+        const PublishedNames published = session.Publish({});
+
+        QCOMPARE(ReadFileBytes(published.robotsTxtPath), QByteArray("User-agent: *\r\nDisallow: /a.html\r\n"));
+        QCOMPARE(MessagesOf(session.log), open ? UpToSave + Logged({LogSlot::DisconnectFTP}) : UpToSave);
+        QVERIFY(!session.client.Connected());
+        if (!ended)
+            QVERIFY(session.server.WaitForClientClose());
+        QCOMPARE(session.CommandsAfterLogin(), open ? QByteArrayList{"QUIT"} : QByteArrayList{});
+        QVERIFY2(session.server.Problems().isEmpty(), qPrintable(session.server.Problems()));
     }
 
     // The log is saved under the robots.txt file's number; without the
@@ -261,10 +306,12 @@ private slots:
         const QByteArray robots = "User-agent: *\r\nDisallow: /a.html\r\n";
         QCOMPARE(session.server.Uploads(), QByteArrayList{robots});
         QCOMPARE(ReadFileBytes(published.robotsTxtPath), robots);
+        // A 550 there is told in the log: the server had none.
+        QList<LogSlot> logged = {overwrite ? LogSlot::LastRobotsTxtDelete : LogSlot::LastRobotsTxtRename};
+        if (outcome == int(OldRobotsTxt::NoneThere))
+            logged << LogSlot::NoPreviousRobotsTxt;
         QCOMPARE(MessagesOf(session.log),
-                 UpToSave
-                     + Logged({overwrite ? LogSlot::LastRobotsTxtDelete : LogSlot::LastRobotsTxtRename,
-                               LogSlot::NewRobotsTxtUpload, LogSlot::DisconnectFTP}));
+                 UpToSave + Logged(logged + QList{LogSlot::NewRobotsTxtUpload, LogSlot::DisconnectFTP}));
     }
 
     // Encryption required after a plain login: the plain connection ends

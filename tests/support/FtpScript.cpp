@@ -43,6 +43,7 @@ Step &Step::ReceiveData(qsizetype bytesPerRead, milliseconds pause)
 Step &Step::ProbeDataFrom(const QHostAddress &source) { return Add({Action::Kind::ProbeDataFrom, {}, source, {}}); }
 Step &Step::CloseControl() { return Add({Action::Kind::CloseControl, {}, {}, {}}); }
 Step &Step::Pause(milliseconds duration) { return Add({Action::Kind::Pause, {}, {}, duration}); }
+Step &Step::Hold() { return Add({Action::Kind::Hold, {}, {}, {}}); }
 
 bool Step::Matches(const QByteArray &commandLine) const
 {

@@ -21,7 +21,7 @@ public:
     struct Action {
         enum class Kind {
             Raw, ListenPassive, ListenPassiveClosed, OpenData, WriteData, CloseData, ReceiveData, ProbeDataFrom,
-            CloseControl, Pause
+            CloseControl, Pause, Hold
         };
         Kind kind;
         QByteArray bytes;
@@ -67,6 +67,9 @@ public:
     // next connection.
     Step &CloseControl();
     Step &Pause(milliseconds duration);
+    // Waits until the test calls the server's Release() (at most 30 s), so
+    // that the test chooses the moment of what follows.
+    Step &Hold();
 
     bool Matches(const QByteArray &commandLine) const;
     bool WaitsForConnection() const { return trigger_ == Trigger::Connection; }

@@ -103,6 +103,18 @@ public:
 
     // Whether work runs on the worker thread.
     bool Working() const { return window_.work_ != MainWindow::Work::None; }
+    // Whether the program is ending (Close, File Exit, or the window closed).
+    bool Ending() const { return window_.ending_; }
+    // How long, in ms, a click or key press on `control` is still ignored:
+    // its page appeared less than a double-click interval ago.
+    qint64 InputIgnoredFor(const QWidget *control) const { return window_.inputIgnoredFor(control); }
+    // Until `control` takes clicks and keys, as a user who has seen its page.
+    void WaitUntilItTakesInput(const QWidget *control) const
+    {
+        // A coarse timer may end the wait a little early.
+        while (const qint64 left = InputIgnoredFor(control))
+            WaitUntil([&] { return InputIgnoredFor(control) == 0; }, int(left) + 1);
+    }
     // Until the work under way has ended and its end has been shown; false
     // when it goes on for longer than `milliseconds`.
     bool WaitForWork(int milliseconds = 30000) const
@@ -168,9 +180,14 @@ public:
     void GiveRandomNumbers(std::initializer_list<int> draws) const { window_.randomNumbers.Give(draws); }
     // What the timer's tick does, at once.
     void TickFetchingTimer() const { window_.fetchingTimerTicked(); }
+    // Page 3 shown for longer than its design period, so that a test can
+    // act while it shows, on a machine however busy.
+    void SetFetchingPeriod(int milliseconds) const { window_.fetchingTimer->setInterval(milliseconds); }
     void ApplyLanguage(const QString &name) const { window_.applyLanguage(name); }
     // Page 3's count as a listing starts.
     void ShowProgress() const { window_.showProgress(); }
+    // Page 5's caption as the end of the work sets it.
+    void ShowResultsCaption() const { window_.showResultsCaption(); }
 
 private:
     // Runs the window's events until `condition` holds, looked at each time

@@ -21,6 +21,7 @@ constexpr int SliceMs = 20;
 constexpr milliseconds ConnectLimit{5000};
 constexpr milliseconds TransferLimit{10000};
 constexpr milliseconds ProbeLimit{3000};
+constexpr milliseconds HoldLimit{30000};
 }  // namespace
 
 struct ScriptedFtpServer::State {
@@ -37,6 +38,8 @@ struct ScriptedFtpServer::State {
     QList<bool> probes;
     QStringList problems;
     int closedByClient = 0;
+    bool holding = false;
+    int releases = 0;  // not yet taken by a Hold
     qsizetype nextStep = 0;
     qsizetype finishedSteps = 0;
 
@@ -78,6 +81,7 @@ private:
     void ReceiveData(qsizetype bytesPerRead, milliseconds pause);
     void Probe(const QHostAddress &source);
     void Pause(milliseconds duration);
+    void Hold();
     bool Stopping() const { return state_.stopping; }
 
     State &state_;
@@ -188,6 +192,9 @@ void ScriptedFtpServer::Worker::Perform(const Action &action)
         break;
     case Action::Kind::Pause:
         Pause(action.duration);
+        break;
+    case Action::Kind::Hold:
+        Hold();
         break;
     }
 }
@@ -365,6 +372,24 @@ void ScriptedFtpServer::Worker::Pause(milliseconds duration)
         QThread::msleep(std::min<qint64>(SliceMs, std::max<qint64>(deadline.remainingTime(), 1)));
 }
 
+void ScriptedFtpServer::Worker::Hold()
+{
+    std::unique_lock lock(state_.mutex);
+    state_.holding = true;
+    state_.changed.notify_all();
+    const QDeadlineTimer deadline(HoldLimit);
+    while (state_.releases == 0 && !Stopping()) {
+        if (deadline.hasExpired()) {
+            state_.problems.append(QStringLiteral("The script was not released from its hold"));
+            break;
+        }
+        state_.changed.wait_for(lock, milliseconds(SliceMs));
+    }
+    if (state_.releases > 0)
+        --state_.releases;
+    state_.holding = false;
+}
+
 ScriptedFtpServer::ScriptedFtpServer(QList<Step> script) : state_(std::make_unique<State>(std::move(script)))
 {
     auto ready = std::make_shared<std::promise<quint16>>();
@@ -405,6 +430,17 @@ int ScriptedFtpServer::ClosedByClient() const
 {
     const std::lock_guard lock(state_->mutex);
     return state_->closedByClient;
+}
+
+bool ScriptedFtpServer::Holding() const
+{
+    const std::lock_guard lock(state_->mutex);
+    return state_->holding;
+}
+
+void ScriptedFtpServer::Release()
+{
+    state_->Update([&] { ++state_->releases; });
 }
 
 bool ScriptedFtpServer::WaitForClientClose(int count, milliseconds timeout) const

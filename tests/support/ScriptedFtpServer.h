@@ -47,6 +47,10 @@ public:
     // How many control connections the client has closed so far.
     int ClosedByClient() const;
 
+    // Whether the script waits at a Hold step; Release lets it go on.
+    bool Holding() const;
+    void Release();
+
     // Waits until the client has closed `count` control connections in all;
     // false when that did not happen within `timeout`.
     bool WaitForClientClose(int count = 1, FtpScript::milliseconds timeout = FtpScript::milliseconds(5000)) const;

@@ -85,8 +85,20 @@ void WindowFixture::TypeInto(QLineEdit *field, const QString &text)
 
 void WindowFixture::Click(QAbstractButton *button, Qt::MouseButton mouseButton)
 {
-    QTest::mouseClick(button, mouseButton);
+    ClickAndGoOn(button, mouseButton);
     WaitForWorkOf(button);
+}
+
+void WindowFixture::ClickAndGoOn(QAbstractButton *button, Qt::MouseButton mouseButton)
+{
+    WaitUntilItTakesInput(button);
+    QTest::mouseClick(button, mouseButton);
+}
+
+void WindowFixture::WaitUntilItTakesInput(QWidget *control)
+{
+    if (auto *window = qobject_cast<MainWindow *>(control->window()))
+        MainWindowProbe(*window).WaitUntilItTakesInput(control);
 }
 
 void WindowFixture::WaitForWorkOf(QWidget *control)

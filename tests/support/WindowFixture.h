@@ -53,9 +53,14 @@ public:
     // Types into a field as a user would: click into it, select all, type.
     static void TypeInto(QLineEdit *field, const QString &text);
     // Clicks, then waits (bounded) until the network work that the click
-    // started has ended and its end has been shown.
+    // started has ended and its end has been shown. A button of a page
+    // that has only just appeared is clicked once it takes clicks, as a
+    // user who has seen the page would.
     static void Click(QAbstractButton *button, Qt::MouseButton mouseButton = Qt::LeftButton);
+    // The same, without waiting for the work the click starts.
+    static void ClickAndGoOn(QAbstractButton *button, Qt::MouseButton mouseButton = Qt::LeftButton);
     static void WaitForWorkOf(QWidget *control);
+    static void WaitUntilItTakesInput(QWidget *control);
     // Fills page 1 and presses its Next.
     void FillPage1(const QString &user, const QString &password, const QString &host, int port);
     // Presses Next on page 2 and waits (bounded) until page 4 shows.

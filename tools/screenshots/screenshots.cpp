@@ -36,6 +36,7 @@ int main(int argc, char *argv[])
                          LogSlot::BuildRobotsTxt, LogSlot::SaveRobotsTxt, LogSlot::DisconnectFTP})
         form.activityLog().AddLogEntry(slot);
     form.ShowProgress();
+    form.ShowResultsCaption();
     QFrame *pages[] = {form.connectionPage(), form.optionsPage(), form.fetchingPage(), form.selectionPage(), form.resultsPage()};
     for (int i = 0; i < 5; ++i) {
         for (QFrame *page : pages)
