@@ -81,26 +81,31 @@ void AddListingRows(Report &report, const std::map<int, SizeMeasurements> &bySiz
             // Files and directories take both listings, the other modes LIST alone.
             const bool both = mode == size_t(ListingMode::FilesAndDirs);
             const double curl = both ? list + nameList : list;
-            ReportRow row{QStringLiteral("listing, ") + modeNames[mode], entries, Milliseconds(program),
-                          (both ? QStringLiteral("curl LIST+NLST ") : QStringLiteral("curl LIST ")) + Milliseconds(curl),
-                          program / curl, std::nullopt};
+            ReportRow row{QStringLiteral("listing, ") + modeNames[mode],
+                          entries,
+                          Milliseconds(program),
+                          (both ? QStringLiteral("curl LIST+NLST ") : QStringLiteral("curl LIST "))
+                              + Milliseconds(curl),
+                          program / curl,
+                          std::nullopt};
             if (both)
-                row.target = OnlyForLargeSize(entries, AtMost(program / curl, ListingToCurl,
-                                                              QStringLiteral("<= %1 x curl").arg(ListingToCurl)));
+                row.target = OnlyForLargeSize(
+                    entries, AtMost(program / curl, ListingToCurl, QStringLiteral("<= %1 x curl").arg(ListingToCurl)));
             report.Add(row);
             if (entries == LargeSize && bySize.count(MediumSize)) {
                 // The server's own growth, seen by curl, is the floor for the program's.
                 const SizeMeasurements &medium = bySize.at(MediumSize);
                 const double mediumProgram = medium.listing[mode].Median();
-                const double mediumCurl = both ? medium.curlList.Median() + medium.curlNameList.Median()
-                                               : medium.curlList.Median();
-                report.Add({QStringLiteral("listing growth, ") + modeNames[mode], entries, Milliseconds(program),
-                            QStringLiteral("%1 entries %2; curl grew %3 x")
-                                .arg(MediumSize)
-                                .arg(Milliseconds(mediumProgram))
-                                .arg(curl / mediumCurl, 0, 'f', 2),
-                            program / mediumProgram,
-                            AtMost(program / mediumProgram, ListingGrowth, QStringLiteral("<= %1 x").arg(ListingGrowth))});
+                const double mediumCurl =
+                    both ? medium.curlList.Median() + medium.curlNameList.Median() : medium.curlList.Median();
+                report.Add(
+                    {QStringLiteral("listing growth, ") + modeNames[mode], entries, Milliseconds(program),
+                     QStringLiteral("%1 entries %2; curl grew %3 x")
+                         .arg(MediumSize)
+                         .arg(Milliseconds(mediumProgram))
+                         .arg(curl / mediumCurl, 0, 'f', 2),
+                     program / mediumProgram,
+                     AtMost(program / mediumProgram, ListingGrowth, QStringLiteral("<= %1 x").arg(ListingGrowth))});
             }
         }
     }
@@ -146,20 +151,35 @@ void AddPageRows(Report &report, const std::map<int, SizeMeasurements> &bySize)
 {
     for (const auto &[entries, results] : bySize) {
         const QString selectTarget = QStringLiteral("<= %1 ms").arg(SelectAllMs);
-        report.Add({QStringLiteral("Select all"), entries, Milliseconds(results.selectAll.Median()), {}, {},
+        report.Add({QStringLiteral("Select all"),
+                    entries,
+                    Milliseconds(results.selectAll.Median()),
+                    {},
+                    {},
                     OnlyForLargeSize(entries, AtMost(results.selectAll.Median(), SelectAllMs, selectTarget))});
-        report.Add({QStringLiteral("clear all"), entries, Milliseconds(results.clearAll.Median()), {}, {},
+        report.Add({QStringLiteral("clear all"),
+                    entries,
+                    Milliseconds(results.clearAll.Median()),
+                    {},
+                    {},
                     OnlyForLargeSize(entries, AtMost(results.clearAll.Median(), SelectAllMs, selectTarget))});
         const double publishing = results.publish.Median() / results.curlStore.Median();
         report.Add({QStringLiteral("publishing, all ticked"), entries, Milliseconds(results.publish.Median()),
                     QStringLiteral("curl STOR ") + Milliseconds(results.curlStore.Median()), publishing,
                     OnlyForLargeSize(entries, AtMost(publishing, PublishingToCurl,
                                                      QStringLiteral("<= %1 x curl").arg(PublishingToCurl)))});
-        report.Add({QStringLiteral("parsing LIST lines"), entries, Milliseconds(results.parse.Median()), {}, {},
+        report.Add({QStringLiteral("parsing LIST lines"),
+                    entries,
+                    Milliseconds(results.parse.Median()),
+                    {},
+                    {},
                     OnlyForLargeSize(entries, AtMost(results.parse.Median(), ParsingMs,
                                                      QStringLiteral("<= %1 ms").arg(ParsingMs)))});
-        report.Add({QStringLiteral("peak memory"), entries, QString::number(results.peakMegabytes, 'f', 1) + QStringLiteral(" MB"),
-                    {}, {},
+        report.Add({QStringLiteral("peak memory"),
+                    entries,
+                    QString::number(results.peakMegabytes, 'f', 1) + QStringLiteral(" MB"),
+                    {},
+                    {},
                     OnlyForLargeSize(entries, AtMost(results.peakMegabytes, PeakMegabytes,
                                                      QStringLiteral("<= %1 MB").arg(PeakMegabytes)))});
     }
@@ -173,9 +193,11 @@ void AddStartupRows(Report &report, const std::vector<StartupMeasurements> &star
 {
     for (const StartupMeasurements &startup : startups) {
         const double ratio = startup.pembrook.Median() / startup.minimalWindow.Median();
-        ReportRow row{QStringLiteral("start-up to first paint, ") + startup.platform, 0,
+        ReportRow row{QStringLiteral("start-up to first paint, ") + startup.platform,
+                      0,
                       Milliseconds(startup.pembrook.Median()),
-                      QStringLiteral("empty QMainWindow ") + Milliseconds(startup.minimalWindow.Median()), ratio,
+                      QStringLiteral("empty QMainWindow ") + Milliseconds(startup.minimalWindow.Median()),
+                      ratio,
                       std::nullopt};
         if (&startup == &startups.front())
             row.target = AtMost(ratio, StartupToMinimal, QStringLiteral("<= %1 x").arg(StartupToMinimal));

@@ -63,7 +63,4 @@ double CurlReference::Store(const QString &localPath, const QString &remoteName)
     return Run({QStringLiteral("-T"), localPath, QStringLiteral("{url}") + remoteName});
 }
 
-QByteArray CurlReference::LastListing() const
-{
-    return ReadFileBytes(output_.filePath(QStringLiteral("list.txt")));
-}
+QByteArray CurlReference::LastListing() const { return ReadFileBytes(output_.filePath(QStringLiteral("list.txt"))); }

@@ -16,7 +16,7 @@ public:
     explicit CurlReference(const PyFtpd &server, bool tls = false);
 
     // Each returns the wall-clock milliseconds from start to exit.
-    double List(bool passive = false);      // LIST of the login directory
+    double List(bool passive = false);  // LIST of the login directory
     double NameList(bool passive = false);  // NLST of the login directory
     double Store(const QString &localPath, const QString &remoteName);  // STOR
 

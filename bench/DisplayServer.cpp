@@ -14,8 +14,9 @@ DisplayServer::DisplayServer()
         return;
     // -displayfd 1: the server picks a free display and prints its number.
     server_.setStandardErrorFile(QProcess::nullDevice());
-    server_.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                         QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    server_.start(xvfb,
+                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                   QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     const QDeadlineTimer deadline(StartLimitMs);
     QByteArray output;
     while (!output.contains('\n') && server_.waitForReadyRead(int(deadline.remainingTime())))

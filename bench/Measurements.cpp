@@ -23,10 +23,7 @@
 namespace {
 constexpr std::array Modes = {ListingMode::FilesAndDirs, ListingMode::OnlyFiles, ListingMode::OnlyDirs};
 
-void Progress(const char *step, int entries)
-{
-    std::fprintf(stderr, "  N = %d: %s\n", entries, step);
-}
+void Progress(const char *step, int entries) { std::fprintf(stderr, "  N = %d: %s\n", entries, step); }
 
 QString StartedRoot(const PyFtpd &server)
 {
@@ -62,9 +59,12 @@ struct Site {
     int ExpectedEntries(ListingMode mode) const
     {
         switch (mode) {
-        case ListingMode::FilesAndDirs: return fixture.Entries();
-        case ListingMode::OnlyFiles: return fixture.Files();
-        case ListingMode::OnlyDirs: return fixture.Directories();
+        case ListingMode::FilesAndDirs:
+            return fixture.Entries();
+        case ListingMode::OnlyFiles:
+            return fixture.Files();
+        case ListingMode::OnlyDirs:
+            return fixture.Directories();
         }
         return 0;
     }
@@ -108,8 +108,11 @@ void MeasureListingRound(SizeMeasurements &results, Site &site, WindowBench &win
     window.ChooseTransferMode(FtpTransferMode::Automatic);
     window.SwitchTo(site.refusingActive);
     results.fallbackListing.Add(window.List(all));
-    if (!window.Form().activityLog().Lines().join(QLatin1Char('\n')).contains(
-            window.Form().activityLog().Messages[int(LogSlot::SwitchToPassive)]))
+    if (!window.Form()
+             .activityLog()
+             .Lines()
+             .join(QLatin1Char('\n'))
+             .contains(window.Form().activityLog().Messages[int(LogSlot::SwitchToPassive)]))
         throw BenchError(QStringLiteral("The automatic mode did not move to passive mode"));
     window.Back();
 }

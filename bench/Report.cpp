@@ -28,7 +28,8 @@ QString Report::Table() const
         QStringList out;
         for (size_t column = 0; column < cells.size(); ++column) {
             const bool number = column == 1 || column == 2 || column == 4;
-            out << (number ? cells[column].rightJustified(widths[column]) : cells[column].leftJustified(widths[column]));
+            out << (number ? cells[column].rightJustified(widths[column])
+                           : cells[column].leftJustified(widths[column]));
         }
         return QStringLiteral("| ") + out.join(QStringLiteral(" | ")) + QStringLiteral(" |\n");
     };
@@ -43,7 +44,8 @@ QString Report::Table() const
 
 int Report::MissedTargets() const
 {
-    return int(std::count_if(rows_.begin(), rows_.end(), [](const ReportRow &row) { return row.target && !row.target->met; }));
+    return int(
+        std::count_if(rows_.begin(), rows_.end(), [](const ReportRow &row) { return row.target && !row.target->met; }));
 }
 
 int Report::CheckedTargets() const

@@ -14,7 +14,7 @@ struct Target {
 struct ReportRow {
     QString what;
     int entries = 0;  // 0: does not depend on the directory size
-    QString value;    // e.g. "812.3 ms"
+    QString value;  // e.g. "812.3 ms"
     QString reference;
     std::optional<double> ratio;
     std::optional<Target> target;

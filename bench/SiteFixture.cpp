@@ -10,15 +10,15 @@
 #include <unistd.h>
 
 namespace {
-constexpr std::array Words = {
-    "index",    "about",   "contact", "products", "news",     "gallery", "images",  "downloads",
-    "blog",     "archive", "team",    "services", "pricing",  "faq",     "support", "events",
-    "press",    "careers", "docs",    "assets",   "summer",   "offer",   "report",  "annual",
-    "Budapest", "Szeged",  "Menu",    "Old",      "backup",   "draft",   "print",   "mobile"};
+constexpr std::array Words = {"index",     "about",  "contact", "products", "news",     "gallery", "images",
+                              "downloads", "blog",   "archive", "team",     "services", "pricing", "faq",
+                              "support",   "events", "press",   "careers",  "docs",     "assets",  "summer",
+                              "offer",     "report", "annual",  "Budapest", "Szeged",   "Menu",    "Old",
+                              "backup",    "draft",  "print",   "mobile"};
 // Hungarian words, as UTF-8: a site of ours has them in its names.
-constexpr std::array AccentedWords = {"h\xC3\xADrek", "k\xC3\xA9pek", "\xC3\xA1rlista",
-                                      "el\xC3\xA9rhet\xC5\x91s\xC3\xA9g", "munkat\xC3\xA1rsak",
-                                      "\xC3\xBCzenet"};
+constexpr std::array AccentedWords = {"h\xC3\xADrek",       "k\xC3\xA9pek",
+                                      "\xC3\xA1rlista",     "el\xC3\xA9rhet\xC5\x91s\xC3\xA9g",
+                                      "munkat\xC3\xA1rsak", "\xC3\xBCzenet"};
 constexpr std::array Extensions = {".html", ".htm", ".php", ".jpg", ".png", ".gif", ".css",
                                    ".js",   ".pdf", ".txt", ".zip", ".xml", ".JPG", ".bak"};
 
@@ -47,10 +47,18 @@ QByteArrayList MakeNames(int entryCount, QList<bool> &isDirectory)
         const QByteArray year = QByteArray::number(2000 + random() % 25);
         QByteArray name;
         switch (pattern) {
-        case 0: name = first + '-' + second + '-' + serial; break;
-        case 1: name = first + '_' + serial; break;
-        case 2: name = first + ' ' + second + ' ' + serial; break;
-        default: name = year + '-' + first + '-' + serial; break;
+        case 0:
+            name = first + '-' + second + '-' + serial;
+            break;
+        case 1:
+            name = first + '_' + serial;
+            break;
+        case 2:
+            name = first + ' ' + second + ' ' + serial;
+            break;
+        default:
+            name = year + '-' + first + '-' + serial;
+            break;
         }
         if (!directory)
             name += Extensions[random() % Extensions.size()];

@@ -10,8 +10,7 @@ namespace {
 constexpr int StartupLimitMs = 20000;
 }
 
-double TimeStartup(const QString &executable, const QString &workingDirectory,
-                   const QProcessEnvironment &environment)
+double TimeStartup(const QString &executable, const QString &workingDirectory, const QProcessEnvironment &environment)
 {
     QProcess probe;
     probe.setWorkingDirectory(workingDirectory);

@@ -7,5 +7,4 @@
 
 // Milliseconds from starting `executable` in `workingDirectory` with
 // `environment` until it printed "shown".
-double TimeStartup(const QString &executable, const QString &workingDirectory,
-                   const QProcessEnvironment &environment);
+double TimeStartup(const QString &executable, const QString &workingDirectory, const QProcessEnvironment &environment);

@@ -74,8 +74,9 @@ double WindowBench::List(int expectedEntries)
     // A listing that took longer than page 3's period shows page 4 as it ends.
     const QString shown = window_.VisiblePages();
     Require(shown == QLatin1String("3") || shown == QLatin1String("4"), QStringLiteral("Page 2's Next"));
-    Require(form.checkList().Count() == expectedEntries,
-            QStringLiteral("The listing (%1 entries instead of %2)").arg(form.checkList().Count()).arg(expectedEntries));
+    Require(
+        form.checkList().Count() == expectedEntries,
+        QStringLiteral("The listing (%1 entries instead of %2)").arg(form.checkList().Count()).arg(expectedEntries));
     if (shown == QLatin1String("3"))
         form.TickFetchingTimer();
     Settle();

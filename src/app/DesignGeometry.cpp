@@ -23,21 +23,16 @@ QString Beginning(const QString &text, qsizetype length)
 }
 }  // namespace
 
-int DesignGeometry::Scaled(int designValue, double scale)
-{
-    return static_cast<int>(std::lround(designValue * scale));
-}
+int DesignGeometry::Scaled(int designValue, double scale) { return static_cast<int>(std::lround(designValue * scale)); }
 
 void DesignGeometry::Apply(double scale) const
 {
     for (const Item &item : items_)
         item.widget->setGeometry(Scaled(item.design.x(), scale), Scaled(item.design.y(), scale),
-                                 Scaled(item.design.width(), scale),
-                                 Scaled(item.design.height(), scale));
+                                 Scaled(item.design.width(), scale), Scaled(item.design.height(), scale));
 }
 
-double DesignGeometry::RequiredScale(const QHash<QString, QString> &textsByObjectName,
-                                     double atLeast) const
+double DesignGeometry::RequiredScale(const QHash<QString, QString> &textsByObjectName, double atLeast) const
 {
     double scale = std::max(1.0, atLeast);
     for (const Item &item : items_) {
@@ -51,15 +46,14 @@ double DesignGeometry::RequiredScale(const QHash<QString, QString> &textsByObjec
 
 double DesignGeometry::LargestScaleWithin(const QSize &design, const QSize &room)
 {
-    const double scale = std::min(double(room.width()) / design.width(),
-                                  double(room.height()) / design.height());
+    const double scale = std::min(double(room.width()) / design.width(), double(room.height()) / design.height());
     return std::floor(scale * 100.0 + 1e-9) / 100.0;
 }
 
 QString DesignGeometry::FittingText(QWidget *widget, const QString &text, double scale) const
 {
-    const auto item = std::find_if(items_.begin(), items_.end(),
-                                   [widget](const Item &placed) { return placed.widget == widget; });
+    const auto item =
+        std::find_if(items_.begin(), items_.end(), [widget](const Item &placed) { return placed.widget == widget; });
     if (item == items_.end() || Fits(*widget, item->design, text, scale))
         return text;
     // The longest beginning that fits: a longer beginning never needs less
@@ -75,8 +69,7 @@ QString DesignGeometry::FittingText(QWidget *widget, const QString &text, double
     return Beginning(text, fitting) + kEllipsis;
 }
 
-double DesignGeometry::RequiredScaleFor(QWidget &widget, const QRect &design, const QString &text,
-                                        double atLeast)
+double DesignGeometry::RequiredScaleFor(QWidget &widget, const QRect &design, const QString &text, double atLeast)
 {
     if (auto *label = qobject_cast<QLabel *>(&widget); label && label->wordWrap()) {
         // A wrapping label keeps its rectangle; find the factor, in

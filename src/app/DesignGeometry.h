@@ -42,8 +42,7 @@ private:
         QWidget *widget;
         QRect design;
     };
-    static double RequiredScaleFor(QWidget &widget, const QRect &design, const QString &text,
-                                   double atLeast);
+    static double RequiredScaleFor(QWidget &widget, const QRect &design, const QString &text, double atLeast);
     static bool Fits(QWidget &widget, const QRect &design, const QString &text, double scale);
     std::vector<Item> items_;
 };

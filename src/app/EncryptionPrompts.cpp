@@ -42,7 +42,10 @@ QMessageBox *TwoButtonBox(QWidget *parent, const QString &title, const QString &
     return box;
 }
 
-bool Accepted(QMessageBox &box) { return box.clickedButton() && box.buttonRole(box.clickedButton()) == QMessageBox::AcceptRole; }
+bool Accepted(QMessageBox &box)
+{
+    return box.clickedButton() && box.buttonRole(box.clickedButton()) == QMessageBox::AcceptRole;
+}
 
 QString Day(const QDateTime &time) { return QLocale().toString(time.toLocalTime(), QLocale::ShortFormat); }
 
@@ -54,8 +57,8 @@ void SetCertificateQuestion(AskCertificate ask) { CertificateQuestion() = std::m
 
 QMessageBox *UnencryptedDialog(QWidget *parent, const PromptTexts &texts)
 {
-    QMessageBox *box =
-        TwoButtonBox(parent, texts[PromptText::UnencryptedTitle], texts[PromptText::Continue], texts[PromptText::Cancel]);
+    QMessageBox *box = TwoButtonBox(parent, texts[PromptText::UnencryptedTitle], texts[PromptText::Continue],
+                                    texts[PromptText::Cancel]);
     box->setText(texts[PromptText::UnencryptedQuestion]);
     box->setCheckBox(new QCheckBox(texts[PromptText::UnencryptedDontAsk], box));
     return box;
@@ -69,7 +72,8 @@ QMessageBox *CertificateDialog(QWidget *parent, const PromptTexts &texts, const 
     QStringList lines;
     if (changed)
         lines << texts[PromptText::CertificateChanged] << QString();
-    lines << texts[PromptText::CertificateIntro].arg(certificate.host + QLatin1Char(':') + QString::number(certificate.port))
+    lines << texts[PromptText::CertificateIntro].arg(certificate.host + QLatin1Char(':')
+                                                     + QString::number(certificate.port))
           << QString() << texts[PromptText::CertificateSubject].arg(certificate.subject)
           << texts[PromptText::CertificateIssuer].arg(certificate.issuer)
           << texts[PromptText::CertificateValidity].arg(Day(certificate.validFrom), Day(certificate.validUntil))
@@ -83,8 +87,8 @@ QMessageBox *CertificateDialog(QWidget *parent, const PromptTexts &texts, const 
     return box;
 }
 
-bool ContinueWithoutEncryption(QWidget *parent, ProfileFile &settings, const PromptTexts &texts,
-                               const QString &host, qint32 port)
+bool ContinueWithoutEncryption(QWidget *parent, ProfileFile &settings, const PromptTexts &texts, const QString &host,
+                               qint32 port)
 {
     if (UnencryptedAllowed(settings, host, port))
         return true;

@@ -29,8 +29,8 @@ void SetCertificateQuestion(AskCertificate ask);
 
 // Yes without asking for a server the user chose so for before with "don't
 // ask again"; that choice is remembered only with a yes.
-bool ContinueWithoutEncryption(QWidget *parent, ProfileFile &settings, const PromptTexts &texts,
-                               const QString &host, qint32 port);
+bool ContinueWithoutEncryption(QWidget *parent, ProfileFile &settings, const PromptTexts &texts, const QString &host,
+                               qint32 port);
 // Yes without asking when the certificate is the one trusted for the server;
 // otherwise asked, saying so when another one was trusted. Trusting stores
 // the fingerprint.

@@ -18,8 +18,8 @@ LanguageTexts ReadLanguageTexts(const QString &name)
     QList<ProfileFile::Request> requests;
     requests.reserve(LanguageRowCount);
     for (const LanguageRow &row : LanguageTable)
-        requests.append({QString::fromLatin1(row.section), QString::fromLatin1(row.key),
-                         QString::fromUtf8(row.builtInText)});
+        requests.append(
+            {QString::fromLatin1(row.section), QString::fromLatin1(row.key), QString::fromUtf8(row.builtInText)});
     const QStringList read = ReadLanguageFile(name, requests);
     LanguageTexts texts;
     std::copy(read.begin(), read.end(), texts.begin());

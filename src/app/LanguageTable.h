@@ -22,7 +22,7 @@ struct LanguageRow {
     const char *section;
     const char *key;
     const char *builtInText;  // UTF-8
-    const char *objectName;   // the control; nullptr for a log message or a question's text
+    const char *objectName;  // the control; nullptr for a log message or a question's text
     std::optional<LogSlot> logSlot;
     bool inParentheses = false;  // shown as "(" + text + ")"
     std::optional<PromptText> promptText = std::nullopt;
@@ -50,59 +50,59 @@ constexpr LanguageRow Page(const char *section, const char *key, const char *tex
 inline constexpr auto LanguageTable = [] {
     using LanguageRows::Control;
     using LanguageRows::Page;
-    return std::to_array<LanguageRow>({
-        Control("Menu", "File", "Fájl", "Fjl1"),
-        Control("Menu", "Exit", "Kilépés", "Kilps1"),
-        Control("Menu", "Langs", "Nyelv", "Nyelv1"),
-        Control("Menu", "Connection", "Kapcsolat", "Kapcsolat1"),
-        Control("Menu", "TransferAutomatic", "Automatikus mód", "Automatikus1"),
-        Control("Menu", "TransferActive", "Aktív mód", "Aktiv1"),
-        Control("Menu", "TransferPassive", "Passzív mód", "Passziv1"),
-        Control("Menu", "EncryptionIfAvailable", "Titkosítás, ha a szerver kínálja", "TitkositasHaVan1"),
-        Control("Menu", "EncryptionRequired", "Csak titkosítva", "TitkositasKell1"),
-        Control("Menu", "EncryptionNone", "Titkosítás nélkül", "TitkositasNelkul1"),
-        Control("Menu", "Website", "Honlap", "Honlap1"),
-        Control("Step1", "Caption", "1. lépés: Kérem a FTP Csatlakozáshoz szükséges adatokat.", "Label6"),
-        Control("Step1", "Username", "Név:", "Label1"),
-        Control("Step1", "Password", "Jelszó:", "Label2"),
-        Control("Step1", "Host", "Hoszt / Szerver:", "Label3"),
-        Control("Step1", "Port", "Port:", "Label4"),
-        Control("Step1", "Folder", "A honlap mappája (üres: a belépési mappa):", "Label12"),
-        Control("GlobalStrings", "Next", "Tovább >>", "Button1"),
-        Control("Step2", "Caption", "2. lépés: Adja meg a lekérési beállításokat.", "Label11"),
-        Control("Step2", "FileListToRobotsTxt", "Fájllista robots.txt fájlba írása", "CheckBox1"),
-        Control("Step2", "UploadRobotsTxt", "robots.txt feltöltése", "CheckBox2"),
-        Control("Step2", "IfExistsThenOverwrite", "Ha létezik felülírja?", "CheckBox5"),
-        Control("Step2", "SaveLog", "Napló mentése", "CheckBox3"),
-        Control("Step2", "ListSettingsGroup", "Listázás", "GroupBox1"),
-        Control("Step2", "FilesAndDirs", "Fájlok és könyvtárak listázása", "RadioButton1"),
-        Control("Step2", "OnlyFiles", "Csak a fájlok listázása", "RadioButton2"),
-        Control("Step2", "OnlyDirs", "Csak a könyvtárak listázása", "RadioButton3"),
-        Control("Step2", "UserAgentBox", "User-agent: ", "Label9"),
-        Control("Step2", "UserAgentBoxComment", "ha üres akkor User-agent: *", "Label10", true),
-        Control("GlobalStrings", "Back", "<< Vissza", "Button3"),
-        Control("GlobalStrings", "Next", "Tovább >>", "Button2"),
-        Control("Step3", "Caption", "Lista lekérése...", "Label7"),
-        Control("Step4", "Caption", "4. lépés: Jelölje ki a listázandó fájlokat/könyvtárakat!", "Label8"),
-        Control("Step4", "CheckAll", "Összes kijelölése", "CheckBox4"),
-        Control("Step4", "Up", "Fel", "Button8"),
-        Page("Step4", "CannotOpenFolder", "A mappa neve perjelet tartalmaz, ezért nem nyitható meg.",
-             PageText::CannotOpenFolder),
-        Control("GlobalStrings", "Back", "<< Vissza", "Button7"),
-        Control("GlobalStrings", "Next", "Tovább >>", "Button4"),
-        Control("Step5", "Caption", "5. lépés: A beállításoknak megfelelő folyamatok végrehajtása...", "Label5"),
-        Page("Step5", "Done", "5. lépés: Kész.", PageText::ResultsDone),
-        Control("Step5", "NewList", "Új listázás", "Button6"),
-        Control("GlobalStrings", "Close", "Bezárás", "Button5"),
-        Control("GlobalStrings", "Cancel", "Mégse", "Button9"),
+    return std::to_array<LanguageRow>(
+        {Control("Menu", "File", "Fájl", "Fjl1"),
+         Control("Menu", "Exit", "Kilépés", "Kilps1"),
+         Control("Menu", "Langs", "Nyelv", "Nyelv1"),
+         Control("Menu", "Connection", "Kapcsolat", "Kapcsolat1"),
+         Control("Menu", "TransferAutomatic", "Automatikus mód", "Automatikus1"),
+         Control("Menu", "TransferActive", "Aktív mód", "Aktiv1"),
+         Control("Menu", "TransferPassive", "Passzív mód", "Passziv1"),
+         Control("Menu", "EncryptionIfAvailable", "Titkosítás, ha a szerver kínálja", "TitkositasHaVan1"),
+         Control("Menu", "EncryptionRequired", "Csak titkosítva", "TitkositasKell1"),
+         Control("Menu", "EncryptionNone", "Titkosítás nélkül", "TitkositasNelkul1"),
+         Control("Menu", "Website", "Honlap", "Honlap1"),
+         Control("Step1", "Caption", "1. lépés: Kérem a FTP Csatlakozáshoz szükséges adatokat.", "Label6"),
+         Control("Step1", "Username", "Név:", "Label1"),
+         Control("Step1", "Password", "Jelszó:", "Label2"),
+         Control("Step1", "Host", "Hoszt / Szerver:", "Label3"),
+         Control("Step1", "Port", "Port:", "Label4"),
+         Control("Step1", "Folder", "A honlap mappája (üres: a belépési mappa):", "Label12"),
+         Control("GlobalStrings", "Next", "Tovább >>", "Button1"),
+         Control("Step2", "Caption", "2. lépés: Adja meg a lekérési beállításokat.", "Label11"),
+         Control("Step2", "FileListToRobotsTxt", "Fájllista robots.txt fájlba írása", "CheckBox1"),
+         Control("Step2", "UploadRobotsTxt", "robots.txt feltöltése", "CheckBox2"),
+         Control("Step2", "IfExistsThenOverwrite", "Ha létezik felülírja?", "CheckBox5"),
+         Control("Step2", "SaveLog", "Napló mentése", "CheckBox3"),
+         Control("Step2", "ListSettingsGroup", "Listázás", "GroupBox1"),
+         Control("Step2", "FilesAndDirs", "Fájlok és könyvtárak listázása", "RadioButton1"),
+         Control("Step2", "OnlyFiles", "Csak a fájlok listázása", "RadioButton2"),
+         Control("Step2", "OnlyDirs", "Csak a könyvtárak listázása", "RadioButton3"),
+         Control("Step2", "UserAgentBox", "User-agent: ", "Label9"),
+         Control("Step2", "UserAgentBoxComment", "ha üres akkor User-agent: *", "Label10", true),
+         Control("GlobalStrings", "Back", "<< Vissza", "Button3"),
+         Control("GlobalStrings", "Next", "Tovább >>", "Button2"),
+         Control("Step3", "Caption", "Lista lekérése...", "Label7"),
+         Control("Step4", "Caption", "4. lépés: Jelölje ki a listázandó fájlokat/könyvtárakat!", "Label8"),
+         Control("Step4", "CheckAll", "Összes kijelölése", "CheckBox4"),
+         Control("Step4", "Up", "Fel", "Button8"),
+         Page("Step4", "CannotOpenFolder", "A mappa neve perjelet tartalmaz, ezért nem nyitható meg.",
+              PageText::CannotOpenFolder),
+         Control("GlobalStrings", "Back", "<< Vissza", "Button7"),
+         Control("GlobalStrings", "Next", "Tovább >>", "Button4"),
+         Control("Step5", "Caption", "5. lépés: A beállításoknak megfelelő folyamatok végrehajtása...", "Label5"),
+         Page("Step5", "Done", "5. lépés: Kész.", PageText::ResultsDone),
+         Control("Step5", "NewList", "Új listázás", "Button6"),
+         Control("GlobalStrings", "Close", "Bezárás", "Button5"),
+         Control("GlobalStrings", "Cancel", "Mégse", "Button9"),
 #define PEMBROOK_LOG_ROW(slot, text) LanguageRow{"LogStrings", #slot, text, nullptr, LogSlot::slot},
-        PEMBROOK_LOG_SLOTS(PEMBROOK_LOG_ROW)
+         PEMBROOK_LOG_SLOTS(PEMBROOK_LOG_ROW)
 #undef PEMBROOK_LOG_ROW
-#define PEMBROOK_PROMPT_ROW(text, builtIn) \
+#define PEMBROOK_PROMPT_ROW(text, builtIn)                                                                             \
     LanguageRow{"Encryption", #text, builtIn, nullptr, std::nullopt, false, PromptText::text},
-        PEMBROOK_PROMPT_TEXTS(PEMBROOK_PROMPT_ROW)
+             PEMBROOK_PROMPT_TEXTS(PEMBROOK_PROMPT_ROW)
 #undef PEMBROOK_PROMPT_ROW
-    });
+        });
 }();
 inline constexpr int LanguageRowCount = static_cast<int>(LanguageTable.size());
 

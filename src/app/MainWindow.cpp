@@ -1,16 +1,16 @@
 #include "app/MainWindow.h"
 
 #include "app/EncryptionPrompts.h"
-#include "platform/Convert.h"
 #include "app/widgets/ErrorDisplay.h"
 #include "app/widgets/KeyHookLineEdit.h"
 #include "files/ProfileFile.h"
+#include "platform/Convert.h"
 #include "robots/ListingFetch.h"
 #include "robots/Publisher.h"
 #include "robots/ServerConnection.h"
 
-#include "settings/SettingsFile.h"
 #include "app/widgets/QuestionBox.h"
+#include "settings/SettingsFile.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -114,7 +114,7 @@ namespace {
 const QSize kClientDesignSize(257, 289);
 // Page 5's caption, which tells when the work has ended.
 const QString kResultsCaption = QStringLiteral("Label5");
-}
+}  // namespace
 
 void MainWindow::applyLayoutScale(double scale)
 {
@@ -135,8 +135,9 @@ QString MainWindow::menuBarTitle(const QString &text) const
     option.initFrom(bar);
     const int itemFrame = style->sizeFromContents(QStyle::CT_MenuBarItem, &option, QSize(0, 0), bar).width()
                           + style->pixelMetric(QStyle::PM_MenuBarItemSpacing, nullptr, bar);
-    const int barFrame = 2 * (style->pixelMetric(QStyle::PM_MenuBarPanelWidth, nullptr, bar)
-                              + style->pixelMetric(QStyle::PM_MenuBarHMargin, nullptr, bar));
+    const int barFrame = 2
+                         * (style->pixelMetric(QStyle::PM_MenuBarPanelWidth, nullptr, bar)
+                            + style->pixelMetric(QStyle::PM_MenuBarHMargin, nullptr, bar));
     const int share = (centralWidget()->width() - barFrame) / int(bar->actions().size()) - itemFrame;
     return bar->fontMetrics().elidedText(text, Qt::ElideRight, std::max(share, 0), Qt::TextShowMnemonic);
 }
@@ -153,8 +154,8 @@ double MainWindow::largestScaleOnScreen() const
         const int line = fontMetrics().height();
         frame = QMargins(line / 2, 2 * line, line / 2, line / 2);
     }
-    const QSize room = screen->availableGeometry().marginsRemoved(frame).size()
-                       - QSize(0, menuBar()->sizeHint().height());
+    const QSize room =
+        screen->availableGeometry().marginsRemoved(frame).size() - QSize(0, menuBar()->sizeHint().height());
     return DesignGeometry::LargestScaleWithin(kClientDesignSize, room);
 }
 
@@ -312,7 +313,7 @@ void MainWindow::openWebsite() { QDesktopServices::openUrl(QUrl(QStringLiteral(P
 void MainWindow::updateConnectionNext()
 {
     connectionNextButton->setEnabled(!userNameEdit->text().isEmpty() && !passwordEdit->text().isEmpty()
-                        && !hostEdit->text().isEmpty() && !portEdit->text().isEmpty());
+                                     && !hostEdit->text().isEmpty() && !portEdit->text().isEmpty());
 }
 
 void MainWindow::nextOnEnter(int keyCode)
@@ -708,9 +709,12 @@ void MainWindow::onClient(std::function<void(FtpClient &client)> change)
 QAction *MainWindow::transferModeItem(FtpTransferMode mode) const
 {
     switch (mode) {
-    case FtpTransferMode::Active: return activeModeAction;
-    case FtpTransferMode::Passive: return passiveModeAction;
-    case FtpTransferMode::Automatic: break;
+    case FtpTransferMode::Active:
+        return activeModeAction;
+    case FtpTransferMode::Passive:
+        return passiveModeAction;
+    case FtpTransferMode::Automatic:
+        break;
     }
     return automaticModeAction;
 }
@@ -762,7 +766,9 @@ void MainWindow::askEncryptionQuestionsHere()
         client.AcceptCertificate = [this](const ServerCertificate &certificate) {
             return AskOnThreadOf(
                 this,
-                [=, this] { return EncryptionPrompts::AcceptCertificate(this, *settingsFile, promptTexts, certificate); },
+                [=, this] {
+                    return EncryptionPrompts::AcceptCertificate(this, *settingsFile, promptTexts, certificate);
+                },
                 ending_);
         };
     });

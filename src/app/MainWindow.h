@@ -4,8 +4,9 @@
 // listing, publishing, settings and language logic, and write back.
 
 #include "app/DesignGeometry.h"
-#include "ftp/FtpClient.h"
+#include "app/LanguageTable.h"
 #include "files/LineBuffer.h"
+#include "ftp/FtpClient.h"
 #include "platform/WorkerThread.h"
 #include "robots/ActivityLog.h"
 #include "robots/CheckListModel.h"
@@ -13,7 +14,6 @@
 #include "robots/ListingFetch.h"
 #include "robots/RandomNumbers.h"
 #include "robots/ServerDirectory.h"
-#include "app/LanguageTable.h"
 #include "settings/Language.h"
 
 #include <QByteArrayList>
@@ -179,12 +179,12 @@ private:
     // the window touches them again when the work's end is reported. The
     // client is used only there: its sockets belong to that thread.
     FtpClient ftp;
-    ActivityLog activityLog;          // the rows of logView
-    CheckListModel checkList;         // the rows of entryList
-    LineBuffer robotsTxtLines;        // the lines of robots.txt being built
+    ActivityLog activityLog;  // the rows of logView
+    CheckListModel checkList;  // the rows of entryList
+    LineBuffer robotsTxtLines;  // the lines of robots.txt being built
     ServerDirectory serverDirectory;  // the last listing, and the old robots.txt since
-    SiteFolder siteFolder;            // where the site lies on the server
-    FolderSelection folders;          // the folders opened on page 4, with their ticks
+    SiteFolder siteFolder;  // where the site lies on the server
+    FolderSelection folders;  // the folders opened on page 4, with their ticks
     RandomNumbers randomNumbers;
     std::unique_ptr<ProfileFile> settingsFile;
     PromptTexts promptTexts;  // of the encryption questions, in the language applied
@@ -200,11 +200,11 @@ private:
     QElapsedTimer newestPageShown_;  // since then
 
     Work work_ = Work::None;
-    bool cancelRequested_ = false;     // Cancel on page 3
-    bool endRequested_ = false;        // the window was closed while publishing
-    bool listingDone_ = false;         // the listing for page 4 has arrived
+    bool cancelRequested_ = false;  // Cancel on page 3
+    bool endRequested_ = false;  // the window was closed while publishing
+    bool listingDone_ = false;  // the listing for page 4 has arrived
     bool fetchingPageServed_ = false;  // page 3 has shown for its period
-    std::atomic<bool> ending_ = false; // questions from the work go unanswered
+    std::atomic<bool> ending_ = false;  // questions from the work go unanswered
     // Last, so that it ends first: the work still queued runs while
     // everything it uses is there.
     std::unique_ptr<WorkerThread> worker_ = std::make_unique<WorkerThread>();

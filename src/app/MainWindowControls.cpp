@@ -2,11 +2,11 @@
 // in design units, design texts, tab order.
 
 #include "app/AppIcon.h"
+#include "app/LanguageTable.h"
 #include "app/MainWindow.h"
 #include "app/widgets/AsteriskPasswordStyle.h"
 #include "app/widgets/KeyHookLineEdit.h"
 #include "app/widgets/WidestRowDelegate.h"
-#include "app/LanguageTable.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -61,8 +61,8 @@ void MainWindow::createControls()
 {
     setWindowTitle(QStringLiteral("Pembrook"));
     setWindowIcon(AppIcon());
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
 
     auto *client = Named(new QWidget(this), "ClientArea");
     setCentralWidget(client);
@@ -146,8 +146,8 @@ void MainWindow::createControls()
                 return;
             for (const ListingModeChoice &other : listingModeChoices()) {
                 const int policy = other.radio->focusPolicy();
-                other.radio->setFocusPolicy(Qt::FocusPolicy(other.radio == radioButton ? policy | Qt::TabFocus
-                                                                                       : policy & ~Qt::TabFocus));
+                other.radio->setFocusPolicy(
+                    Qt::FocusPolicy(other.radio == radioButton ? policy | Qt::TabFocus : policy & ~Qt::TabFocus));
             }
         });
     label(optionsPage, "Label9", 8, 192, 56, 13);  // "User-agent:" before the field
@@ -157,7 +157,8 @@ void MainWindow::createControls()
     optionsNextButton = button(optionsPage, "Button2", 152, 240, 81, 25);
 
     // Page 3: fetching the list, with what has arrived and a way to stop
-    geometry_.Place(FixedLabel(fetchingPage, "Label7", Qt::AlignHCenter), 9, 9, 223, 185)->setAlignment(Qt::AlignCenter);
+    geometry_.Place(FixedLabel(fetchingPage, "Label7", Qt::AlignHCenter), 9, 9, 223, 185)
+        ->setAlignment(Qt::AlignCenter);
     // Set by the window from the log's progress text.
     geometry_.Place(Named(new QLabel(fetchingPage), "Label14"), 9, 200, 223, 13)->setAlignment(Qt::AlignCenter);
     cancelButton = button(fetchingPage, "Button9", 152, 240, 81, 25);
@@ -241,12 +242,31 @@ void MainWindow::createControls()
 void MainWindow::setTabOrder()
 {
     const QList<QWidget *> order = {
-        connectionNextButton, userNameEdit, passwordEdit, hostEdit, portEdit, siteFolderEdit,                      // page 1
-        optionsNextButton, saveRobotsTxtCheckBox, uploadCheckBox, filesAndDirsRadio, onlyFilesRadio, onlyDirsRadio,  // page 2
-        optionsBackButton, saveLogCheckBox, userAgentEdit, overwriteCheckBox,
-        cancelButton,                                                                                        // page 3
-        entryList, selectionNextButton, upButton, selectAllCheckBox, selectionBackButton,                     // page 4
-        closeButton, logView, newListingButton,                                                  // page 5
+        connectionNextButton,
+        userNameEdit,
+        passwordEdit,
+        hostEdit,
+        portEdit,
+        siteFolderEdit,  // page 1
+        optionsNextButton,
+        saveRobotsTxtCheckBox,
+        uploadCheckBox,
+        filesAndDirsRadio,
+        onlyFilesRadio,
+        onlyDirsRadio,  // page 2
+        optionsBackButton,
+        saveLogCheckBox,
+        userAgentEdit,
+        overwriteCheckBox,
+        cancelButton,  // page 3
+        entryList,
+        selectionNextButton,
+        upButton,
+        selectAllCheckBox,
+        selectionBackButton,  // page 4
+        closeButton,
+        logView,
+        newListingButton,  // page 5
     };
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);

@@ -11,23 +11,23 @@
 //   CertificateIntro: %1 is the host and port
 //   CertificateSubject, CertificateIssuer, CertificateFingerprint: %1 the value
 //   CertificateValidity: %1 and %2 are the first and last day
-#define PEMBROOK_PROMPT_TEXTS(TEXT)                                                                             \
-    TEXT(UnencryptedTitle, "Titkosítatlan kapcsolat")                                                          \
-    TEXT(UnencryptedQuestion,                                                                                  \
-         "Ez a szerver nem kínál titkosítást; a jelszó titkosítatlanul menne át a hálózaton. Folytatja?")       \
-    TEXT(UnencryptedDontAsk, "Ne kérdezze többé ennél a szervernél")                                           \
-    TEXT(Continue, "Folytatás")                                                                                \
-    TEXT(Cancel, "Mégse")                                                                                      \
-    TEXT(CertificateTitle, "A szerver tanúsítványa")                                                           \
-    TEXT(CertificateIntro, "A(z) %1 szerver tanúsítványa nem igazolható.")                                     \
-    TEXT(CertificateChanged,                                                                                   \
+#define PEMBROOK_PROMPT_TEXTS(TEXT)                                                                                      \
+    TEXT(UnencryptedTitle, "Titkosítatlan kapcsolat")                                                                    \
+    TEXT(UnencryptedQuestion,                                                                                            \
+         "Ez a szerver nem kínál titkosítást; a jelszó titkosítatlanul menne át a hálózaton. Folytatja?")                \
+    TEXT(UnencryptedDontAsk, "Ne kérdezze többé ennél a szervernél")                                                     \
+    TEXT(Continue, "Folytatás")                                                                                          \
+    TEXT(Cancel, "Mégse")                                                                                                \
+    TEXT(CertificateTitle, "A szerver tanúsítványa")                                                                     \
+    TEXT(CertificateIntro, "A(z) %1 szerver tanúsítványa nem igazolható.")                                               \
+    TEXT(CertificateChanged,                                                                                             \
          "Figyelem: a tanúsítvány megváltozott, amióta megbízhatónak jelölte! Csak akkor bízzon meg benne, ha " \
-         "tudja, miért változott.")                                                                             \
-    TEXT(CertificateSubject, "Tulajdonos: %1")                                                                 \
-    TEXT(CertificateIssuer, "Kiállító: %1")                                                                    \
-    TEXT(CertificateValidity, "Érvényes: %1 – %2")                                                             \
-    TEXT(CertificateFingerprint, "SHA-256 ujjlenyomat: %1")                                                    \
-    TEXT(CertificateProblems, "Problémák:")                                                                    \
+         "tudja, miért változott.")                                                                                      \
+    TEXT(CertificateSubject, "Tulajdonos: %1")                                                                           \
+    TEXT(CertificateIssuer, "Kiállító: %1")                                                                              \
+    TEXT(CertificateValidity, "Érvényes: %1 – %2")                                                                       \
+    TEXT(CertificateFingerprint, "SHA-256 ujjlenyomat: %1")                                                              \
+    TEXT(CertificateProblems, "Problémák:")                                                                              \
     TEXT(Trust, "Megbízom benne")
 
 enum class PromptText {

@@ -39,7 +39,4 @@ QByteArrayList LineBuffer::Lines() const
 
 void LineBuffer::SaveToFile(const QString &path) const { LineFile::SaveText(path, text_); }
 
-void LineBuffer::SaveToFilePrivately(const QString &path) const
-{
-    LineFile::SaveTextPrivately(path, text_);
-}
+void LineBuffer::SaveToFilePrivately(const QString &path) const { LineFile::SaveTextPrivately(path, text_); }

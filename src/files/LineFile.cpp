@@ -1,8 +1,8 @@
 #include "files/LineFile.h"
 
+#include "files/ReadOnlyFile.h"
 #include "platform/ErrorTexts.h"
 #include "platform/Errors.h"
-#include "files/ReadOnlyFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,10 +18,7 @@
 namespace LineFile {
 
 namespace {
-QString FullPath(const QString &path)
-{
-    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
-}
+QString FullPath(const QString &path) { return QDir::cleanPath(QDir::current().absoluteFilePath(path)); }
 
 int WriteAll(int fd, const QByteArray &content)
 {
@@ -43,8 +40,7 @@ int WriteAll(int fd, const QByteArray &content)
 // left behind.
 int WriteNewFile(const QByteArray &nativePath, const QByteArray &content, mode_t mode)
 {
-    const int fd =
-        ::open(nativePath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    const int fd = ::open(nativePath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0)
         return errno;
     int error = WriteAll(fd, content);
@@ -84,8 +80,8 @@ void SaveText(const QString &path, const QByteArray &content)
     QByteArray temporaryPath;
     int error = EEXIST;
     for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
-        temporaryPath = directory + "/.pembrook-"
-                        + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+        temporaryPath =
+            directory + "/.pembrook-" + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
         error = WriteNewFile(temporaryPath, content, 0666);
     }
     if (error != 0)
@@ -112,8 +108,8 @@ void SaveTextPrivately(const QString &path, const QByteArray &content)
     // Our own earlier file (or link) goes; in a sticky directory somebody
     // else's stays (as does a directory), and the exclusive create below
     // then fails.
-    if (::unlink(nativePath.constData()) != 0 && errno != ENOENT && errno != EPERM
-        && errno != EACCES && errno != EISDIR)
+    if (::unlink(nativePath.constData()) != 0 && errno != ENOENT && errno != EPERM && errno != EACCES
+        && errno != EISDIR)
         throw CannotCreateError(fullPath, errno);
     if (const int error = WriteNewFile(nativePath, content, 0600)) {
         if (error == EEXIST)

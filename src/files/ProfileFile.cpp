@@ -1,10 +1,10 @@
 #include "files/ProfileFile.h"
 
+#include "files/ReadOnlyFile.h"
+#include "files/RegularFile.h"
 #include "platform/AnsiText.h"
 #include "platform/ErrorTexts.h"
 #include "platform/Errors.h"
-#include "files/ReadOnlyFile.h"
-#include "files/RegularFile.h"
 #include "platform/SameName.h"
 
 #include <QFileInfo>
@@ -27,11 +27,11 @@ constexpr char kLineEnd[] = "\r\n";
 enum class LineKind { Other, Section, Entry };
 
 struct Line {
-    qsizetype begin = 0;       // first byte of the line
+    qsizetype begin = 0;  // first byte of the line
     qsizetype contentEnd = 0;  // behind the text, before CR LF or LF
-    qsizetype end = 0;         // behind the line break, if any
+    qsizetype end = 0;  // behind the line break, if any
     LineKind kind = LineKind::Other;
-    QByteArray name;   // section name or key, without surrounding blanks
+    QByteArray name;  // section name or key, without surrounding blanks
     QByteArray value;  // an entry's value, without surrounding blanks
 };
 
@@ -84,8 +84,8 @@ bool StoredNameIs(const QByteArray &stored, const QString &wanted)
 
 // Where a key is, or where it would go.
 struct Place {
-    const Line *entry = nullptr;         // the key's line, the first one found
-    const Line *sectionTail = nullptr;   // last header or entry of the section
+    const Line *entry = nullptr;  // the key's line, the first one found
+    const Line *sectionTail = nullptr;  // last header or entry of the section
 };
 
 Place Find(const std::vector<Line> &lines, const QString &section, const QString &key)
@@ -114,8 +114,7 @@ Place Find(const std::vector<Line> &lines, const QString &section, const QString
 // Values in matching quotes lose them, as profile readers have always done.
 QByteArray Unquoted(const QByteArray &value)
 {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'')
-        && value.back() == value.front())
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         return value.sliced(1, value.size() - 2);
     return value;
 }
@@ -158,8 +157,7 @@ bool EndsWithBlankLine(const QByteArray &bytes)
     return bytes.endsWith("\n\r\n") || bytes.endsWith("\n\n") || bytes == kLineEnd;
 }
 
-QByteArray WithEntry(QByteArray bytes, const QString &section, const QString &key,
-                     const QString &value)
+QByteArray WithEntry(QByteArray bytes, const QString &section, const QString &key, const QString &value)
 {
     const std::vector<Line> lines = SplitLines(bytes);
     const Place place = Find(lines, section, key);
@@ -204,8 +202,7 @@ std::optional<QString> ProfileFile::ReadValue(const QString &section, const QStr
     return ValueIn(ReadLines(path_), section, key);
 }
 
-QString ProfileFile::ReadString(const QString &section, const QString &key,
-                                const QString &defaultValue) const
+QString ProfileFile::ReadString(const QString &section, const QString &key, const QString &defaultValue) const
 {
     return ReadValue(section, key).value_or(CutToMaxLength(defaultValue));
 }

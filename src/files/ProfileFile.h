@@ -23,8 +23,7 @@ public:
     // `defaultValue` when the file, the section or the key is missing. A key
     // present with an empty value gives the empty text. At most 2047
     // characters come back.
-    QString ReadString(const QString &section, const QString &key,
-                       const QString &defaultValue) const;
+    QString ReadString(const QString &section, const QString &key, const QString &defaultValue) const;
 
     // As ReadString, but tells a missing key (nothing) from an empty value.
     std::optional<QString> ReadValue(const QString &section, const QString &key) const;

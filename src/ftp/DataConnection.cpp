@@ -1,16 +1,15 @@
 #include "ftp/DataConnection.h"
 
+#include "ftp/SystemSocket.h"
 #include "platform/ErrorTexts.h"
 #include "platform/Errors.h"
 #include "platform/StopRequest.h"
-#include "ftp/SystemSocket.h"
 
 #include <QAbstractSocket>
 #include <QDeadlineTimer>
 #include <QHostAddress>
 
 #include <algorithm>
-#include <utility>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -21,6 +20,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 

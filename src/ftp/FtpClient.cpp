@@ -1,15 +1,15 @@
 #include "ftp/FtpClient.h"
 
 #include "ftp/DataConnection.h"
-#include "platform/ErrorTexts.h"
-#include "platform/Errors.h"
 #include "ftp/FtpDataPort.h"
 #include "ftp/FtpReply.h"
 #include "ftp/FtpTls.h"
 #include "ftp/ListingLines.h"
 #include "ftp/SocketWaits.h"
-#include "platform/StopRequest.h"
 #include "ftp/TcpConnect.h"
+#include "platform/ErrorTexts.h"
+#include "platform/Errors.h"
+#include "platform/StopRequest.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

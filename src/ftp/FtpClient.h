@@ -16,8 +16,8 @@
 #include "ftp/FtpTransferMode.h"
 #include "ftp/ServerCertificate.h"
 
-#include "platform/Errors.h"
 #include "ftp/FtpReply.h"
+#include "platform/Errors.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -69,7 +69,7 @@ public:
     // decides where it goes.
     struct Notice {
         enum class Kind {
-            SwitchedToPassive,      // detail: the server's refusal ("500 …"), or empty when it did not connect back
+            SwitchedToPassive,  // detail: the server's refusal ("500 …"), or empty when it did not connect back
             PassiveAddressIgnored,  // detail: the address the server named in its reply to PASV
         };
         Kind kind;
@@ -81,9 +81,9 @@ public:
     // may grow: a server that sends without end must not fill the memory.
     struct Limits {
         std::chrono::milliseconds connect{30000};
-        std::chrono::milliseconds reply{60000};           // for the whole reply
+        std::chrono::milliseconds reply{60000};  // for the whole reply
         std::chrono::milliseconds dataConnection{30000};  // a data connection being opened, either way
-        std::chrono::milliseconds dataSilence{60000};     // data that stops arriving
+        std::chrono::milliseconds dataSilence{60000};  // data that stops arriving
         // In the automatic mode, how long active mode may wait for the server
         // to connect back before the transfer is tried in passive mode.
         std::chrono::milliseconds activeConnectBack{10000};
@@ -108,19 +108,19 @@ public:
     // goes to `serverText`, which stays empty for a plain close.
     bool EndedByServer(QString &serverText);
 
-    void Connect();                // connect and log in (USER, PASS, TYPE I, SYST)
-    QByteArrayList List();         // LIST, as lines
-    QByteArrayList NameList();     // NLST, as lines
+    void Connect();  // connect and log in (USER, PASS, TYPE I, SYST)
+    QByteArrayList List();  // LIST, as lines
+    QByteArrayList NameList();  // NLST, as lines
     void ChangeDirectory(const QByteArray &path);  // CWD
-    void ChangeToParent();                         // CDUP
+    void ChangeToParent();  // CDUP
     void Delete(const QByteArray &name);
     void Rename(const QByteArray &from, const QByteArray &to);  // ERenameSourceError at RNFR
     void Put(const QString &localPath, const QByteArray &remoteName);  // STOR
-    void Quit();                   // QUIT when connected, no reply awaited, then close
+    void Quit();  // QUIT when connected, no reply awaited, then close
     // The replies of the last listing or store, from the one to its command
     // to its end, in order.
     const QList<FtpReply> &TransferReplies() const;
-    void Disconnect();             // close without a command
+    void Disconnect();  // close without a command
 
     // May be called from any thread while another works with the client:
     // the call under way there, and every one after it, fails with EStopped

@@ -25,10 +25,7 @@ bool EndsReply(const QByteArray &line, int code)
     return CodeOf(line) == code && (line.size() == CodeLength || line.at(CodeLength) == ' ');
 }
 
-bool OpensLongReply(const QByteArray &line)
-{
-    return line.size() > CodeLength && line.at(CodeLength) == '-';
-}
+bool OpensLongReply(const QByteArray &line) { return line.size() > CodeLength && line.at(CodeLength) == '-'; }
 
 bool CarriesCode(const QByteArray &line, int code)
 {

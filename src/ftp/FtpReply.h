@@ -45,7 +45,7 @@ private:
     static void CheckLength(qsizetype length);
 
     QByteArray buffer_;
-    qsizetype start_ = 0;      // where the unread bytes of buffer_ begin
-    FtpReply partial_;         // the lines so far of a reply of many lines
+    qsizetype start_ = 0;  // where the unread bytes of buffer_ begin
+    FtpReply partial_;  // the lines so far of a reply of many lines
     qsizetype partialSize_ = 0;  // their bytes, line ends included
 };

@@ -80,12 +80,11 @@ void StartHandshake(QSslSocket &socket, const QString &peerName, const QSslConfi
     socket.startClientEncryption();
 }
 
-void FinishHandshake(QSslSocket &socket, std::chrono::milliseconds wait, const QString &what,
-                     const StopRequest *stop)
+void FinishHandshake(QSslSocket &socket, std::chrono::milliseconds wait, const QString &what, const StopRequest *stop)
 {
-    if (socket.isEncrypted()
-        || SocketWaits::Sliced(QDeadlineTimer(wait), stop, &socket,
-                               [&](int milliseconds) { return socket.waitForEncrypted(milliseconds); }))
+    if (socket.isEncrypted() || SocketWaits::Sliced(QDeadlineTimer(wait), stop, &socket, [&](int milliseconds) {
+            return socket.waitForEncrypted(milliseconds);
+        }))
         return;
     if (socket.property(DeclinedProperty).toBool())
         throw EConnectionDeclined(ErrorTexts::CertificateNotAccepted());

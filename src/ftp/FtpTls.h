@@ -37,7 +37,6 @@ void StartHandshake(QSslSocket &socket, const QString &peerName, const QSslConfi
 // EConnectionDeclined when the decision turned the certificate down, else
 // ENetworkError when it fails, EStopped on a stop; `what` names the
 // connection.
-void FinishHandshake(QSslSocket &socket, std::chrono::milliseconds wait, const QString &what,
-                     const StopRequest *stop);
+void FinishHandshake(QSslSocket &socket, std::chrono::milliseconds wait, const QString &what, const StopRequest *stop);
 
 }  // namespace FtpTls

@@ -14,6 +14,6 @@ struct ServerCertificate {
     QString issuer;
     QDateTime validFrom;
     QDateTime validUntil;
-    QString sha256;        // 64 lowercase hex digits
+    QString sha256;  // 64 lowercase hex digits
     QStringList problems;  // why verification failed, one sentence each
 };

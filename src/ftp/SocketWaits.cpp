@@ -37,8 +37,8 @@ bool Sliced(const QDeadlineTimer &deadline, const StopRequest *stop, const QAbst
     for (;;) {
         stop->Check();
         const int remaining = Remaining(deadline);
-        const int slice = remaining < 0 ? StopRequest::SliceMilliseconds
-                                        : std::min(remaining, StopRequest::SliceMilliseconds);
+        const int slice =
+            remaining < 0 ? StopRequest::SliceMilliseconds : std::min(remaining, StopRequest::SliceMilliseconds);
         if (wait(slice))
             return true;
         stop->Check();
@@ -62,7 +62,7 @@ void ThrowLost(const QAbstractSocket &socket, const QString &what)
 RateWatch::RateWatch(const RateFloor &floor, QString what)
     : floor_(floor), what_(std::move(what)),
       windowEnd_(floor.bytes > 0 && floor.window.count() > 0 ? QDeadlineTimer(floor.window)
-                                                              : QDeadlineTimer(QDeadlineTimer::Forever))
+                                                             : QDeadlineTimer(QDeadlineTimer::Forever))
 {
 }
 
@@ -76,8 +76,8 @@ void RateWatch::Check()
     windowEnd_.setRemainingTime(floor_.window);
 }
 
-void WriteAll(QAbstractSocket &socket, const QByteArray &bytes, std::chrono::milliseconds silence,
-              const QString &what, const StopRequest *stop, RateWatch *rate)
+void WriteAll(QAbstractSocket &socket, const QByteArray &bytes, std::chrono::milliseconds silence, const QString &what,
+              const StopRequest *stop, RateWatch *rate)
 {
     if (socket.write(bytes) != bytes.size())
         ThrowLost(socket, what);

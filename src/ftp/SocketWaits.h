@@ -63,7 +63,7 @@ private:
 
 // Writes all of `bytes`; fails when the peer takes nothing for `silence`,
 // or too little for `rate` (which may span several calls) when one is given.
-void WriteAll(QAbstractSocket &socket, const QByteArray &bytes, std::chrono::milliseconds silence,
-              const QString &what, const StopRequest *stop, RateWatch *rate = nullptr);
+void WriteAll(QAbstractSocket &socket, const QByteArray &bytes, std::chrono::milliseconds silence, const QString &what,
+              const StopRequest *stop, RateWatch *rate = nullptr);
 
 }  // namespace SocketWaits

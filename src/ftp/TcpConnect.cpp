@@ -1,10 +1,10 @@
 #include "ftp/TcpConnect.h"
 
+#include "ftp/SocketWaits.h"
+#include "ftp/SystemSocket.h"
 #include "platform/ErrorTexts.h"
 #include "platform/Errors.h"
-#include "ftp/SocketWaits.h"
 #include "platform/StopRequest.h"
-#include "ftp/SystemSocket.h"
 
 #include <QAbstractSocket>
 #include <QDeadlineTimer>

@@ -22,12 +22,12 @@ QHostInfo Resolve(const QString &host, std::chrono::milliseconds wait, const Sto
 struct Outcome {
     bool connected = false;
     bool timedOut = false;  // not connected within the time given
-    QString reason;         // why it failed otherwise, as the system says it
+    QString reason;  // why it failed otherwise, as the system says it
 };
 
 // Connects `socket` (unconnected) to `address` and `port`, within `wait`.
 // Throws EStopped on a stop.
-Outcome Connect(QAbstractSocket &socket, const QHostAddress &address, quint16 port,
-                std::chrono::milliseconds wait, const StopRequest *stop);
+Outcome Connect(QAbstractSocket &socket, const QHostAddress &address, quint16 port, std::chrono::milliseconds wait,
+                const StopRequest *stop);
 
 }  // namespace TcpConnect

@@ -19,7 +19,8 @@ WorkerThread::WorkerThread() : inside_(new QObject)
 WorkerThread::~WorkerThread()
 {
     // Queued behind every piece given, so that all of them run first.
-    QMetaObject::invokeMethod(inside_, [this] { thread_.quit(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        inside_, [this] { thread_.quit(); }, Qt::QueuedConnection);
     thread_.wait();
     delete inside_;
 }

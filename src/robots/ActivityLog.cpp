@@ -14,8 +14,7 @@ QString LogTimestamp()
 {
     using namespace MyFunctions;
     QString stamp = QString::number(CurrentYear());
-    for (const QString &part :
-         {CurrentMonth(), CurrentDay(), CurrentHour(), CurrentMinute(), CurrentSecond()}) {
+    for (const QString &part : {CurrentMonth(), CurrentDay(), CurrentHour(), CurrentMinute(), CurrentSecond()}) {
         stamp += QLatin1Char('-');
         stamp += part;
     }
@@ -32,7 +31,8 @@ public:
             const QMutexLocker lock(&mutex_);
             lines_.append(line);
         }
-        QMetaObject::invokeMethod(this, [this] { ShowNewLines(); }, Qt::AutoConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { ShowNewLines(); }, Qt::AutoConnection);
     }
 
     QStringList Lines() const

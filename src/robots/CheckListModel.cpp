@@ -116,21 +116,21 @@ QByteArrayList CheckListModel::CheckedNames() const
     return names;
 }
 
-int CheckListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : Count();
-}
+int CheckListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : Count(); }
 
 QVariant CheckListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= Count())
         return {};
     switch (role) {
-    case Qt::DisplayRole: return Text(index.row());
-    case Qt::CheckStateRole: return Checked(index.row()) ? Qt::Checked : Qt::Unchecked;
+    case Qt::DisplayRole:
+        return Text(index.row());
+    case Qt::CheckStateRole:
+        return Checked(index.row()) ? Qt::Checked : Qt::Unchecked;
     case Qt::ToolTipRole:
         return Folder(index.row()) && !CanOpen(index.row()) ? QVariant(cannotOpenTip_) : QVariant();
-    default: return {};
+    default:
+        return {};
     }
 }
 

@@ -25,9 +25,9 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     int Count() const { return static_cast<int>(items_.size()); }
-    void Append(const QList<CheckListEntry> &entries);     // unticked, after the last row
-    void ReplaceAll(const QList<CheckListEntry> &entries); // every row replaced, unticked
-    void ReplaceAll(const QByteArrayList &names);          // the same, none a folder
+    void Append(const QList<CheckListEntry> &entries);  // unticked, after the last row
+    void ReplaceAll(const QList<CheckListEntry> &entries);  // every row replaced, unticked
+    void ReplaceAll(const QByteArrayList &names);  // the same, none a folder
     void Clear();
     // The first row from the top whose name equals `name`, ASCII letter case
     // ignored; -1 when there is none.

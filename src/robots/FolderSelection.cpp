@@ -46,8 +46,10 @@ void FolderSelection::Show(const QByteArray &path, CheckListModel &checkList)
 
 QList<CheckListEntry> FolderSelection::Disallowed(const CheckListModel &checkList) const
 {
-    const auto rowsOf = [&](const QByteArray &path, const std::vector<CheckListModel::Row> &kept)
-        -> const std::vector<CheckListModel::Row> & { return path == shown_ ? checkList.Rows() : kept; };
+    const auto rowsOf = [&](const QByteArray &path,
+                            const std::vector<CheckListModel::Row> &kept) -> const std::vector<CheckListModel::Row> & {
+        return path == shown_ ? checkList.Rows() : kept;
+    };
     qsizetype ticked = 0;
     for (const auto &[path, kept] : folders_)
         for (const CheckListModel::Row &row : rowsOf(path, kept))

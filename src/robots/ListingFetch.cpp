@@ -123,8 +123,8 @@ QList<ListingEntry> ListInto(FtpClient &client, ActivityLog &log, ListingMode mo
 }
 }  // namespace
 
-ServerDirectory FetchListing(FtpClient &client, ActivityLog &log, ListingMode mode,
-                             CheckListModel &checkList, SiteFolder &site)
+ServerDirectory FetchListing(FtpClient &client, ActivityLog &log, ListingMode mode, CheckListModel &checkList,
+                             SiteFolder &site)
 {
     const TransferNoticeLog notices(client, log);
     ConnectWhenNeeded(client, log, LogSlot::ConnectFTP, site);

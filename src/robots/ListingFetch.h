@@ -24,8 +24,8 @@ inline constexpr qsizetype LongestName = 4096;
 bool IsOffered(const QByteArray &name);
 
 // Throws on failure; the check list is then unchanged.
-ServerDirectory FetchListing(FtpClient &client, ActivityLog &log, ListingMode mode,
-                             CheckListModel &checkList, SiteFolder &site);
+ServerDirectory FetchListing(FtpClient &client, ActivityLog &log, ListingMode mode, CheckListModel &checkList,
+                             SiteFolder &site);
 
 // A folder below the site folder (`path`, e.g. "images/private") listed into
 // the check list the way the site folder is; a robots.txt there is an entry

@@ -43,8 +43,7 @@ bool EqualsIgnoringCase(QByteArrayView text, QByteArrayView upperCaseWord)
 
 bool StartsWithIgnoringCase(QByteArrayView text, QByteArrayView upperCaseWord)
 {
-    return text.size() >= upperCaseWord.size()
-        && EqualsIgnoringCase(text.first(upperCaseWord.size()), upperCaseWord);
+    return text.size() >= upperCaseWord.size() && EqualsIgnoringCase(text.first(upperCaseWord.size()), upperCaseWord);
 }
 
 bool IsNumber(QByteArrayView text, qsizetype minDigits, qsizetype maxDigits)
@@ -86,10 +85,7 @@ std::optional<Column> NextColumn(QByteArrayView line, qsizetype &position)
     return column;
 }
 
-QByteArrayView Text(QByteArrayView line, Column column)
-{
-    return line.sliced(column.begin, column.end - column.begin);
-}
+QByteArrayView Text(QByteArrayView line, Column column) { return line.sliced(column.begin, column.end - column.begin); }
 
 // The rest of the line after the one blank that separates it from `column`.
 QByteArrayView RestAfterSeparator(QByteArrayView line, Column column)
@@ -128,10 +124,7 @@ bool IsEnglishMonth(QByteArrayView text)
 }
 
 // A server set to another locale may write its own month names ("Mär", "okt.").
-bool CouldBeMonth(QByteArrayView text)
-{
-    return !text.isEmpty() && text.size() <= 12 && !IsDigit(text.front());
-}
+bool CouldBeMonth(QByteArrayView text) { return !text.isEmpty() && text.size() <= 12 && !IsDigit(text.front()); }
 
 // "9:07", "09:07" or "09:07:33".
 bool IsClockTime(QByteArrayView text)
@@ -140,11 +133,9 @@ bool IsClockTime(QByteArrayView text)
     if (colon < 1 || colon > 2 || !IsSmallNumberIn(text.first(colon), 0, 23))
         return false;
     const QByteArrayView rest = text.sliced(colon + 1);
-    const auto isSixtieth = [](QByteArrayView part) {
-        return part.size() == 2 && IsSmallNumberIn(part, 0, 59);
-    };
+    const auto isSixtieth = [](QByteArrayView part) { return part.size() == 2 && IsSmallNumberIn(part, 0, 59); };
     return isSixtieth(rest)
-        || (rest.size() == 5 && rest[2] == ':' && isSixtieth(rest.first(2)) && isSixtieth(rest.sliced(3)));
+           || (rest.size() == 5 && rest[2] == ':' && isSixtieth(rest.first(2)) && isSixtieth(rest.sliced(3)));
 }
 
 bool IsTimeOrYear(QByteArrayView text) { return IsClockTime(text) || IsNumber(text, 4, 4); }
@@ -153,7 +144,7 @@ bool IsTimeOrYear(QByteArrayView text) { return IsClockTime(text) || IsNumber(te
 bool IsIsoDate(QByteArrayView text)
 {
     return text.size() == 10 && text[4] == '-' && text[7] == '-' && IsNumber(text.first(4), 4, 4)
-        && IsSmallNumberIn(text.sliced(5, 2), 1, 12) && IsSmallNumberIn(text.sliced(8, 2), 1, 31);
+           && IsSmallNumberIn(text.sliced(5, 2), 1, 12) && IsSmallNumberIn(text.sliced(8, 2), 1, 31);
 }
 
 // The date is the surest landmark of a Unix line, whatever columns stand
@@ -188,8 +179,7 @@ std::optional<qsizetype> UnixNameStart(QByteArrayView line, Column &permissions)
         // The permissions column stands before the size.
         if (index < 3)
             continue;
-        if (IsClockTime(Text(line, recent[3])) && IsIsoDate(Text(line, recent[2]))
-            && IsUnixSize(Text(line, recent[1])))
+        if (IsClockTime(Text(line, recent[3])) && IsIsoDate(Text(line, recent[2])) && IsUnixSize(Text(line, recent[1])))
             return recent[3].end + 1;
         if (index < 4)
             continue;
@@ -218,8 +208,12 @@ std::optional<ListingEntry> ParseUnixLine(QByteArrayView line)
 
     EntryKind kind = EntryKind::File;  // also devices, pipes and sockets
     switch (Upper(line[permissions.begin])) {
-    case 'D': kind = EntryKind::Directory; break;
-    case 'L': kind = EntryKind::SymbolicLink; break;
+    case 'D':
+        kind = EntryKind::Directory;
+        break;
+    case 'L':
+        kind = EntryKind::SymbolicLink;
+        break;
     }
     QByteArrayView name = line.sliced(*nameStart);
     if (kind == EntryKind::SymbolicLink) {
@@ -241,16 +235,14 @@ bool IsDosDate(QByteArrayView text)
     if (text.size() != 8 && text.size() != 10)
         return false;
     const char separator = text[2];
-    return (separator == '-' || separator == '/') && text[5] == separator
-        && IsNumber(text.first(2), 2, 2) && IsNumber(text.sliced(3, 2), 2, 2)
-        && IsNumber(text.sliced(6), 2, 4);
+    return (separator == '-' || separator == '/') && text[5] == separator && IsNumber(text.first(2), 2, 2)
+           && IsNumber(text.sliced(3, 2), 2, 2) && IsNumber(text.sliced(6), 2, 4);
 }
 
 // "09:07AM", "09:07PM" (IIS) or "21:07".
 bool IsDosTime(QByteArrayView text)
 {
-    if (text.size() > 2 && (EqualsIgnoringCase(text.last(2), "AM")
-                            || EqualsIgnoringCase(text.last(2), "PM")))
+    if (text.size() > 2 && (EqualsIgnoringCase(text.last(2), "AM") || EqualsIgnoringCase(text.last(2), "PM")))
         text.chop(2);
     return IsClockTime(text);
 }

@@ -1,9 +1,9 @@
 #include "robots/Publisher.h"
 
-#include "platform/Errors.h"
-#include "ftp/FtpClient.h"
 #include "files/LineBuffer.h"
 #include "files/LineFile.h"
+#include "ftp/FtpClient.h"
+#include "platform/Errors.h"
 #include "robots/ActivityLog.h"
 #include "robots/CheckListModel.h"
 #include "robots/RandomNumbers.h"

@@ -17,11 +17,11 @@ class LineBuffer;
 class RandomNumbers;
 
 struct PublishOptions {
-    QString userAgent;             // empty means every agent
-    QString userName;              // part of the local file names
-    bool keepDatedFile = true;     // a copy of robots.txt under a dated name
+    QString userAgent;  // empty means every agent
+    QString userName;  // part of the local file names
+    bool keepDatedFile = true;  // a copy of robots.txt under a dated name
     bool upload = false;
-    bool overwriteExisting = true; // delete the old robots.txt, else move it aside
+    bool overwriteExisting = true;  // delete the old robots.txt, else move it aside
     bool saveLog = false;
 };
 
@@ -29,7 +29,7 @@ struct PublishOptions {
 // the temporary one), the saved log, and the backup of the old robots.txt.
 struct PublishedNames {
     QString robotsTxtPath;
-    QString logPath;        // empty when the log was not saved
+    QString logPath;  // empty when the log was not saved
     QByteArray backupName;  // empty when no old robots.txt was moved aside
 };
 
@@ -39,5 +39,5 @@ struct PublishedNames {
 // `disallowed`: the entries that robots.txt disallows, in order, each named
 // by its path from the site folder.
 PublishedNames PublishRobotsTxt(FtpClient &client, ActivityLog &log, const QList<CheckListEntry> &disallowed,
-                      const PublishOptions &options, ServerDirectory &server,
-                      LineBuffer &robotstxt, RandomNumbers &random, SiteFolder &site);
+                                const PublishOptions &options, ServerDirectory &server, LineBuffer &robotstxt,
+                                RandomNumbers &random, SiteFolder &site);

@@ -10,7 +10,6 @@ int RandomNumbers::Below(int bound)
         return draw % bound;
     }
     if (!engine_)
-        Seed(static_cast<unsigned>(
-            std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+        Seed(static_cast<unsigned>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
     return std::uniform_int_distribution<int>(0, bound - 1)(*engine_);
 }

@@ -11,8 +11,16 @@ namespace {
 bool IsLineBreak(QChar c)
 {
     switch (c.unicode()) {
-    case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x85: case 0x2028: case 0x2029: return true;
-    default: return false;
+    case 0x0A:
+    case 0x0B:
+    case 0x0C:
+    case 0x0D:
+    case 0x85:
+    case 0x2028:
+    case 0x2029:
+        return true;
+    default:
+        return false;
     }
 }
 }  // namespace
@@ -72,7 +80,7 @@ qsizetype Utf8SequenceLength(QByteArrayView bytes, qsizetype i)
 bool IsUnicodeLineBreak(QByteArrayView sequence)
 {
     return sequence == QByteArrayView("\xC2\x85") || sequence == QByteArrayView("\xE2\x80\xA8")
-        || sequence == QByteArrayView("\xE2\x80\xA9");
+           || sequence == QByteArrayView("\xE2\x80\xA9");
 }
 
 // Calls `take(bytes, encoded)` for each run of the path, in order: bytes that

@@ -7,7 +7,4 @@
 // (letter case ignored, as servers on case-blind file systems treat it).
 inline const QByteArray RobotsTxtName = QByteArrayLiteral("robots.txt");
 
-inline bool IsRobotsTxtName(const QByteArray &name)
-{
-    return SameName(name, RobotsTxtName);
-}
+inline bool IsRobotsTxtName(const QByteArray &name) { return SameName(name, RobotsTxtName); }

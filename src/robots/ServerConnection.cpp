@@ -1,7 +1,7 @@
 #include "robots/ServerConnection.h"
 
-#include "platform/Errors.h"
 #include "ftp/FtpClient.h"
+#include "platform/Errors.h"
 #include "robots/ActivityLog.h"
 
 namespace {

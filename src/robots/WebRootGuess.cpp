@@ -9,7 +9,8 @@
 namespace {
 bool IsOneOf(const QByteArray &name, std::initializer_list<const char *> names)
 {
-    return std::any_of(names.begin(), names.end(), [&](const char *known) { return SameName(name, QByteArray(known)); });
+    return std::any_of(names.begin(), names.end(),
+                       [&](const char *known) { return SameName(name, QByteArray(known)); });
 }
 }  // namespace
 

@@ -36,8 +36,8 @@ QByteArray Encode(const QByteArray &text)
         for (qsizetype i = 0; i < taken; ++i)
             bytes[i] = static_cast<unsigned char>(text[start + i]);
         const unsigned value = (bytes[0] << 16) | (bytes[1] << 8) | bytes[2];
-        char group[4] = {kAlphabet[(value >> 18) & 63], kAlphabet[(value >> 12) & 63],
-                         kAlphabet[(value >> 6) & 63], kAlphabet[value & 63]};
+        char group[4] = {kAlphabet[(value >> 18) & 63], kAlphabet[(value >> 12) & 63], kAlphabet[(value >> 6) & 63],
+                         kAlphabet[value & 63]};
         for (qsizetype filled = 3 - taken; filled > 0; --filled)
             group[4 - filled] = kFill;
         result.append(group, 4);
@@ -75,8 +75,7 @@ QByteArray Decode(const QByteArray &text)
         }
         // Places left empty by the end of the input stand for 0 and are no fill.
         value <<= 6 * (4 - places);
-        const char bytes[3] = {char((value >> 16) & 0xFF), char((value >> 8) & 0xFF),
-                               char(value & 0xFF)};
+        const char bytes[3] = {char((value >> 16) & 0xFF), char((value >> 8) & 0xFF), char(value & 0xFF)};
         result.append(bytes, 3);
         if (fills <= result.size())
             result.chop(fills);

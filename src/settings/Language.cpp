@@ -28,14 +28,10 @@ QList<LanguageFileName> FindLanguageFiles(const std::function<void()> &afterEach
 
 bool IsLanguageName(const QString &name)
 {
-    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-           && !name.contains(QLatin1String(".."));
+    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1String(".."));
 }
 
-QString LanguageFilePath(const QString &name)
-{
-    return QStringLiteral("Language/") + name + QStringLiteral(".ini");
-}
+QString LanguageFilePath(const QString &name) { return QStringLiteral("Language/") + name + QStringLiteral(".ini"); }
 
 QStringList ReadLanguageFile(const QString &name, const QList<ProfileFile::Request> &requests)
 {

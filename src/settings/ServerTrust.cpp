@@ -21,8 +21,7 @@ bool IsFingerprint(const QString &text)
 
 }  // namespace
 
-CertificateStanding StandingOf(const ProfileFile &settings, const QString &host, qint32 port,
-                               const QString &sha256)
+CertificateStanding StandingOf(const ProfileFile &settings, const QString &host, qint32 port, const QString &sha256)
 {
     const QString trusted = settings.ReadString(kCertificatesSection, ServerKey(host, port), {}).trimmed().toLower();
     // A value that is no fingerprint trusts nothing.

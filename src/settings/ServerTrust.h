@@ -13,8 +13,7 @@ enum class CertificateStanding {
     Changed,  // another certificate was trusted for this server
 };
 
-CertificateStanding StandingOf(const ProfileFile &settings, const QString &host, qint32 port,
-                               const QString &sha256);
+CertificateStanding StandingOf(const ProfileFile &settings, const QString &host, qint32 port, const QString &sha256);
 void TrustCertificate(ProfileFile &settings, const QString &host, qint32 port, const QString &sha256);
 
 bool UnencryptedAllowed(const ProfileFile &settings, const QString &host, qint32 port);

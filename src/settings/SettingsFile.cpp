@@ -18,11 +18,11 @@ const QString kTransferModeKey = QStringLiteral("TransferMode");
 
 // The words of the file, in the order of the enumeration.
 const std::array<QString, 3> kTransferModeWords = {QStringLiteral("Automatic"), QStringLiteral("Active"),
-                                                    QStringLiteral("Passive")};
+                                                   QStringLiteral("Passive")};
 
 const QString kEncryptionKey = QStringLiteral("Encryption");
 const std::array<QString, 3> kEncryptionWords = {QStringLiteral("IfAvailable"), QStringLiteral("Required"),
-                                                  QStringLiteral("None")};
+                                                 QStringLiteral("None")};
 
 // The enumerator whose word `settings` holds under `key`, in any letter case;
 // the first when there is none.

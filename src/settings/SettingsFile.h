@@ -4,9 +4,9 @@
 // password), the latter stored Base64-encoded, the FTP transfer mode and
 // encryption.
 
+#include "files/ProfileFile.h"
 #include "ftp/FtpEncryption.h"
 #include "ftp/FtpTransferMode.h"
-#include "files/ProfileFile.h"
 
 // The path of settings.ini: the current directory at the time of the call.
 QString SettingsFilePath();

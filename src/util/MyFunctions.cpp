@@ -27,8 +27,7 @@ QString ReplaceAll(const QString &source, const QString &pattern, const QString 
     QString result;
     result.reserve(source.size());
     qsizetype from = 0;
-    for (qsizetype at; (at = source.indexOf(pattern, from, Qt::CaseSensitive)) >= 0;
-         from = at + pattern.size()) {
+    for (qsizetype at; (at = source.indexOf(pattern, from, Qt::CaseSensitive)) >= 0; from = at + pattern.size()) {
         result += QStringView(source).mid(from, at - from);
         result += replacement;
     }

@@ -28,4 +28,3 @@ void SetClock(Clock clock);  // an empty function restores the real clock
 QDateTime Now();
 
 }  // namespace MyFunctions
-

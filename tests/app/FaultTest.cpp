@@ -40,8 +40,8 @@ constexpr qint64 kClickBoundMs = 2000;
 
 const QByteArray kListing = "-rw-r--r--   1 web      web           120 Mar 05 09:07 index.html\r\n";
 
-const QList<LogSlot> kListingLog{LogSlot::ConnectFTP, LogSlot::ConnectionNotEncrypted, LogSlot::QueryList, LogSlot::BuildList,
-                                 LogSlot::ListFilesAndDirs};
+const QList<LogSlot> kListingLog{LogSlot::ConnectFTP, LogSlot::ConnectionNotEncrypted, LogSlot::QueryList,
+                                 LogSlot::BuildList, LogSlot::ListFilesAndDirs};
 
 QList<Step> LoginSteps() { return Login(kUser, kPassword); }
 
@@ -111,19 +111,28 @@ QList<Fault> ListingFaults()
     return {
         {"dropped before the greeting", {OnConnect().CloseControl()}, closed, connecting},
         {"dropped after USER", {OnConnect().Reply("220 Ready"), On("USER web").CloseControl()}, closed, connecting},
-        {"dropped in the middle of LIST", LoginSteps() + QList{port, Step(listingStarts).CloseControl()}, closed, listing},
+        {"dropped in the middle of LIST", LoginSteps() + QList{port, Step(listingStarts).CloseControl()}, closed,
+         listing},
         {"silent instead of the greeting", {OnConnect().Pause(kSilence)}, silent, connecting},
         {"silent after USER", {OnConnect().Reply("220 Ready"), On("USER web").Pause(kSilence)}, silent, connecting},
         {"silent in the middle of LIST", LoginSteps() + QList{port, Step(listingStarts).Pause(kSilence)},
          "The server sent no data for 300 milliseconds.", listing},
-        {"reply without a code", {OnConnect().Raw("Welcome to the server\r\n")},
-         "The server sent a line that is not an FTP reply: \"Welcome to the server\"", connecting},
-        {"code of two digits", {OnConnect().Raw("22 Ready\r\n")},
-         "The server sent a line that is not an FTP reply: \"22 Ready\"", connecting},
-        {"reply of many lines without end", {OnConnect().Raw(EndlessReply(2 * 1024 * 1024))},
-         "The server sent a reply longer than 1048576 bytes.", connecting},
-        {"reply trickling without end", {TricklingReply(OnConnect(), "220-still greeting")},
-         "The server is too slow: its reply did not come whole within 300 milliseconds.", connecting},
+        {"reply without a code",
+         {OnConnect().Raw("Welcome to the server\r\n")},
+         "The server sent a line that is not an FTP reply: \"Welcome to the server\"",
+         connecting},
+        {"code of two digits",
+         {OnConnect().Raw("22 Ready\r\n")},
+         "The server sent a line that is not an FTP reply: \"22 Ready\"",
+         connecting},
+        {"reply of many lines without end",
+         {OnConnect().Raw(EndlessReply(2 * 1024 * 1024))},
+         "The server sent a reply longer than 1048576 bytes.",
+         connecting},
+        {"reply trickling without end",
+         {TricklingReply(OnConnect(), "220-still greeting")},
+         "The server is too slow: its reply did not come whole within 300 milliseconds.",
+         connecting},
         {"LIST trickling", LoginSteps() + QList{port, TricklingData(On("LIST").Reply("150 Here"), kListing.left(20))},
          "The server is too slow: less than 1024 bytes went over the data connection in 500 milliseconds.", listing,
          rateFloor},
@@ -131,19 +140,28 @@ QList<Fault> ListingFaults()
          LoginSteps() + QList{port, On("LIST").Reply("150 Here comes the listing\n226 Transfer complete")},
          "The server ended the transfer before the data connection was made: 226 Transfer complete.", listing,
          TestLimits(kShortWait), true},
-        {"reply line of 16385 characters", {OnConnect().Reply("220 " + QByteArray(16381, 'x'))},
-         "The server sent a reply line longer than 16384 characters.", connecting},
+        {"reply line of 16385 characters",
+         {OnConnect().Reply("220 " + QByteArray(16381, 'x'))},
+         "The server sent a reply line longer than 16384 characters.",
+         connecting},
         {"listing beyond the limit", LoginSteps() + QList{port, ListCommand(QByteArray(2 * 1024 * 1024, 'x'))},
          "The server sent more than 1048576 bytes of data.", listing, smallListings},
-        {"421 as the greeting", {OnConnect().Reply("421 Too many users").CloseControl()}, "Too many users.", connecting},
-        {"421 to USER", {OnConnect().Reply("220 Ready"), On("USER web").Reply("421 Not now").CloseControl()},
-         "Not now.", connecting},
+        {"421 as the greeting",
+         {OnConnect().Reply("421 Too many users").CloseControl()},
+         "Too many users.",
+         connecting},
+        {"421 to USER",
+         {OnConnect().Reply("220 Ready"), On("USER web").Reply("421 Not now").CloseControl()},
+         "Not now.",
+         connecting},
         {"421 to PASS",
          {OnConnect().Reply("220 Ready"), On("USER web").Reply("331 Password"),
           On("PASS pw").Reply("421 Not now").CloseControl()},
-         "Not now.", connecting},
+         "Not now.",
+         connecting},
         {"421 to PORT", LoginSteps() + QList{OnDataPort().Reply("421 Not now").CloseControl()}, "Not now.", listing},
-        {"421 to LIST", LoginSteps() + QList{port, On("LIST").Reply("421 Not now").CloseControl()}, "Not now.", listing},
+        {"421 to LIST", LoginSteps() + QList{port, On("LIST").Reply("421 Not now").CloseControl()}, "Not now.",
+         listing},
     };
 }
 
@@ -156,11 +174,16 @@ QList<Fault> UploadFaults()
     const Step port = OnDataPort().Reply("200 PORT ok");
     const Step storeStarts = On("STOR robots.txt").Reply("150 Send it");
     return {
-        {"dropped in the middle of STOR", {port, Step(storeStarts).ReceiveData().CloseControl()},
-         "The server closed the connection.", publishing},
-        {"silent in the middle of STOR", {port, Step(storeStarts).ReceiveData().Pause(kSilence)},
-         "The server did not reply within 300 milliseconds.", publishing},
-        {"silent instead of opening the data connection", {port, Step(storeStarts).Pause(kSilence)},
+        {"dropped in the middle of STOR",
+         {port, Step(storeStarts).ReceiveData().CloseControl()},
+         "The server closed the connection.",
+         publishing},
+        {"silent in the middle of STOR",
+         {port, Step(storeStarts).ReceiveData().Pause(kSilence)},
+         "The server did not reply within 300 milliseconds.",
+         publishing},
+        {"silent instead of opening the data connection",
+         {port, Step(storeStarts).Pause(kSilence)},
          "The server did not open the data connection within 300 milliseconds\nActive mode failed; the Passive or "
          "Automatic transfer mode may work.",
          publishing},
@@ -169,7 +192,8 @@ QList<Fault> UploadFaults()
         // writes nothing to a closed connection.
         {"closing reply of STOR trickling",
          {port, TricklingReply(Step(storeStarts).ReceiveData(), "226-still storing", 4).Pause(kSilence)},
-         "The server is too slow: its reply did not come whole within 300 milliseconds.", publishing},
+         "The server is too slow: its reply did not come whole within 300 milliseconds.",
+         publishing},
     };
 }
 
@@ -211,10 +235,7 @@ class FaultTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void listingFaults_data()
-    {
-        AddFaultRows(ListingFaults());
-    }
+    void listingFaults_data() { AddFaultRows(ListingFaults()); }
     void listingFaults()
     {
         QFETCH(int, fault);
@@ -245,10 +266,7 @@ private slots:
         QCOMPARE(w.LogMessages().mid(f.logged.size()), Logged(kListingLog).mid(f.staysConnected ? 2 : 0));
     }
 
-    void uploadFaults_data()
-    {
-        AddFaultRows(UploadFaults());
-    }
+    void uploadFaults_data() { AddFaultRows(UploadFaults()); }
     void uploadFaults()
     {
         QFETCH(int, fault);
@@ -286,7 +304,8 @@ private slots:
         WindowFixture::Click(w->selectionNextButton());
         QCOMPARE(w.errors().size(), 1);
         QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
-        QCOMPARE(w.LogMessages().at(kListingLog.size() + f.logged.size()), Logged({LogSlot::ReconnectFTP}).constFirst());
+        QCOMPARE(w.LogMessages().at(kListingLog.size() + f.logged.size()),
+                 Logged({LogSlot::ReconnectFTP}).constFirst());
         QVERIFY(!server.Uploads().isEmpty());
         QCOMPARE(server.Uploads().constLast(), robotsTxt);
         QCOMPARE(ReadFileBytes(saved.constFirst()), robotsTxt);
@@ -317,8 +336,9 @@ private slots:
         QFETCH(QByteArray, detailedExtra);
         QFETCH(QStringList, extraLog);
         const Step port = OnDataPort().Reply("200 PORT ok");
-        ScriptedFtpServer server(LoginSteps() + QList{port, ListCommand(kListing + detailedExtra), port,
-                                                      On("NLST").Reply("150 Names").SendData(nameOnly).Reply("226 Done")});
+        ScriptedFtpServer server(LoginSteps()
+                                 + QList{port, ListCommand(kListing + detailedExtra), port,
+                                         On("NLST").Reply("150 Names").SendData(nameOnly).Reply("226 Done")});
         WindowFixture w;
         StartSession(w, server);
         const qint64 peakBefore = PeakMegabytes();
@@ -348,14 +368,15 @@ private slots:
         listing.reserve(size + 100);
         int entries = 0;
         while (listing.size() < size)
-            listing += "-rw-r--r--   1 web      web          1234 Mar 05 09:07 page-"
-                       + QByteArray::number(++entries) + ".html\r\n";
+            listing += "-rw-r--r--   1 web      web          1234 Mar 05 09:07 page-" + QByteArray::number(++entries)
+                       + ".html\r\n";
         ScriptedFtpServer server(LoginSteps() + QList{OnDataPort().Reply("200 PORT ok"), ListCommand(listing)});
         listing.clear();
         listing.squeeze();
         WindowFixture w;
         StartSession(w, server);
-        WindowFixture::Click(w->listingModeRadio(ListingMode::OnlyFiles));  // files only: every parsed entry goes into the list
+        WindowFixture::Click(
+            w->listingModeRadio(ListingMode::OnlyFiles));  // files only: every parsed entry goes into the list
         const qint64 peakBefore = PeakMegabytes();
 
         QVERIFY(w.ListAndWaitForPage4());

@@ -1,7 +1,7 @@
 // Language files and the Language menu, through the real window.
 
-#include "app/LanguageTable.h"
 #include "settings/Language.h"
+#include "app/LanguageTable.h"
 #include "support/TestRegistry.h"
 #include "support/WindowFixture.h"
 
@@ -110,10 +110,15 @@ private slots:
     void namesOfLanguageFiles()
     {
         const QList<std::pair<QString, QByteArray>> files = {
-            {"German.INI", ""}, {".hidden.ini", "[GlobalStrings]\nNext=.hidden\n"}, {"notes.txt", ""},
-            {"x.ini", "[GlobalStrings]\nNext=x\n"}, {"x.ini.ini", "[GlobalStrings]\nNext=x.ini\n"},
-            {"my.initial.ini", "[GlobalStrings]\nNext=my.initial\n"}, {"mytial.ini", "[GlobalStrings]\nNext=mytial\n"},
-            {"A&B.ini", "[GlobalStrings]\nNext=A&&B\n"}, {"AB.ini", "[GlobalStrings]\nNext=AB\n"},
+            {"German.INI", ""},
+            {".hidden.ini", "[GlobalStrings]\nNext=.hidden\n"},
+            {"notes.txt", ""},
+            {"x.ini", "[GlobalStrings]\nNext=x\n"},
+            {"x.ini.ini", "[GlobalStrings]\nNext=x.ini\n"},
+            {"my.initial.ini", "[GlobalStrings]\nNext=my.initial\n"},
+            {"mytial.ini", "[GlobalStrings]\nNext=mytial\n"},
+            {"A&B.ini", "[GlobalStrings]\nNext=A&&B\n"},
+            {"AB.ini", "[GlobalStrings]\nNext=AB\n"},
         };
         WindowFixture w([&](const WorkingDirectory &dir) {
             WithLanguageFiles(files, "[Settings]\r\nLanguage=x\r\n")(dir);
@@ -183,31 +188,31 @@ private slots:
             Choose(f, QStringLiteral("English"));
             QCOMPARE(f.connectionNextButton()->text(), QStringLiteral("Next >>"));
             QCOMPARE(f.selectionBackButton()->text(), QStringLiteral("<< Back"));
-            QCOMPARE(f.named<QLabel>("Label10")->text(), QStringLiteral("(if empty: User-agent: *)"));  // the user agent hint
+            QCOMPARE(f.named<QLabel>("Label10")->text(),
+                     QStringLiteral("(if empty: User-agent: *)"));  // the user agent hint
             QCOMPARE(f.fileMenu()->title(), QStringLiteral("File"));
             QCOMPARE(f.exitAction()->text(), QStringLiteral("Exit"));
             QCOMPARE(f.window().windowTitle(), QStringLiteral("Pembrook"));
             f.activityLog().AddLogEntry(LogSlot::QueryList);
             QCOMPARE(f.activityLog().Lines(), (QStringList{"2024-03-05-14-07-03 - Lista lekérése...",
-                                                 "2024-03-05-14-07-03 - Fetching the list..."}));
+                                                           "2024-03-05-14-07-03 - Fetching the list..."}));
             QCOMPARE(CheckedCaptions(f), QStringList{"English"});
             QCOMPARE(StoredLanguageLine(w), QByteArray("Language=English"));
             QCOMPARE(w.errors(), QStringList());
             QCOMPARE(w.TextsThatDoNotFit().join(QStringLiteral("; ")), QString());
         }
         // The next start is in English.
-        WindowFixture again(WithLanguageFiles({{"English.ini", english}},
-                                              "[Settings]\r\nLanguage=English\r\n"));
+        WindowFixture again(WithLanguageFiles({{"English.ini", english}}, "[Settings]\r\nLanguage=English\r\n"));
         QCOMPARE(again->named<QLabel>("Label7")->text(), QStringLiteral("Fetching the list..."));  // page 3
         QCOMPARE(CheckedCaptions(again.form()), QStringList{"English"});
     }
 
     void missingKeysTakeTheBuiltInTextsNotThePreviousOnes()
     {
-        WindowFixture w(WithLanguageFiles(
-            {{"Full.ini", "[GlobalStrings]\nNext=Go\nBack=Return\n[Step4]\nCheckAll=All\n"},
-             {"Partial.ini", "[GlobalStrings]\nNext=Onward\n[LogStrings]\nQueryList=\n"
-                             "[Step2]\nUserAgentBoxComment=\n"}}));
+        WindowFixture w(
+            WithLanguageFiles({{"Full.ini", "[GlobalStrings]\nNext=Go\nBack=Return\n[Step4]\nCheckAll=All\n"},
+                               {"Partial.ini", "[GlobalStrings]\nNext=Onward\n[LogStrings]\nQueryList=\n"
+                                               "[Step2]\nUserAgentBoxComment=\n"}}));
         MainWindowProbe &f = w.form();
         Choose(f, QStringLiteral("Full"));
         QCOMPARE(f.optionsBackButton()->text(), QStringLiteral("Return"));
@@ -221,16 +226,15 @@ private slots:
         f.activityLog().AddLogEntry(LogSlot::QueryList);
         QVERIFY(f.activityLog().Lines().constLast().endsWith(QStringLiteral(" - ")));
         // Choosing the language in use reads its file again.
-        WriteFileBytes(w.dir().FilePath(QStringLiteral("Language/Partial.ini")),
-                       "[GlobalStrings]\nNext=Edited\n");
+        WriteFileBytes(w.dir().FilePath(QStringLiteral("Language/Partial.ini")), "[GlobalStrings]\nNext=Edited\n");
         Choose(f, QStringLiteral("Partial"));
         QCOMPARE(f.selectionNextButton()->text(), QStringLiteral("Edited"));
     }
 
     void storedLanguageWithoutAFile()
     {
-        WindowFixture w(WithLanguageFiles({{"English.ini", "[GlobalStrings]\nNext=Next\n"}},
-                                          "[Settings]\r\nLanguage=Klingon\r\n"));
+        WindowFixture w(
+            WithLanguageFiles({{"English.ini", "[GlobalStrings]\nNext=Next\n"}}, "[Settings]\r\nLanguage=Klingon\r\n"));
         QCOMPARE(w->connectionNextButton()->text(), QStringLiteral("Tovább >>"));
         QCOMPARE(CheckedCaptions(w.form()), QStringList());
         QCOMPARE(StoredLanguageLine(w), QByteArray("Language=Klingon"));
@@ -239,8 +243,10 @@ private slots:
     void windows1250AndUtf8FilesBothReadRight_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("Windows-1250") << QByteArray("[GlobalStrings]\r\nNext=Tov\xE1""bb \xF5\xFB >>\r\n");
-        QTest::newRow("UTF-8") << QByteArray("[GlobalStrings]\nNext=Tov\xC3\xA1""bb \xC5\x91\xC5\xB1 >>\n");
+        QTest::newRow("Windows-1250") << QByteArray("[GlobalStrings]\r\nNext=Tov\xE1"
+                                                    "bb \xF5\xFB >>\r\n");
+        QTest::newRow("UTF-8") << QByteArray("[GlobalStrings]\nNext=Tov\xC3\xA1"
+                                             "bb \xC5\x91\xC5\xB1 >>\n");
     }
     void windows1250AndUtf8FilesBothReadRight()
     {
@@ -255,8 +261,7 @@ private slots:
         WindowFixture w([](const WorkingDirectory &dir) {
             QDir(dir.Path()).mkpath(QStringLiteral("settings.ini"));
             QDir(dir.Path()).mkpath(QStringLiteral("Language"));
-            WriteFileBytes(dir.FilePath(QStringLiteral("Language/English.ini")),
-                           "[GlobalStrings]\nNext=Next\n");
+            WriteFileBytes(dir.FilePath(QStringLiteral("Language/English.ini")), "[GlobalStrings]\nNext=Next\n");
         });
         MainWindowProbe &f = w.form();
         const QString error =

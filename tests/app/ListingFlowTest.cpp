@@ -8,6 +8,7 @@
 #include "support/TestRegistry.h"
 #include "support/WindowFixture.h"
 
+#include "app/widgets/KeyHookLineEdit.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -16,7 +17,6 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
-#include "app/widgets/KeyHookLineEdit.h"
 
 using namespace FtpScript;
 
@@ -35,10 +35,7 @@ void MakeSite(const QString &root, const QList<QByteArray> &files, const QList<Q
         QDir(root).mkdir(QString::fromUtf8(dir));
 }
 
-void ChooseMode(MainWindowProbe &form, int mode)
-{
-    WindowFixture::Click(form.listingModeRadio(ListingMode(mode)));
-}
+void ChooseMode(MainWindowProbe &form, int mode) { WindowFixture::Click(form.listingModeRadio(ListingMode(mode))); }
 }  // namespace
 
 class ListingFlowTest : public QObject {
@@ -80,7 +77,7 @@ private slots:
         QCOMPARE(f.checkList().FindCaseInsensitive("robots.txt"), -1);
         QCOMPARE(f.checkList().CheckedNames(), QByteArrayList());
         QCOMPARE(w.LogMessages(), (QStringList{"FTP Kapcsolódás...", PlainFtpMessage, "Lista lekérése...",
-                                              "Lista összeállítása...", "Fájlok és könyvtárak listázása..."}));
+                                               "Lista összeállítása...", "Fájlok és könyvtárak listázása..."}));
         // Names are shown decoded.
         if (mode != 2) {
             const int row = static_cast<int>(CheckListNames(f.checkList()).indexOf("caf\xC3\xA9.html"));
@@ -110,8 +107,8 @@ private slots:
         QVERIFY(w.ListAndWaitForPage4());
         QCOMPARE(CheckListNames(f.checkList()), QByteArrayList{"d"});
         QVERIFY(!f.serverDirectory().RobotsTxtListed());
-        QCOMPARE(w.LogMessages().mid(5), (QStringList{"Lista lekérése...", "Lista összeállítása...",
-                                                     "Fájlok és könyvtárak listázása..."}));
+        QCOMPARE(w.LogMessages().mid(5),
+                 (QStringList{"Lista lekérése...", "Lista összeállítása...", "Fájlok és könyvtárak listázása..."}));
     }
 
     void otherConnectionDataOnPage1EndTheOpenConnection()
@@ -146,17 +143,18 @@ private slots:
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QByteArray>("nameOnly");
-        QTest::addColumn<QByteArrayList>("rows");     // "d|name" for a folder
+        QTest::addColumn<QByteArrayList>("rows");  // "d|name" for a folder
         QTest::addColumn<QByteArray>("robotsTxtName");
         const QByteArray nameOnly = ".\r\n..\r\nzeta\r\n\r\n   \r\n\t\r\n/\r\nROBOTS.txt\r\nrobots.txt\r\n"
                                     ".htaccess\r\n.well-known\n\rcss\n\ralpha\n\rghost\r\n";
         QTest::newRow("files and directories")
-            << 0 << nameOnly << QByteArrayList{"zeta", "robots.txt", ".htaccess", "d|.well-known", "d|css", "alpha", "ghost"}
+            << 0 << nameOnly
+            << QByteArrayList{"zeta", "robots.txt", ".htaccess", "d|.well-known", "d|css", "alpha", "ghost"}
             << QByteArray("ROBOTS.txt");
         QTest::newRow("files only") << 1 << QByteArray() << QByteArrayList{"zeta", ".htaccess", "alpha"}
                                     << QByteArray("ROBOTS.txt");
-        QTest::newRow("directories only") << 2 << QByteArray() << QByteArrayList{"d|.well-known", "d|css"}
-                                          << QByteArray("ROBOTS.txt");
+        QTest::newRow("directories only")
+            << 2 << QByteArray() << QByteArrayList{"d|.well-known", "d|css"} << QByteArray("ROBOTS.txt");
     }
     void checkListOffersOnlyEntries()
     {
@@ -164,17 +162,19 @@ private slots:
         QFETCH(QByteArray, nameOnly);
         QFETCH(QByteArrayList, rows);
         QFETCH(QByteArray, robotsTxtName);
-        QList<Step> script = Login("u", "p") + QList<Step>{
-            OnDataPort().Reply("200 PORT ok"),
-            On("LIST").Reply("150 Here").SendData(
-                "drwxr-xr-x 3 u g 4096 Mar 05 09:07 .\r\n"
-                "drwxr-xr-x 9 u g 4096 Mar 05 09:07 ..\r\n"
-                "-rw-r--r-- 1 u g 5 Mar 05 09:07 zeta\r\n"
-                "-rw-r--r-- 1 u g 5 Mar 05 09:07 ROBOTS.txt\r\n"
-                "-rw-r--r-- 1 u g 5 Mar 05 09:07 .htaccess\r\n"
-                "drwxr-xr-x 2 u g 4096 Mar 05 09:07 .well-known\r\n"
-                "drwxr-xr-x 2 u g 4096 Mar 05 09:07 css\r\n"
-                "-rw-r--r-- 1 u g 5 Mar 05 09:07 alpha\r\n").Reply("226 Done")};
+        QList<Step> script = Login("u", "p")
+                             + QList<Step>{OnDataPort().Reply("200 PORT ok"),
+                                           On("LIST")
+                                               .Reply("150 Here")
+                                               .SendData("drwxr-xr-x 3 u g 4096 Mar 05 09:07 .\r\n"
+                                                         "drwxr-xr-x 9 u g 4096 Mar 05 09:07 ..\r\n"
+                                                         "-rw-r--r-- 1 u g 5 Mar 05 09:07 zeta\r\n"
+                                                         "-rw-r--r-- 1 u g 5 Mar 05 09:07 ROBOTS.txt\r\n"
+                                                         "-rw-r--r-- 1 u g 5 Mar 05 09:07 .htaccess\r\n"
+                                                         "drwxr-xr-x 2 u g 4096 Mar 05 09:07 .well-known\r\n"
+                                                         "drwxr-xr-x 2 u g 4096 Mar 05 09:07 css\r\n"
+                                                         "-rw-r--r-- 1 u g 5 Mar 05 09:07 alpha\r\n")
+                                               .Reply("226 Done")};
         if (mode == 0)
             script << OnDataPort().Reply("200 PORT ok")
                    << On("NLST").Reply("150 Here").SendData(nameOnly).Reply("226 Done");
@@ -202,9 +202,9 @@ private slots:
         QTest::addColumn<QByteArray>("nameListEnd");
         QTest::addColumn<QStringList>("logged");
         const QString prefix = QStringLiteral("A lista hiányos, a szerver szerint: ");
-        QTest::newRow("LIST cut at 10000") << QByteArray("226 Output truncated to 10000 matches")
-                                           << QByteArray("226 Done")
-                                           << QStringList{prefix + QStringLiteral("Output truncated to 10000 matches")};
+        QTest::newRow("LIST cut at 10000")
+            << QByteArray("226 Output truncated to 10000 matches") << QByteArray("226 Done")
+            << QStringList{prefix + QStringLiteral("Output truncated to 10000 matches")};
         QTest::newRow("NLST truncated, said in many lines")
             << QByteArray("226 Done") << QByteArray("226-Listing TRUNCATED by the server\n226 Done")
             << QStringList{prefix + QStringLiteral("Listing TRUNCATED by the server Done")};
@@ -218,11 +218,13 @@ private slots:
         QFETCH(QByteArray, listEnd);
         QFETCH(QByteArray, nameListEnd);
         QFETCH(QStringList, logged);
-        ScriptedFtpServer server(Login("u", "p") + QList<Step>{
-            OnDataPort().Reply("200 PORT ok"),
-            On("LIST").Reply("150 Here").SendData("-rw-r--r-- 1 u g 5 Mar 05 09:07 a.html\r\n").Reply(listEnd),
-            OnDataPort().Reply("200 PORT ok"),
-            On("NLST").Reply("150 Here").SendData("a.html\r\n").Reply(nameListEnd)});
+        ScriptedFtpServer server(
+            Login("u", "p")
+            + QList<Step>{
+                OnDataPort().Reply("200 PORT ok"),
+                On("LIST").Reply("150 Here").SendData("-rw-r--r-- 1 u g 5 Mar 05 09:07 a.html\r\n").Reply(listEnd),
+                OnDataPort().Reply("200 PORT ok"),
+                On("NLST").Reply("150 Here").SendData("a.html\r\n").Reply(nameListEnd)});
         WindowFixture w;
         MainWindowProbe &f = w.form();
         w.FillPage1(QStringLiteral("u"), QStringLiteral("p"), server.Host(), server.Port());
@@ -244,8 +246,7 @@ private slots:
         const QList<Step> listing = {
             OnDataPort().Reply("200 PORT ok"),
             On("LIST").Reply("150 Here").SendData("-rw-r--r-- 1 u g 5 Mar 05 09:07 a.html\r\n").Reply("226 Done"),
-            OnDataPort().Reply("200 PORT ok"),
-            On("NLST").Reply("150 Here").SendData("a.html\r\n").Reply("226 Done")};
+            OnDataPort().Reply("200 PORT ok"), On("NLST").Reply("150 Here").SendData("a.html\r\n").Reply("226 Done")};
         QList<Step> first = listing;
         first.last().Pause(milliseconds(50)).Reply("421 No activity for 300 seconds").CloseControl();
         ScriptedFtpServer server(Login("u", "p") + first + Login("u", "p") + listing);
@@ -266,10 +267,11 @@ private slots:
 
     void emptyDirectorySendsNoNameListing()
     {
-        ScriptedFtpServer server(Login("u", "p") + QList<Step>{
-            OnDataPort().Reply("200 PORT ok"),
-            On("LIST").Reply("150 Here").SendData("total 0\r\n").Reply("226 Done"),
-        });
+        ScriptedFtpServer server(Login("u", "p")
+                                 + QList<Step>{
+                                     OnDataPort().Reply("200 PORT ok"),
+                                     On("LIST").Reply("150 Here").SendData("total 0\r\n").Reply("226 Done"),
+                                 });
         WindowFixture w;
         MainWindowProbe &f = w.form();
         w.FillPage1(QStringLiteral("u"), QStringLiteral("p"), server.Host(), server.Port());
@@ -303,12 +305,16 @@ private slots:
 
     void failedNameListingLeavesListAndFlagUnchanged()
     {
-        ScriptedFtpServer server(Login("u", "p") + QList<Step>{
-            OnDataPort().Reply("200 PORT ok"),
-            On("LIST").Reply("150 Here").SendData("-rw-r--r-- 1 u g 5 Mar 05 09:07 robots.txt\r\n").Reply("226 Done"),
-            OnDataPort().Reply("200 PORT ok"),
-            On("NLST").Reply("550 No name listing here"),
-        });
+        ScriptedFtpServer server(Login("u", "p")
+                                 + QList<Step>{
+                                     OnDataPort().Reply("200 PORT ok"),
+                                     On("LIST")
+                                         .Reply("150 Here")
+                                         .SendData("-rw-r--r-- 1 u g 5 Mar 05 09:07 robots.txt\r\n")
+                                         .Reply("226 Done"),
+                                     OnDataPort().Reply("200 PORT ok"),
+                                     On("NLST").Reply("550 No name listing here"),
+                                 });
         WindowFixture w;
         MainWindowProbe &f = w.form();
         w.FillPage1(QStringLiteral("u"), QStringLiteral("p"), server.Host(), server.Port());
@@ -410,10 +416,11 @@ private slots:
 
     void closingTheWindowEndsTheConnectionWithoutQuit()
     {
-        ScriptedFtpServer server(Login("u", "p") + QList<Step>{
-            OnDataPort().Reply("200 PORT ok"),
-            On("LIST").Reply("150 Here").SendData("").Reply("226 Done"),
-        });
+        ScriptedFtpServer server(Login("u", "p")
+                                 + QList<Step>{
+                                     OnDataPort().Reply("200 PORT ok"),
+                                     On("LIST").Reply("150 Here").SendData("").Reply("226 Done"),
+                                 });
         WindowFixture w;
         MainWindowProbe &f = w.form();
         w.FillPage1(QStringLiteral("u"), QStringLiteral("p"), server.Host(), server.Port());

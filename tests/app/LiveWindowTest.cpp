@@ -306,12 +306,14 @@ private slots:
     void publishingShowsItsStepAndFinishesBeforeClosing()
     {
         const QByteArray expected = "User-agent: *\r\n";
-        ScriptedFtpServer server(Login("web", "pw") + TrickledListing(1, milliseconds(0)) + QList<Step>{
-            On("DELE robots.txt").Reply("550 No such file"),
-            OnDataPort().Reply("200 PORT ok"),
-            On("STOR robots.txt").Reply("150 Send it").Pause(milliseconds(800)).ReceiveData().Reply("226 Stored"),
-            On("QUIT"),
-        });
+        ScriptedFtpServer server(
+            Login("web", "pw") + TrickledListing(1, milliseconds(0))
+            + QList<Step>{
+                On("DELE robots.txt").Reply("550 No such file"),
+                OnDataPort().Reply("200 PORT ok"),
+                On("STOR robots.txt").Reply("150 Send it").Pause(milliseconds(800)).ReceiveData().Reply("226 Stored"),
+                On("QUIT"),
+            });
         WindowFixture w;
         MainWindowProbe &f = w.form();
         w.FillPage1(QStringLiteral("web"), QStringLiteral("pw"), server.Host(), server.Port());
@@ -325,7 +327,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return server.Commands().contains("STOR robots.txt"); }, 5000));
         QCOMPARE(w.VisiblePages(), QStringLiteral("4"));
         for (QWidget *control : std::initializer_list<QWidget *>{f.selectionNextButton(), f.selectionBackButton(),
-                                                                  f.selectAllCheckBox(), f.entryList(), f.upButton()})
+                                                                 f.selectAllCheckBox(), f.entryList(), f.upButton()})
             QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
         QVERIFY(f.named<QLabel>("Label15")->isVisible());
         QVERIFY(!f.named<QLabel>("Label13")->isVisible());

@@ -32,7 +32,6 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace FtpScript;
@@ -109,8 +108,8 @@ public:
                 break;
             case Fault::ReadOnlyDirectory:
             case Fault::ReadOnlyDirectoryWithoutSettings:
-                QFile::setPermissions(Path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
-                                                  | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+                QFile::setPermissions(Path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                                  | QFile::ReadOther | QFile::ExeOther);
                 break;
             case Fault::DiskFull:
                 FillTheDisk();
@@ -168,10 +167,14 @@ private:
 const char *FaultName(Place::Fault fault)
 {
     switch (fault) {
-    case Place::Fault::ReadOnlySettings: return "settings.ini read-only";
-    case Place::Fault::ReadOnlyDirectory: return "working directory read-only";
-    case Place::Fault::ReadOnlyDirectoryWithoutSettings: return "working directory read-only, no settings.ini";
-    case Place::Fault::DiskFull: return "disk full";
+    case Place::Fault::ReadOnlySettings:
+        return "settings.ini read-only";
+    case Place::Fault::ReadOnlyDirectory:
+        return "working directory read-only";
+    case Place::Fault::ReadOnlyDirectoryWithoutSettings:
+        return "working directory read-only, no settings.ini";
+    case Place::Fault::DiskFull:
+        return "disk full";
     }
     return "";
 }
@@ -227,7 +230,8 @@ private slots:
         const PermissionBitsApply asAnyUser;
         Place place(fault);
         WindowFixture w(place.Enter());
-        const QString error = QStringLiteral("Unable to write to %1.").arg(place.FilePath(QStringLiteral("settings.ini")));
+        const QString error =
+            QStringLiteral("Unable to write to %1.").arg(place.FilePath(QStringLiteral("settings.ini")));
 
         QCOMPARE(w.errors(), QStringList{error});
         QCOMPARE(w.VisiblePages(), QStringLiteral("1"));
@@ -267,14 +271,16 @@ private slots:
             const QMap<QString, QByteArray> written{
                 {QStringLiteral("settings.ini"),
                  "[Settings]\r\nLanguage=Magyar\r\n\r\n[FTPConnect]\r\n"
-                 "Username=b3RoZXI=\r\nHost=MTI3LjAuMC4y\r\nPort=MjEyMQ==\r\nFolder=\r\n"}};  // other, 127.0.0.2, 2121, no folder
+                 "Username=b3RoZXI=\r\nHost=MTI3LjAuMC4y\r\nPort=MjEyMQ==\r\nFolder=\r\n"}};  // other, 127.0.0.2, 2121,
+                                                                                              // no folder
             QCOMPARE(place.Files(), written);
             QCOMPARE(Inode(settings), before);
         }
         Place place(Place::Fault::ReadOnlyDirectoryWithoutSettings);
         WindowFixture w(place.Enter());
-        QCOMPARE(w.errors(),
-                 QStringList{QStringLiteral("Unable to write to %1.").arg(place.FilePath(QStringLiteral("settings.ini")))});
+        QCOMPARE(
+            w.errors(),
+            QStringList{QStringLiteral("Unable to write to %1.").arg(place.FilePath(QStringLiteral("settings.ini")))});
         QCOMPARE(place.Files(), (QMap<QString, QByteArray>{}));
     }
 
@@ -289,12 +295,16 @@ private slots:
     void robotsTxtCannotBeSaved()
     {
         QFETCH(Place::Fault, fault);
-        ScriptedFtpServer server(Login("web", "pw") + QList<Step>{
-            OnDataPort().Reply("200 PORT ok"),
-            On("LIST").Reply("150 Here").SendData("-rw-r--r-- 1 web web 5 Mar 05 09:07 index.html\r\n").Reply("226 Done"),
-            OnDataPort().Reply("200 PORT ok"),
-            On("NLST").Reply("150 Here").SendData("index.html\r\n").Reply("226 Done"),
-        });
+        ScriptedFtpServer server(Login("web", "pw")
+                                 + QList<Step>{
+                                     OnDataPort().Reply("200 PORT ok"),
+                                     On("LIST")
+                                         .Reply("150 Here")
+                                         .SendData("-rw-r--r-- 1 web web 5 Mar 05 09:07 index.html\r\n")
+                                         .Reply("226 Done"),
+                                     OnDataPort().Reply("200 PORT ok"),
+                                     On("NLST").Reply("150 Here").SendData("index.html\r\n").Reply("226 Done"),
+                                 });
         const PermissionBitsApply asAnyUser;
         Place place(fault);
         WindowFixture w(place.Enter());
@@ -355,11 +365,16 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("kind");
-        QTest::newRow("FIFO as a language file") << "Language/Pipe.ini" << "fifo";
-        QTest::newRow("link to /dev/zero as a language file") << "Language/Pipe.ini" << "zero";
-        QTest::newRow("FIFO as settings.ini") << "settings.ini" << "fifo";
-        QTest::newRow("link to /dev/zero as settings.ini") << "settings.ini" << "zero";
-        QTest::newRow("settings.ini of 2 MB") << "settings.ini" << "oversized";
+        QTest::newRow("FIFO as a language file") << "Language/Pipe.ini"
+                                                 << "fifo";
+        QTest::newRow("link to /dev/zero as a language file") << "Language/Pipe.ini"
+                                                              << "zero";
+        QTest::newRow("FIFO as settings.ini") << "settings.ini"
+                                              << "fifo";
+        QTest::newRow("link to /dev/zero as settings.ini") << "settings.ini"
+                                                           << "zero";
+        QTest::newRow("settings.ini of 2 MB") << "settings.ini"
+                                              << "oversized";
     }
     // Start-up neither blocks nor fills the memory: a special language file
     // is not listed and its language has the built-in texts; settings.ini
@@ -370,7 +385,8 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, kind);
         const bool settings = file == QLatin1String("settings.ini");
-        const QByteArray settingsBytes = "[Settings]\r\nLanguage=Pipe\r\n\r\n" + kSettings.sliced(kSettings.indexOf("[FTPConnect]"));
+        const QByteArray settingsBytes =
+            "[Settings]\r\nLanguage=Pipe\r\n\r\n" + kSettings.sliced(kSettings.indexOf("[FTPConnect]"));
         const QByteArray oversized = settingsBytes + QByteArray(2 * 1024 * 1024, ';');
         const qint64 peakBefore = PeakMegabytes();
         QElapsedTimer clock;

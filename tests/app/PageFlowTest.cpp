@@ -73,7 +73,8 @@ private slots:
         QCOMPARE(f.fetchingTimer()->interval(), 1000);
         // The design texts
         QCOMPARE(f.connectionNextButton()->text(), QStringLiteral("Tovább >>"));
-        QCOMPARE(f.named<QLabel>("Label10")->text(), QStringLiteral("(ha üres akkor User-agent: *)"));  // the user agent hint
+        QCOMPARE(f.named<QLabel>("Label10")->text(),
+                 QStringLiteral("(ha üres akkor User-agent: *)"));  // the user agent hint
         QCOMPARE(f.named<QLabel>("Label7")->text(), QStringLiteral("Lista lekérése..."));  // page 3
         QCOMPARE(f.fileMenu()->title(), QStringLiteral("Fájl"));
         QCOMPARE(f.websiteAction()->text(), QStringLiteral("Honlap"));
@@ -110,12 +111,30 @@ private slots:
         QTest::addColumn<QString>("host");
         QTest::addColumn<QString>("port");
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("all filled") << "web" << "pw" << "localhost" << "21" << true;
-        QTest::newRow("password empty") << "web" << "" << "localhost" << "21" << false;
-        QTest::newRow("user empty") << "" << "pw" << "localhost" << "21" << false;
-        QTest::newRow("host empty") << "web" << "pw" << "" << "21" << false;
-        QTest::newRow("port empty") << "web" << "pw" << "localhost" << "" << false;
-        QTest::newRow("blanks count") << " " << " " << " " << "1" << true;
+        QTest::newRow("all filled") << "web"
+                                    << "pw"
+                                    << "localhost"
+                                    << "21" << true;
+        QTest::newRow("password empty") << "web"
+                                        << ""
+                                        << "localhost"
+                                        << "21" << false;
+        QTest::newRow("user empty") << ""
+                                    << "pw"
+                                    << "localhost"
+                                    << "21" << false;
+        QTest::newRow("host empty") << "web"
+                                    << "pw"
+                                    << ""
+                                    << "21" << false;
+        QTest::newRow("port empty") << "web"
+                                    << "pw"
+                                    << "localhost"
+                                    << "" << false;
+        QTest::newRow("blanks count") << " "
+                                      << " "
+                                      << " "
+                                      << "1" << true;
     }
     void nextRuleOfPage1()
     {
@@ -211,7 +230,7 @@ private slots:
         WindowFixture::TypeInto(f.passwordEdit(), QStringLiteral("pw"));
         WindowFixture::TypeInto(f.hostEdit(), QStringLiteral("localhost"));
         WindowFixture::TypeInto(f.portEdit(), pressedIn == QLatin1String("error box") ? QStringLiteral("9999999999")
-                                                                                  : QStringLiteral("21"));
+                                                                                      : QStringLiteral("21"));
         QWidget *released = f.portEdit();  // where the release goes
         if (pressedIn == QLatin1String("error box")) {
             // The real message box, closed as a user does: Enter's press
@@ -485,11 +504,17 @@ private slots:
     {
         using namespace FtpScript;
         const Step port = OnDataPort().Reply("200 PORT ok");
-        ScriptedFtpServer server(Login("web", "pw") + QList{
-            port, On("LIST").Reply("150 Here").SendData("-rw-r--r-- 1 web web 5 Mar 05 09:07 index.html\r\n").Reply("226 Done"),
-            port, On("NLST").Reply("150 Here").SendData("index.html\r\n").Reply("226 Done"),
-            On("QUIT"),
-        });
+        ScriptedFtpServer server(Login("web", "pw")
+                                 + QList{
+                                     port,
+                                     On("LIST")
+                                         .Reply("150 Here")
+                                         .SendData("-rw-r--r-- 1 web web 5 Mar 05 09:07 index.html\r\n")
+                                         .Reply("226 Done"),
+                                     port,
+                                     On("NLST").Reply("150 Here").SendData("index.html\r\n").Reply("226 Done"),
+                                     On("QUIT"),
+                                 });
         WindowFixture w;
         MainWindowProbe &f = w.form();
         w.FillPage1(QStringLiteral("web"), QStringLiteral("pw"), server.Host(), server.Port());

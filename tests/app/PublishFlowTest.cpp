@@ -778,7 +778,8 @@ private slots:
         QCOMPARE(run.w.VisiblePages(), QStringLiteral("5"));
         QStringList reconnect{Message::Reconnect, PlainFtpMessage};
         if (!ending.isEmpty())
-            reconnect.prepend(QStringLiteral("A szerver bontotta a kapcsolatot: ") + QString::fromLatin1(ending.mid(4)));
+            reconnect.prepend(QStringLiteral("A szerver bontotta a kapcsolatot: ")
+                              + QString::fromLatin1(ending.mid(4)));
         QCOMPARE(run.w.LogMessages(),
                  (Message::Listing + reconnect + Message::UpToSave
                   + QStringList{Message::Delete, Message::NoPrevious, Message::Upload, Message::Disconnect}));

@@ -167,8 +167,8 @@ private slots:
         QTemporaryDir captureDir;
         const QString capturePath = captureDir.filePath(QStringLiteral("wire"));
         QProcess relay;
-        relay.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(PEMBROOK_TEST_SUPPORT_DIR "/relay.py"),
-                                                         QString::number(ftpd.Port()), capturePath});
+        relay.start(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral(PEMBROOK_TEST_SUPPORT_DIR "/relay.py"), QString::number(ftpd.Port()), capturePath});
         QVERIFY(relay.waitForReadyRead(10000));
         const quint16 relayPort = quint16(relay.readLine().mid(5).trimmed().toUInt());
         QVERIFY(relayPort != 0);
@@ -190,8 +190,8 @@ private slots:
         const QByteArray wire = ReadFileBytes(capturePath);
         QVERIFY2(wire.startsWith("220 ") && wire.contains("AUTH TLS"), wire.left(200).constData());
         QStringList findings = Findings({{QStringLiteral("the control connection"), wire}});
-        for (const QByteArray &clear : {QByteArray("USER "), QByteArray("PASS "), QByteArray("secret-page"),
-                                       QByteArray("Disallow")})
+        for (const QByteArray &clear :
+             {QByteArray("USER "), QByteArray("PASS "), QByteArray("secret-page"), QByteArray("Disallow")})
             if (wire.contains(clear))
                 findings << QString::fromLatin1(clear);
         QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QLatin1Char('\n'))));

@@ -42,9 +42,17 @@ private slots:
         QTest::addColumn<QString>("host");
         QTest::addColumn<QString>("port");
         QTest::addColumn<QString>("folder");
-        QTest::newRow("plain") << "web" << "ftp.example.org" << "21" << "";
-        QTest::newRow("leading zeros, a site folder") << "web" << "localhost" << "0002121" << "public_html";
-        QTest::newRow("54 characters") << QString(54, QLatin1Char('u')) << "h" << "1" << "sites/my site";
+        QTest::newRow("plain") << "web"
+                               << "ftp.example.org"
+                               << "21"
+                               << "";
+        QTest::newRow("leading zeros, a site folder") << "web"
+                                                      << "localhost"
+                                                      << "0002121"
+                                                      << "public_html";
+        QTest::newRow("54 characters") << QString(54, QLatin1Char('u')) << "h"
+                                       << "1"
+                                       << "sites/my site";
         QTest::newRow("200 characters, accents")
             << QString(196, QLatin1Char('x')) + QStringLiteral("ő ű") << QStringLiteral("szerver.hu") << "990"
             << QStringLiteral("/home/ő/www");
@@ -90,7 +98,7 @@ private slots:
         QVERIFY(settings.indexOf("Username=") < settings.indexOf("Host="));
         QVERIFY(settings.indexOf("Host=") < settings.indexOf("Port="));
         QVERIFY(settings.indexOf("Port=") < settings.indexOf("Folder="));
-        QCOMPARE(settings.count("\r\n") , settings.count('\n'));  // one line each, CR LF
+        QCOMPARE(settings.count("\r\n"), settings.count('\n'));  // one line each, CR LF
     }
 
     void presentButEmptyPortStaysEmpty()
@@ -134,11 +142,9 @@ private slots:
 
     void unwritableSettingsShowTheErrorAfterThePageChange()
     {
-        WindowFixture w([](const WorkingDirectory &dir) {
-            QDir(dir.Path()).mkdir(QStringLiteral("settings.ini"));
-        });
-        const QString error = QStringLiteral("Unable to write to %1.")
-                                  .arg(w.dir().FilePath(QStringLiteral("settings.ini")));
+        WindowFixture w([](const WorkingDirectory &dir) { QDir(dir.Path()).mkdir(QStringLiteral("settings.ini")); });
+        const QString error =
+            QStringLiteral("Unable to write to %1.").arg(w.dir().FilePath(QStringLiteral("settings.ini")));
         QCOMPARE(w.errors(), QStringList{error});  // the language, at start-up
         w.FillPage1(QStringLiteral("web"), QStringLiteral("pw"), QStringLiteral("localhost"), 21);
         QCOMPARE(w.errors(), (QStringList{error, error}));

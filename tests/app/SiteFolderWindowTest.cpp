@@ -81,13 +81,15 @@ private slots:
         QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
 
         const QString site = ftpd.RootPath() + QStringLiteral("/public_html");
-        QCOMPARE(ReadFileBytes(site + QStringLiteral("/robots.txt")), QByteArray("User-agent: *\r\nDisallow: /images/\r\n"));
+        QCOMPARE(ReadFileBytes(site + QStringLiteral("/robots.txt")),
+                 QByteArray("User-agent: *\r\nDisallow: /images/\r\n"));
         QCOMPARE(ReadFileBytes(site + QStringLiteral("/robots[00213].txt")), QByteArray("x"));
         QCOMPARE(EntriesOf(ftpd.RootPath()), (QStringList{"mail", "notes.txt", "public_html"}));
         const QStringList log = w.LogMessages();
-        QCOMPARE(log.mid(0, 4), (QStringList{LoggedText(LogSlot::ConnectFTP), LoggedText(LogSlot::ConnectionNotEncrypted),
-                                            f.activityLog().Message(LogSlot::ChangeToSiteFolder, "public_html"),
-                                            LoggedText(LogSlot::QueryList)}));
+        QCOMPARE(log.mid(0, 4),
+                 (QStringList{LoggedText(LogSlot::ConnectFTP), LoggedText(LogSlot::ConnectionNotEncrypted),
+                              f.activityLog().Message(LogSlot::ChangeToSiteFolder, "public_html"),
+                              LoggedText(LogSlot::QueryList)}));
         QVERIFY(StoredSettings(w).contains("\r\nFolder=cHVibGljX2h0bWw=\r\n"));  // public_html
     }
 

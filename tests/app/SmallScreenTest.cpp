@@ -60,7 +60,8 @@ private slots:
         const QString shortHost = QStringLiteral("Host:");
         const QByteArray language = "[GlobalStrings]\nNext=" + next.toUtf8() + "\n[Step1]\nCaption=" + heading.toUtf8()
                                     + "\nHost=" + shortHost.toUtf8() + "\n[Step2]\nUploadRobotsTxt=" + upload.toUtf8()
-                                    + "\nListSettingsGroup=" + group.toUtf8() + "\n[Menu]\nFile=" + file.toUtf8() + "\n";
+                                    + "\nListSettingsGroup=" + group.toUtf8() + "\n[Menu]\nFile=" + file.toUtf8()
+                                    + "\n";
         WindowFixture w([&](const WorkingDirectory &dir) {
             QDir(dir.Path()).mkpath(QStringLiteral("Language"));
             WriteFileBytes(dir.FilePath(QStringLiteral("Language/Long.ini")), language);
@@ -69,10 +70,14 @@ private slots:
         MainWindowProbe &f = w.form();
         const QRect available = f.window().screen()->availableGeometry();
         qInfo() << "screen" << available << "window" << f.window().frameGeometry();
-        QVERIFY2(available.contains(f.window().frameGeometry()), qPrintable(QStringLiteral("%1 x %2 at %3, %4")
-                     .arg(f.window().frameGeometry().width()).arg(f.window().frameGeometry().height())
-                     .arg(f.window().frameGeometry().x()).arg(f.window().frameGeometry().y())));
-        for (QFrame *page : {f.connectionPage(), f.optionsPage(), f.fetchingPage(), f.selectionPage(), f.resultsPage()}) {
+        QVERIFY2(available.contains(f.window().frameGeometry()),
+                 qPrintable(QStringLiteral("%1 x %2 at %3, %4")
+                                .arg(f.window().frameGeometry().width())
+                                .arg(f.window().frameGeometry().height())
+                                .arg(f.window().frameGeometry().x())
+                                .arg(f.window().frameGeometry().y())));
+        for (QFrame *page :
+             {f.connectionPage(), f.optionsPage(), f.fetchingPage(), f.selectionPage(), f.resultsPage()}) {
             page->show();
             QCOMPARE(ControlsOutside(f.window()).join(QStringLiteral(", ")), QString());
             page->hide();
@@ -86,7 +91,8 @@ private slots:
         const auto cut = [](const QString &shown, const QString &whole) {
             return shown.endsWith(QChar(0x2026)) && whole.startsWith(shown.chopped(1)) && shown.size() < whole.size();
         };
-        for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{f.connectionNextButton(), f.optionsNextButton(), f.selectionNextButton()}) {
+        for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{
+                 f.connectionNextButton(), f.optionsNextButton(), f.selectionNextButton()}) {
             QVERIFY2(cut(button->text(), next), qPrintable(button->text()));
             QCOMPARE(button->toolTip(), next);
         }

@@ -54,7 +54,8 @@ private slots:
         QCOMPARE(w->connectionMenu()->title(), QStringLiteral("Kapcsolat"));
         QStringList items;
         for (const QAction *item : w->connectionMenu()->actions()) {
-            items.append(item->isSeparator() ? QStringLiteral("-") : item->objectName() + QLatin1Char('=') + item->text());
+            items.append(item->isSeparator() ? QStringLiteral("-")
+                                             : item->objectName() + QLatin1Char('=') + item->text());
             QVERIFY(item->isCheckable() || item->isSeparator());
         }
         QCOMPARE(items, (QStringList{QStringLiteral("Automatikus1=Automatikus mód"), QStringLiteral("Aktiv1=Aktív mód"),
@@ -83,7 +84,8 @@ private slots:
         QFETCH(QString, checked);
         QFETCH(FtpTransferMode, mode);
         WindowFixture w([&](const WorkingDirectory &dir) {
-            WriteFileBytes(dir.FilePath(QStringLiteral("settings.ini")), "[FTPConnect]\r\nTransferMode=" + stored + "\r\n");
+            WriteFileBytes(dir.FilePath(QStringLiteral("settings.ini")),
+                           "[FTPConnect]\r\nTransferMode=" + stored + "\r\n");
         });
         QCOMPARE(CheckedModes(w.form()), QStringList{checked});
         QCOMPARE(w->client().TransferMode, mode);

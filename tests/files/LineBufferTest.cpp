@@ -1,5 +1,5 @@
-#include "platform/Errors.h"
 #include "files/LineBuffer.h"
+#include "platform/Errors.h"
 #include "support/Caught.h"
 #include "support/Fixtures.h"
 #include "support/TestRegistry.h"
@@ -100,8 +100,7 @@ private slots:
         std::optional<EFileError> error;
         {
             const std::optional<FileSizeLimit> limit =
-                before.endsWith(QLatin1String("size limit")) ? std::make_optional<FileSizeLimit>(1000)
-                                                             : std::nullopt;
+                before.endsWith(QLatin1String("size limit")) ? std::make_optional<FileSizeLimit>(1000) : std::nullopt;
             error = Caught<EFileError>([&] { buffer.SaveToFile(kName); });
         }
 
@@ -121,11 +120,9 @@ private slots:
         // A link's target is never written through, and nothing is left beside.
         if (before == QLatin1String("link"))
             QCOMPARE(ReadFileBytes(other), kOld);
-        const QStringList expectedFiles = before == QLatin1String("link")
-                                              ? QStringList{QStringLiteral("elsewhere.txt"), kName}
-                                              : QStringList{kName};
-        QCOMPARE(QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
-                 expectedFiles);
+        const QStringList expectedFiles =
+            before == QLatin1String("link") ? QStringList{QStringLiteral("elsewhere.txt"), kName} : QStringList{kName};
+        QCOMPARE(QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), expectedFiles);
     }
 };
 

@@ -1,5 +1,5 @@
-#include "platform/Errors.h"
 #include "files/ProfileFile.h"
+#include "platform/Errors.h"
 #include "support/Fixtures.h"
 #include "support/TestRegistry.h"
 
@@ -70,16 +70,15 @@ private slots:
         QTest::addRow("= inside the value") << QByteArray("[A]\r\nKey=a=b\r\n") << "a=b";
         QTest::addRow("LF line ends") << QByteArray("[B]\nKey=no\n[A]\nKey=value\n") << "value";
         QTest::addRow("no break at the end") << QByteArray("[A]\r\nKey=value") << "value";
-        QTest::addRow("first of repeated keys")
-            << QByteArray("[A]\r\nKey=first\r\n[A]\r\nKey=second\r\n") << "first";
+        QTest::addRow("first of repeated keys") << QByteArray("[A]\r\nKey=first\r\n[A]\r\nKey=second\r\n") << "first";
         QTest::addRow("junk and comments around")
-            << QByteArray("junk\r\n; comment\r\n[A]\r\nnot a key\r\n=lost\r\nKey=value\r\n")
-            << "value";
-        QTest::addRow("Windows-1250 bytes, CR LF")
-            << QByteArray("[Step1]\r\n[A]\r\nKey=Tov\xE1" "bb >>\r\n") << QStringLiteral("Tovább >>");
-        QTest::addRow("UTF-8 byte-order mark") << QByteArray("\xEF\xBB\xBF[A]\r\nKey=value\r\n")
-                                               << "value";
-        QTest::addRow("UTF-8") << QByteArray("[A]\r\nKey=Tov\xC3\xA1" "bb \xC5\x91\r\n")
+            << QByteArray("junk\r\n; comment\r\n[A]\r\nnot a key\r\n=lost\r\nKey=value\r\n") << "value";
+        QTest::addRow("Windows-1250 bytes, CR LF") << QByteArray("[Step1]\r\n[A]\r\nKey=Tov\xE1"
+                                                                 "bb >>\r\n")
+                                                   << QStringLiteral("Tovább >>");
+        QTest::addRow("UTF-8 byte-order mark") << QByteArray("\xEF\xBB\xBF[A]\r\nKey=value\r\n") << "value";
+        QTest::addRow("UTF-8") << QByteArray("[A]\r\nKey=Tov\xC3\xA1"
+                                             "bb \xC5\x91\r\n")
                                << QStringLiteral("Tovább ő");
     }
     void readFindsValue()
@@ -143,54 +142,70 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QByteArray>("after");
 
-        QTest::addRow("creates the file")
-            << QByteArray() << "A" << "x" << "1" << QByteArray("[A]\r\nx=1\r\n");
-        QTest::addRow("replaces a value")
-            << QByteArray("[A]\r\nx=1\r\ny=2\r\n") << "A" << "x" << "new"
-            << QByteArray("[A]\r\nx=new\r\ny=2\r\n");
+        QTest::addRow("creates the file") << QByteArray() << "A"
+                                          << "x"
+                                          << "1" << QByteArray("[A]\r\nx=1\r\n");
+        QTest::addRow("replaces a value") << QByteArray("[A]\r\nx=1\r\ny=2\r\n") << "A"
+                                          << "x"
+                                          << "new" << QByteArray("[A]\r\nx=new\r\ny=2\r\n");
         QTest::addRow("names in other letter case keep the file's spelling")
-            << QByteArray("[settings]\r\nLANGUAGE=Magyar\r\n") << "Settings" << "Language"
+            << QByteArray("[settings]\r\nLANGUAGE=Magyar\r\n") << "Settings"
+            << "Language"
             << "English" << QByteArray("[settings]\r\nLANGUAGE=English\r\n");
-        QTest::addRow("blanks of the old line go")
-            << QByteArray("[A]\r\n  x = 1 \r\n") << "A" << "x" << "2" << QByteArray("[A]\r\nx=2\r\n");
-        QTest::addRow("empty value") << QByteArray("[A]\r\nx=1\r\n") << "A" << "x" << ""
-                                     << QByteArray("[A]\r\nx=\r\n");
+        QTest::addRow("blanks of the old line go") << QByteArray("[A]\r\n  x = 1 \r\n") << "A"
+                                                   << "x"
+                                                   << "2" << QByteArray("[A]\r\nx=2\r\n");
+        QTest::addRow("empty value") << QByteArray("[A]\r\nx=1\r\n") << "A"
+                                     << "x"
+                                     << "" << QByteArray("[A]\r\nx=\r\n");
         QTest::addRow("new key after the section's last entry")
-            << QByteArray("[A]\r\nx=1\r\n\r\n; about B\r\n[B]\r\ny=2\r\n") << "A" << "z" << "3"
-            << QByteArray("[A]\r\nx=1\r\nz=3\r\n\r\n; about B\r\n[B]\r\ny=2\r\n");
-        QTest::addRow("new key in the first of repeated sections")
-            << QByteArray("[A]\r\n[B]\r\n[A]\r\n") << "A" << "x" << "1"
-            << QByteArray("[A]\r\nx=1\r\n[B]\r\n[A]\r\n");
+            << QByteArray("[A]\r\nx=1\r\n\r\n; about B\r\n[B]\r\ny=2\r\n") << "A"
+            << "z"
+            << "3" << QByteArray("[A]\r\nx=1\r\nz=3\r\n\r\n; about B\r\n[B]\r\ny=2\r\n");
+        QTest::addRow("new key in the first of repeated sections") << QByteArray("[A]\r\n[B]\r\n[A]\r\n") << "A"
+                                                                   << "x"
+                                                                   << "1" << QByteArray("[A]\r\nx=1\r\n[B]\r\n[A]\r\n");
         QTest::addRow("new section at the end, after a blank line")
-            << QByteArray("[A]\r\nx=1\r\n") << "B" << "y" << "2"
-            << QByteArray("[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
+            << QByteArray("[A]\r\nx=1\r\n") << "B"
+            << "y"
+            << "2" << QByteArray("[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
         QTest::addRow("new section after a last line without break")
-            << QByteArray("[A]\r\nx=1") << "B" << "y" << "2"
-            << QByteArray("[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
-        QTest::addRow("new key after a last line without break")
-            << QByteArray("[A]\r\nx=1") << "A" << "y" << "2" << QByteArray("[A]\r\nx=1\r\ny=2\r\n");
-        QTest::addRow("new key after a last line ended by CR alone")
-            << QByteArray("[A]\r\nx=1\r") << "A" << "y" << "2" << QByteArray("[A]\r\nx=1\r\ny=2\r\n");
+            << QByteArray("[A]\r\nx=1") << "B"
+            << "y"
+            << "2" << QByteArray("[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
+        QTest::addRow("new key after a last line without break") << QByteArray("[A]\r\nx=1") << "A"
+                                                                 << "y"
+                                                                 << "2" << QByteArray("[A]\r\nx=1\r\ny=2\r\n");
+        QTest::addRow("new key after a last line ended by CR alone") << QByteArray("[A]\r\nx=1\r") << "A"
+                                                                     << "y"
+                                                                     << "2" << QByteArray("[A]\r\nx=1\r\ny=2\r\n");
         QTest::addRow("new section after a last line ended by CR alone")
-            << QByteArray("[A]\r\nx=1\r") << "B" << "y" << "2"
-            << QByteArray("[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
-        QTest::addRow("key before any section is not the section's")
-            << QByteArray("x=1\r\n[A]\r\n") << "A" << "x" << "2"
-            << QByteArray("x=1\r\n[A]\r\nx=2\r\n");
-        QTest::addRow("junk, comments, LF and Windows-1250 bytes kept")
-            << QByteArray("; note\n[A]\njunk\nx=Tov\xE1" "bb\n\xE1rv\xED=z\n") << "A" << "y" << "1"
-            << QByteArray("; note\n[A]\njunk\nx=Tov\xE1" "bb\n\xE1rv\xED=z\ny=1\r\n");
-        QTest::addRow("byte-order mark kept")
-            << QByteArray("\xEF\xBB\xBF[A]\r\nx=1\r\n") << "A" << "x" << "2"
-            << QByteArray("\xEF\xBB\xBF[A]\r\nx=2\r\n");
-        QTest::addRow("replaced line keeps its LF")
-            << QByteArray("[A]\nx=1\ny=2\n") << "A" << "x" << "3" << QByteArray("[A]\nx=3\ny=2\n");
-        QTest::addRow("values written as UTF-8")
-            << QByteArray() << "A" << "x" << QStringLiteral("Tovább >>")
-            << QByteArray("[A]\r\nx=Tov\xC3\xA1" "bb >>\r\n");
-        QTest::addRow("a line break ends the value")
-            << QByteArray() << "A" << "x" << "one\r\n[B]\r\ny=2"
-            << QByteArray("[A]\r\nx=one\r\n");
+            << QByteArray("[A]\r\nx=1\r") << "B"
+            << "y"
+            << "2" << QByteArray("[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
+        QTest::addRow("key before any section is not the section's") << QByteArray("x=1\r\n[A]\r\n") << "A"
+                                                                     << "x"
+                                                                     << "2" << QByteArray("x=1\r\n[A]\r\nx=2\r\n");
+        QTest::addRow("junk, comments, LF and Windows-1250 bytes kept") << QByteArray("; note\n[A]\njunk\nx=Tov\xE1"
+                                                                                      "bb\n\xE1rv\xED=z\n")
+                                                                        << "A"
+                                                                        << "y"
+                                                                        << "1"
+                                                                        << QByteArray("; note\n[A]\njunk\nx=Tov\xE1"
+                                                                                      "bb\n\xE1rv\xED=z\ny=1\r\n");
+        QTest::addRow("byte-order mark kept") << QByteArray("\xEF\xBB\xBF[A]\r\nx=1\r\n") << "A"
+                                              << "x"
+                                              << "2" << QByteArray("\xEF\xBB\xBF[A]\r\nx=2\r\n");
+        QTest::addRow("replaced line keeps its LF") << QByteArray("[A]\nx=1\ny=2\n") << "A"
+                                                    << "x"
+                                                    << "3" << QByteArray("[A]\nx=3\ny=2\n");
+        QTest::addRow("values written as UTF-8") << QByteArray() << "A"
+                                                 << "x" << QStringLiteral("Tovább >>")
+                                                 << QByteArray("[A]\r\nx=Tov\xC3\xA1"
+                                                               "bb >>\r\n");
+        QTest::addRow("a line break ends the value") << QByteArray() << "A"
+                                                     << "x"
+                                                     << "one\r\n[B]\r\ny=2" << QByteArray("[A]\r\nx=one\r\n");
     }
     void writeChangesOnlyItsEntry()
     {
@@ -213,9 +228,12 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("obstacle");
-        QTest::addRow("folder is a regular file") << "blocker/settings.ini" << "blocker";
-        QTest::addRow("folder where the file should be") << "settings.ini" << "folder";
-        QTest::addRow("read-only file") << "settings.ini" << "read-only";
+        QTest::addRow("folder is a regular file") << "blocker/settings.ini"
+                                                  << "blocker";
+        QTest::addRow("folder where the file should be") << "settings.ini"
+                                                         << "folder";
+        QTest::addRow("read-only file") << "settings.ini"
+                                        << "read-only";
     }
     void writeFailureNamesThePath()
     {
@@ -229,8 +247,7 @@ private slots:
             QVERIFY(QDir(dir.Path()).mkdir(path));
         if (obstacle == "read-only") {
             WriteFileBytes(dir.FilePath(path), old);
-            QVERIFY(QFile::setPermissions(dir.FilePath(path),
-                                          QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+            QVERIFY(QFile::setPermissions(dir.FilePath(path), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         }
         ProfileFile file(path);
         QCOMPARE(WriteError(file), QStringLiteral("Unable to write to %1").arg(path));
@@ -249,8 +266,7 @@ private slots:
         QFile::setPermissions(dir.FilePath("locked"), QFile::ReadOwner | QFile::ExeOwner);
         ProfileFile file(path);
         const QString error = WriteError(file);
-        QFile::setPermissions(dir.FilePath("locked"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(dir.FilePath("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(error, QStringLiteral("Unable to write to %1").arg(path));
     }
 

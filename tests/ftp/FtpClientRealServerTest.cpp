@@ -2,8 +2,8 @@
 // leaves on the server's disk, byte for byte, with names that hold spaces
 // and letters beyond ASCII.
 
-#include "platform/Errors.h"
 #include "ftp/FtpClient.h"
+#include "platform/Errors.h"
 #include "support/Caught.h"
 #include "support/Fixtures.h"
 #include "support/FtpClientSetup.h"
@@ -66,7 +66,7 @@ void FtpClientRealServerTest::init()
     QDir root(server_->RootPath());
     for (const QString &entry : root.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
         QVERIFY(QFileInfo(root.filePath(entry)).isDir() ? QDir(root.filePath(entry)).removeRecursively()
-                                                         : root.remove(entry));
+                                                        : root.remove(entry));
     client_ = std::make_unique<FtpClient>();
     SetUpClient(*client_, *server_);
 }
@@ -144,7 +144,8 @@ void FtpClientRealServerTest::renameMovesFile_data()
 {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
-    QTest::newRow("backup name") << "robots.txt" << "robots[00042].txt";
+    QTest::newRow("backup name") << "robots.txt"
+                                 << "robots[00042].txt";
     QTest::newRow("spaces") << SpacedName << "renamed with spaces.txt";
     QTest::newRow("accents") << AccentedName << "új név.txt";
 }

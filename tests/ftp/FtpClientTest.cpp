@@ -2,8 +2,8 @@
 // commands without data, quitting and disconnecting, reading replies, and
 // what a failure leaves behind. Run against the scripted server.
 
-#include "platform/Errors.h"
 #include "ftp/FtpClient.h"
+#include "platform/Errors.h"
 #include "support/Caught.h"
 #include "support/FtpClientSetup.h"
 #include "support/ScriptedFtpServer.h"
@@ -77,29 +77,35 @@ void FtpClientTest::login_data()
 {
     QTest::addColumn<QByteArrayList>("conversation");
 
-    QTest::newRow("password asked for")
-        << QByteArrayList{"", "220 Ready", "USER anna", "331 Password required", "PASS secret", "230 Logged in",
-                          "TYPE I", "200 Type set to I", "SYST", "215 UNIX Type: L8"};
-    QTest::newRow("no password needed")
-        << QByteArrayList{"",       "220 Ready",         "USER anna", "230 Logged in without password",
-                          "TYPE I", "200 Type set to I", "SYST",      "215 UNIX Type: L8"};
-    QTest::newRow("SYST not understood")
-        << QByteArrayList{"", "220 Ready", "USER anna", "331 Password required", "PASS secret", "230 Logged in",
-                          "TYPE I", "200 Type set to I", "SYST", "500 SYST not understood"};
-    QTest::newRow("SYST answered 200")
-        << QByteArrayList{"", "220 Ready", "USER anna", "331 Password required", "PASS secret", "230 Logged in",
-                          "TYPE I", "200 Type set to I", "SYST", "200 UNIX"};
-    QTest::newRow("replies of many lines")
-        << QByteArrayList{"",
-                          "220-Welcome\n220-to the scripted server\n220 Ready",
-                          "USER anna",
-                          "331-Password required\n  for anna\n331 Go on",
-                          "PASS secret",
-                          "230-Logged in\n230 230 Still logged in",
-                          "TYPE I",
-                          "200 Type set to I",
-                          "SYST",
-                          "215-UNIX\n215 Type: L8"};
+    QTest::newRow("password asked for") << QByteArrayList{
+        "",       "220 Ready",         "USER anna", "331 Password required", "PASS secret", "230 Logged in",
+        "TYPE I", "200 Type set to I", "SYST",      "215 UNIX Type: L8"};
+    QTest::newRow("no password needed") << QByteArrayList{
+        "",       "220 Ready",         "USER anna", "230 Logged in without password",
+        "TYPE I", "200 Type set to I", "SYST",      "215 UNIX Type: L8"};
+    QTest::newRow("SYST not understood") << QByteArrayList{
+        "",       "220 Ready",         "USER anna", "331 Password required",  "PASS secret", "230 Logged in",
+        "TYPE I", "200 Type set to I", "SYST",      "500 SYST not understood"};
+    QTest::newRow("SYST answered 200") << QByteArrayList{"",
+                                                         "220 Ready",
+                                                         "USER anna",
+                                                         "331 Password required",
+                                                         "PASS secret",
+                                                         "230 Logged in",
+                                                         "TYPE I",
+                                                         "200 Type set to I",
+                                                         "SYST",
+                                                         "200 UNIX"};
+    QTest::newRow("replies of many lines") << QByteArrayList{"",
+                                                             "220-Welcome\n220-to the scripted server\n220 Ready",
+                                                             "USER anna",
+                                                             "331-Password required\n  for anna\n331 Go on",
+                                                             "PASS secret",
+                                                             "230-Logged in\n230 230 Still logged in",
+                                                             "TYPE I",
+                                                             "200 Type set to I",
+                                                             "SYST",
+                                                             "215-UNIX\n215 Type: L8"};
 }
 
 void FtpClientTest::login()
@@ -127,18 +133,22 @@ void FtpClientTest::refusedLogin_data()
                               << "Too many users, try later";
     QTest::newRow("greeting 120") << QByteArrayList{"", "120 Ready in 5 minutes"} << 120 << "Ready in 5 minutes";
     QTest::newRow("USER") << QByteArrayList{"", "220 Ready", "USER anna", "530 Not allowed"} << 530 << "Not allowed";
-    QTest::newRow("PASS") << QByteArrayList{"", "220 Ready", "USER anna", "331 Password required", "PASS secret",
-                                            "530 Login incorrect."}
-                          << 530 << "Login incorrect.";
+    QTest::newRow("PASS")
+        << QByteArrayList{"", "220 Ready", "USER anna", "331 Password required", "PASS secret", "530 Login incorrect."}
+        << 530 << "Login incorrect.";
     QTest::newRow("PASS, reply of many lines")
-        << QByteArrayList{"", "220 Ready", "USER anna", "331 Password required", "PASS secret",
+        << QByteArrayList{"",
+                          "220 Ready",
+                          "USER anna",
+                          "331 Password required",
+                          "PASS secret",
                           "530-Login incorrect.\n  Check the password\n530 Try again later"}
         << 530 << "Login incorrect.\n  Check the password\nTry again later";
-    QTest::newRow("PASS asked again") << QByteArrayList{"", "220 Ready", "USER anna", "331 Password required",
-                                                        "PASS secret", "332 Need account"}
-                                      << 332 << "Need account";
-    QTest::newRow("TYPE") << QByteArrayList{"",          "220 Ready",    "USER anna", "230 Logged in",
-                                            "TYPE I",    "504 Not implemented"}
+    QTest::newRow("PASS asked again")
+        << QByteArrayList{"", "220 Ready", "USER anna", "331 Password required", "PASS secret", "332 Need account"}
+        << 332 << "Need account";
+    QTest::newRow("TYPE") << QByteArrayList{"",       "220 Ready",          "USER anna", "230 Logged in",
+                                            "TYPE I", "504 Not implemented"}
                           << 504 << "Not implemented";
     QTest::newRow("SYST") << QByteArrayList{"",       "220 Ready",         "USER anna", "230 Logged in",
                                             "TYPE I", "200 Type set to I", "SYST",      "502 Not implemented"}
@@ -198,8 +208,8 @@ void FtpClientTest::connectFailure_data()
     QTest::newRow("port 65536") << "127.0.0.1" << 65536 << "The port number 65536 is outside the range 1 to 65535";
     QTest::newRow("negative port") << "127.0.0.1" << -21 << "The port number -21 is outside the range 1 to 65535";
     QTest::newRow("no host") << "" << 21 << "No host name is given";
-    QTest::newRow("nothing listens") << "127.0.0.1" << freePort
-                                     << QString("Cannot connect to 127.0.0.1 port %1: Connection refused").arg(freePort);
+    QTest::newRow("nothing listens")
+        << "127.0.0.1" << freePort << QString("Cannot connect to 127.0.0.1 port %1: Connection refused").arg(freePort);
 }
 
 void FtpClientTest::connectFailure()
@@ -266,15 +276,15 @@ void FtpClientTest::replyLines_data()
 
     const QByteArray longest = "220 " + Repeated('x', 16380);
     QTest::newRow("line of 16384 characters") << longest << "";
-    QTest::newRow("line of 16385 characters") << longest + 'x'
-                                              << "The server sent a reply line longer than 16384 characters";
-    QTest::newRow("inner line of 16385 characters")
-        << "220-Hello\n" + Repeated('y', 16385) + "\n220 Ready"
-        << "The server sent a reply line longer than 16384 characters";
+    QTest::newRow("line of 16385 characters")
+        << longest + 'x' << "The server sent a reply line longer than 16384 characters";
+    QTest::newRow("inner line of 16385 characters") << "220-Hello\n" + Repeated('y', 16385) + "\n220 Ready"
+                                                    << "The server sent a reply line longer than 16384 characters";
     QTest::newRow("line ended by LF alone") << QByteArray("220 Ready") << "";
-    QTest::newRow("no code") << QByteArray("Hello there") << "The server sent a line that is not an FTP reply: \"Hello there\"";
-    QTest::newRow("code followed by a letter") << QByteArray("220x Ready")
-                                               << "The server sent a line that is not an FTP reply: \"220x Ready\"";
+    QTest::newRow("no code") << QByteArray("Hello there")
+                             << "The server sent a line that is not an FTP reply: \"Hello there\"";
+    QTest::newRow("code followed by a letter")
+        << QByteArray("220x Ready") << "The server sent a line that is not an FTP reply: \"220x Ready\"";
 }
 
 void FtpClientTest::replyLines()
@@ -388,13 +398,14 @@ void FtpClientTest::idleConnectionEndedByServer()
     QString serverText = QStringLiteral("stale");
     QCOMPARE(client.EndedByServer(serverText), ended);
     QCOMPARE(client.Connected(), !ended);
-    QCOMPARE(serverText, reply.startsWith("421") ? QString::fromLatin1(reply).remove(QStringLiteral("421-"))
-                                                       .remove(QStringLiteral("421 "))
-                                                 : QString());
+    QCOMPARE(serverText, reply.startsWith("421")
+                             ? QString::fromLatin1(reply).remove(QStringLiteral("421-")).remove(QStringLiteral("421 "))
+                             : QString());
     if (!ended)
         client.Delete("robots.txt");
     QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
-    QCOMPARE(server.Commands(), LoginCommands(User, Password) + (ended ? QByteArrayList{} : QByteArrayList{"DELE robots.txt"}));
+    QCOMPARE(server.Commands(),
+             LoginCommands(User, Password) + (ended ? QByteArrayList{} : QByteArrayList{"DELE robots.txt"}));
 }
 
 // A refused RNFR (the file to rename was not taken) is told apart from a
@@ -403,7 +414,8 @@ void FtpClientTest::refusedRenameSaysWhichCommand()
 {
     ScriptedFtpServer server(Login(User, Password)
                              + QList{On("RNFR robots.txt").Reply("550 No such file"),
-                                     On("RNFR robots.txt").Reply("350 Go on"), On("RNTO old.txt").Reply("550 Not here")});
+                                     On("RNFR robots.txt").Reply("350 Go on"),
+                                     On("RNTO old.txt").Reply("550 Not here")});
     FtpClient client;
     SetUp(client, server);
     client.Connect();
@@ -431,17 +443,18 @@ void FtpClientTest::deleteAndRename_data()
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QByteArray>("newName");
     QTest::addColumn<QByteArrayList>("conversation");  // after logging in
-    QTest::addColumn<int>("code");                     // 0 when accepted
+    QTest::addColumn<int>("code");  // 0 when accepted
     QTest::addColumn<QString>("text");
 
     QTest::newRow("delete") << "delete" << QByteArray("robots.txt") << QByteArray()
                             << QByteArrayList{"DELE robots.txt", "250 Deleted"} << 0 << "";
-    QTest::newRow("delete, name with spaces")
-        << "delete" << QByteArray(" old robots.txt ") << QByteArray()
-        << QByteArrayList{"DELE  old robots.txt ", "250 Deleted"} << 0 << "";
-    QTest::newRow("delete, UTF-8 name")
-        << "delete" << QByteArray("\xc3\xa1rv\xc3\xadzt\xc5\xb1r\xc5\x91.txt") << QByteArray()
-        << QByteArrayList{"DELE \xc3\xa1rv\xc3\xadzt\xc5\xb1r\xc5\x91.txt", "250 Deleted"} << 0 << "";
+    QTest::newRow("delete, name with spaces") << "delete" << QByteArray(" old robots.txt ") << QByteArray()
+                                              << QByteArrayList{"DELE  old robots.txt ", "250 Deleted"} << 0 << "";
+    QTest::newRow("delete, UTF-8 name") << "delete" << QByteArray("\xc3\xa1rv\xc3\xadzt\xc5\xb1r\xc5\x91.txt")
+                                        << QByteArray()
+                                        << QByteArrayList{"DELE \xc3\xa1rv\xc3\xadzt\xc5\xb1r\xc5\x91.txt",
+                                                          "250 Deleted"}
+                                        << 0 << "";
     QTest::newRow("delete, Windows-1250 name")
         << "delete" << QByteArray("\xe1rv\xedzt\xfbr\xf5.txt") << QByteArray()
         << QByteArrayList{"DELE \xe1rv\xedzt\xfbr\xf5.txt", "250 Deleted"} << 0 << "";
@@ -460,8 +473,8 @@ void FtpClientTest::deleteAndRename_data()
         << QByteArrayList{"RNFR robots.txt", "550 No such file"} << 550 << "No such file";
     QTest::newRow("rename, RNTO refused")
         << "rename" << QByteArray("robots.txt") << QByteArray("robots[00042].txt")
-        << QByteArrayList{"RNFR robots.txt", "350 Ready for RNTO", "RNTO robots[00042].txt", "553 Not allowed"}
-        << 553 << "Not allowed";
+        << QByteArrayList{"RNFR robots.txt", "350 Ready for RNTO", "RNTO robots[00042].txt", "553 Not allowed"} << 553
+        << "Not allowed";
 }
 
 void FtpClientTest::deleteAndRename()
@@ -727,11 +740,13 @@ void FtpClientTest::stopFromAnotherThreadEndsTheWait_data()
     QTest::addColumn<bool>("list");
     QTest::newRow("connection not taken") << QList<Step>{} << false;
     QTest::newRow("greeting not sent") << QList<Step>{OnConnect().Pause(milliseconds(3000))} << false;
-    QTest::newRow("listing stalls")
-        << Login(User, Password) + QList{OnDataPort().Reply("200 PORT ok"),
-                                         On("LIST").Reply("150 Here").WriteData("-rw-r--r-- 1 u u 1 Jan 1 2020 a")
-                                             .Pause(milliseconds(3000))}
-        << true;
+    QTest::newRow("listing stalls") << Login(User, Password)
+                                           + QList{OnDataPort().Reply("200 PORT ok"),
+                                                   On("LIST")
+                                                       .Reply("150 Here")
+                                                       .WriteData("-rw-r--r-- 1 u u 1 Jan 1 2020 a")
+                                                       .Pause(milliseconds(3000))}
+                                    << true;
 }
 
 // The work blocks on a thread of its own; a stop requested from here ends

@@ -7,8 +7,8 @@
 // shortened (the wait for a connection back stays as shipped) so that a
 // hang shows as a failure soon.
 
-#include "platform/Errors.h"
 #include "ftp/FtpClient.h"
+#include "platform/Errors.h"
 #include "support/Caught.h"
 #include "support/Fixtures.h"
 #include "support/FtpClientSetup.h"

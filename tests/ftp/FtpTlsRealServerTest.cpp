@@ -4,8 +4,8 @@
 // sessions in every transfer mode with the bytes checked on the server's
 // disk, and what the certificate decision is told and what it decides.
 
-#include "platform/Errors.h"
 #include "ftp/FtpClient.h"
+#include "platform/Errors.h"
 #include "support/Caught.h"
 #include "support/Fixtures.h"
 #include "support/FtpClientSetup.h"

@@ -2,8 +2,8 @@
 // against scripted servers: what is sent after a refused AUTH TLS in each
 // encryption choice and each answer of the user, and a failed handshake.
 
-#include "platform/Errors.h"
 #include "ftp/FtpClient.h"
+#include "platform/Errors.h"
 #include "support/Caught.h"
 #include "support/FtpClientSetup.h"
 #include "support/ScriptedFtpServer.h"

@@ -2,9 +2,9 @@
 // (EPSV, PASV, only the control connection's address), the automatic move
 // from active to passive mode and the error texts when a mode is refused.
 
-#include "platform/Errors.h"
 #include "ftp/FtpClient.h"
 #include "ftp/FtpDataPort.h"
+#include "platform/Errors.h"
 #include "support/Caught.h"
 #include "support/Fixtures.h"
 #include "support/FtpClientSetup.h"

@@ -2,9 +2,9 @@
 // the data connection, how listing data become lines, and the failures that
 // can happen on the way. Run against the scripted server.
 
-#include "platform/Errors.h"
 #include "ftp/FtpClient.h"
 #include "ftp/FtpDataPort.h"
+#include "platform/Errors.h"
 #include "support/Caught.h"
 #include "support/Fixtures.h"
 #include "support/FtpClientSetup.h"

@@ -1,11 +1,11 @@
 // The scripted FTP server reports every way a client strays from the script,
 // so that the client tests built on it cannot pass by accident.
 
-#include "platform/Errors.h"
+#include "support/ScriptedFtpServer.h"
 #include "ftp/FtpClient.h"
+#include "platform/Errors.h"
 #include "support/Caught.h"
 #include "support/FtpClientSetup.h"
-#include "support/ScriptedFtpServer.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
@@ -45,15 +45,15 @@ void ScriptedFtpServerTest::stepNotReachedIsReported()
 
     client.Connect();
 
-    QCOMPARE(server.Problems(std::chrono::milliseconds(100)),
-             "Step 6 of 6, on \"DELE robots.txt\", did not finish");
+    QCOMPARE(server.Problems(std::chrono::milliseconds(100)), "Step 6 of 6, on \"DELE robots.txt\", did not finish");
 }
 
 void ScriptedFtpServerTest::connectionNotInScriptIsReported()
 {
     ScriptedFtpServer server(Login("anna", "secret"));
     FtpClient client;
-    SetUpClient(client, server, QStringLiteral("anna"), QStringLiteral("secret"), TestLimits(std::chrono::milliseconds(300)));
+    SetUpClient(client, server, QStringLiteral("anna"), QStringLiteral("secret"),
+                TestLimits(std::chrono::milliseconds(300)));
     client.Connect();
     client.Disconnect();
 

@@ -2,8 +2,8 @@
 // pieces of any size. The first byte of the input chooses the piece size.
 
 #include "FuzzInput.h"
-#include "platform/Errors.h"
 #include "ftp/FtpReply.h"
+#include "platform/Errors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

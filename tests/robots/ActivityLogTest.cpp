@@ -1,5 +1,5 @@
-#include "platform/Errors.h"
 #include "robots/ActivityLog.h"
+#include "platform/Errors.h"
 #include "support/Fixtures.h"
 #include "support/TestRegistry.h"
 
@@ -42,10 +42,11 @@ private slots:
     {
         ActivityLog log;
         QStringList shownWhenInserted;
-        QObject::connect(&log.Model(), &QAbstractItemModel::rowsInserted, [&](const QModelIndex &, int first, int last) {
-            for (int row = first; row <= last; ++row)
-                shownWhenInserted.append(log.Model().index(row, 0).data().toString());
-        });
+        QObject::connect(&log.Model(), &QAbstractItemModel::rowsInserted,
+                         [&](const QModelIndex &, int first, int last) {
+                             for (int row = first; row <= last; ++row)
+                                 shownWhenInserted.append(log.Model().index(row, 0).data().toString());
+                         });
         std::unique_ptr<QThread> work(QThread::create([&] {
             for (int i = 0; i < 200; ++i)
                 log.AddLogEntry(QString::number(i));
@@ -120,7 +121,8 @@ private slots:
         WriteFileBytes(dir.FilePath("log.txt"), QByteArray(1000, 'x'));  // emptied first
         log.SaveToFile(QStringLiteral("log.txt"));
         QCOMPARE(ReadFileBytes(dir.FilePath("log.txt")),
-                 QByteArray("2024-03-05-14-07-03 - FTP Kapcsol\xC3\xB3""d\xC3\xA1s...\r\n"
+                 QByteArray("2024-03-05-14-07-03 - FTP Kapcsol\xC3\xB3"
+                            "d\xC3\xA1s...\r\n"
                             "2024-03-05-14-07-03 - Napl\xC3\xB3 ment\xC3\xA9se...\r\n"));
         QCOMPARE(log.Lines().size(), 2);  // saving leaves the log as it was
     }

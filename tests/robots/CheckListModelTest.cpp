@@ -77,11 +77,11 @@ private slots:
         QTest::addColumn<QByteArray>("sought");
         QTest::addColumn<int>("row");
         QTest::newRow("exact") << QByteArrayList{"a", "robots.txt"} << QByteArray("robots.txt") << 1;
-        QTest::newRow("other case, first of two") << QByteArrayList{"ROBOTS.txt", "robots.txt"}
-                                                   << QByteArray("robots.txt") << 0;
+        QTest::newRow("other case, first of two")
+            << QByteArrayList{"ROBOTS.txt", "robots.txt"} << QByteArray("robots.txt") << 0;
         QTest::newRow("none") << QByteArrayList{"robots.txt.bak", "robots"} << QByteArray("robots.txt") << -1;
-        QTest::newRow("non-ASCII letters are not folded") << QByteArrayList{"\xC3\x89t\xC3\xA9"}
-                                                          << QByteArray("\xC3\xA9t\xC3\xA9") << -1;
+        QTest::newRow("non-ASCII letters are not folded")
+            << QByteArrayList{"\xC3\x89t\xC3\xA9"} << QByteArray("\xC3\xA9t\xC3\xA9") << -1;
         QTest::newRow("empty list") << QByteArrayList{} << QByteArray("a") << -1;
     }
     void findAndRemove()
@@ -107,7 +107,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("ASCII") << QByteArray("index.html") << QStringLiteral("index.html");
         QTest::newRow("UTF-8") << QByteArray("caf\xC3\xA9.html") << QStringLiteral("caf\u00e9.html");
-        QTest::newRow("Latin-2 bytes") << QByteArray("\xE1rv\xEDzt\xFBr\xF5") << QStringLiteral("\u00e1rv\u00edzt\u0171r\u0151");
+        QTest::newRow("Latin-2 bytes") << QByteArray("\xE1rv\xEDzt\xFBr\xF5")
+                                       << QStringLiteral("\u00e1rv\u00edzt\u0171r\u0151");
     }
     void shownText()
     {

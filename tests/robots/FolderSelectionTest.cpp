@@ -26,7 +26,8 @@ QList<Step> FolderListing(const QByteArrayList &names)
         const bool folder = name.endsWith('/');
         if (folder)
             name.chop(1);
-        detailed += (folder ? "drwxr-xr-x 2 u g 4096 Mar 05 09:07 " : "-rw-r--r-- 1 u g 5 Mar 05 09:07 ") + name + "\r\n";
+        detailed +=
+            (folder ? "drwxr-xr-x 2 u g 4096 Mar 05 09:07 " : "-rw-r--r-- 1 u g 5 Mar 05 09:07 ") + name + "\r\n";
         nameOnly += name + "\r\n";
     }
     return {OnDataPort().Reply("200 PORT ok"), On("LIST").Reply("150 Here").SendData(detailed).Reply("226 Done"),
@@ -44,14 +45,14 @@ private slots:
     // follow the order in which the folders were listed.
     void movingAroundKeepsTicksAndOrdersTheRules()
     {
-        const QList<Step> script = Login(User, Password) + QList{On("CWD public_html").Reply("250 Ok")}
-                                   + FolderListing({"images/", "index.html", "docs/"})
-                                   + QList{On("CWD images").Reply("250 Ok")} + FolderListing({"private/", "logo.png"})
-                                   + QList{On("CWD private").Reply("250 Ok")} + FolderListing({"secret one.html"})
-                                   + QList{On("CDUP").Reply("250 Ok"), On("CDUP").Reply("200 Ok"),
-                                           On("CWD docs").Reply("250 Ok")}
-                                   + FolderListing({"a b.html", "old/"})
-                                   + QList{On("CDUP").Reply("250 Ok")} + FtpSteps::Store() + QList{On("QUIT")};
+        const QList<Step> script =
+            Login(User, Password) + QList{On("CWD public_html").Reply("250 Ok")}
+            + FolderListing({"images/", "index.html", "docs/"}) + QList{On("CWD images").Reply("250 Ok")}
+            + FolderListing({"private/", "logo.png"}) + QList{On("CWD private").Reply("250 Ok")}
+            + FolderListing({"secret one.html"})
+            + QList{On("CDUP").Reply("250 Ok"), On("CDUP").Reply("200 Ok"), On("CWD docs").Reply("250 Ok")}
+            + FolderListing({"a b.html", "old/"}) + QList{On("CDUP").Reply("250 Ok")} + FtpSteps::Store()
+            + QList{On("QUIT")};
         Session s(script, "public_html");
         s.Fetch();
         s.Tick("index.html");
@@ -85,7 +86,11 @@ private slots:
         const QByteArrayList listing = {"PORT", "LIST", "PORT", "NLST"};
         QByteArrayList commands = LoginCommands(User, Password);
         commands << "CWD public_html" << listing << "CWD images" << listing << "CWD private" << listing << "CDUP"
-                 << "CDUP" << "CWD docs" << listing << "CDUP" << "PORT" << "STOR robots.txt" << "QUIT";
+                 << "CDUP"
+                 << "CWD docs" << listing << "CDUP"
+                 << "PORT"
+                 << "STOR robots.txt"
+                 << "QUIT";
         QCOMPARE(s.Commands(), commands);
         const QStringList log = MessagesOf(s.log);
         for (const char *opened : {"/images/", "/images/private/", "/docs/"})
@@ -97,8 +102,8 @@ private slots:
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QByteArray>("rules");
-        QTest::addRow("files and folders") << int(ListingMode::FilesAndDirs)
-                                           << QByteArray("Disallow: /d/sub/\r\nDisallow: /d/f.html\r\n");
+        QTest::addRow("files and folders")
+            << int(ListingMode::FilesAndDirs) << QByteArray("Disallow: /d/sub/\r\nDisallow: /d/f.html\r\n");
         QTest::addRow("files only") << int(ListingMode::OnlyFiles) << QByteArray("Disallow: /d/f.html\r\n");
         QTest::addRow("folders only") << int(ListingMode::OnlyDirs) << QByteArray("Disallow: /d/sub/\r\n");
     }

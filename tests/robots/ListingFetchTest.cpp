@@ -3,11 +3,11 @@
 // known of an old robots.txt, and what the log says, against a scripted
 // server.
 
-#include "platform/Errors.h"
+#include "robots/ListingFetch.h"
 #include "ftp/FtpClient.h"
+#include "platform/Errors.h"
 #include "robots/ActivityLog.h"
 #include "robots/CheckListModel.h"
-#include "robots/ListingFetch.h"
 #include "support/Caught.h"
 #include "support/FtpClientSetup.h"
 #include "support/FtpSteps.h"
@@ -63,8 +63,8 @@ const QByteArray Directory = "drwxr-xr-x 2 u g 4096 Mar 05 09:07 ";
 const QByteArray File = "-rw-r--r-- 1 u g 5 Mar 05 09:07 ";
 const QByteArray Link = "lrwxrwxrwx 1 u g 10 Mar 05 09:07 ";
 
-const QStringList ListingLog = Logged({LogSlot::ConnectFTP, LogSlot::ConnectionNotEncrypted, LogSlot::QueryList, LogSlot::BuildList,
-                                       LogSlot::ListFilesAndDirs});
+const QStringList ListingLog = Logged({LogSlot::ConnectFTP, LogSlot::ConnectionNotEncrypted, LogSlot::QueryList,
+                                       LogSlot::BuildList, LogSlot::ListFilesAndDirs});
 
 }  // namespace
 
@@ -81,32 +81,36 @@ private slots:
         QTest::addColumn<QByteArrayList>("rows");
         QTest::addColumn<QList<bool>>("folders");
         QTest::addColumn<QByteArray>("robotsTxtName");
-        const QByteArray mixed = Directory + "css\r\n" + File + "b.html\r\n" + File + "robots.txt\r\n" + Link
-                                 + "a -> about\r\n";
+        const QByteArray mixed =
+            Directory + "css\r\n" + File + "b.html\r\n" + File + "robots.txt\r\n" + Link + "a -> about\r\n";
         QTest::newRow("files and folders: the name listing's order, folders from the detailed one")
             << 0 << mixed << QByteArray("b.html\r\nrobots.txt\r\nghost\r\ncss\r\na\r\n")
             << QByteArrayList{"b.html", "ghost", "css", "a"} << QList<bool>{false, false, true, false}
             << QByteArray("robots.txt");
-        QTest::newRow("only files: links are no files") << 1 << mixed << QByteArray() << QByteArrayList{"b.html"}
-                                                        << QList<bool>{false} << QByteArray("robots.txt");
+        QTest::newRow("only files: links are no files")
+            << 1 << mixed << QByteArray() << QByteArrayList{"b.html"} << QList<bool>{false} << QByteArray("robots.txt");
         QTest::newRow("only folders") << 2 << mixed << QByteArray() << QByteArrayList{"css"} << QList<bool>{true}
                                       << QByteArray("robots.txt");
         QTest::newRow("names that cannot be ticked")
             << 0 << QByteArray(File + "a\r\n") << QByteArray("a\r\n.\r\n..\r\n/\r\n  \r\n\t\r\n") << QByteArrayList{"a"}
             << QList<bool>{false} << QByteArray();
-        const QByteArrayList odd = {"my page.html", "a#b", "100%", "*.php", "cost$", "tab\tname", "del\x7f",
-                                    "caf\xC3\xA9.html", "q?x=1&y", "a-b_c.~!'()+,;=@[]", "/cgi-bin", "//two"};
+        const QByteArrayList odd = {"my page.html", "a#b",
+                                    "100%",         "*.php",
+                                    "cost$",        "tab\tname",
+                                    "del\x7f",      "caf\xC3\xA9.html",
+                                    "q?x=1&y",      "a-b_c.~!'()+,;=@[]",
+                                    "/cgi-bin",     "//two"};
         QTest::newRow("odd names kept byte for byte")
-            << 0 << QByteArray(File + "index.html\r\n") << odd.join("\r\n") + "\r\n" << odd
-            << QList<bool>(odd.size(), false) << QByteArray();
+            << 0 << QByteArray(File + "index.html\r\n") << odd.join("\r\n") + "\r\n"
+            << odd << QList<bool>(odd.size(), false) << QByteArray();
         QTest::newRow("robots.txt in another case, only in the name listing")
             << 0 << QByteArray(File + "a\r\n") << QByteArray("a\r\nROBOTS.TXT\r\n") << QByteArrayList{"a"}
             << QList<bool>{false} << QByteArray("ROBOTS.TXT");
         QTest::newRow("a robots.txt folder counts as well")
             << 2 << QByteArray(Directory + "robots.txt\r\n" + Directory + "img\r\n") << QByteArray()
             << QByteArrayList{"img"} << QList<bool>{true} << QByteArray("robots.txt");
-        QTest::newRow("an empty directory asks for no names") << 0 << QByteArray() << QByteArray()
-                                                              << QByteArrayList{} << QList<bool>{} << QByteArray();
+        QTest::newRow("an empty directory asks for no names")
+            << 0 << QByteArray() << QByteArray() << QByteArrayList{} << QList<bool>{} << QByteArray();
     }
     void rowsOfEachMode()
     {
@@ -128,7 +132,8 @@ private slots:
         QCOMPARE(MessagesOf(session.log), ListingLog);
         QByteArrayList commands = LoginCommands(User, Password) + QByteArrayList{"PORT", "LIST"};
         if (names)
-            commands << "PORT" << "NLST";
+            commands << "PORT"
+                     << "NLST";
         QVERIFY2(session.server.Problems().isEmpty(), qPrintable(session.server.Problems()));
         QCOMPARE(FtpSteps::ReceivedCommands(session.server), commands);
     }
@@ -171,7 +176,8 @@ private slots:
         QTest::newRow("complete") << QByteArray("226 Done") << QString();
         QTest::newRow("226 truncated") << QByteArray("226 Listing TRUNCATED at 1000 entries")
                                        << QStringLiteral("Listing TRUNCATED at 1000 entries");
-        QTest::newRow("426, then 226") << QByteArray("426 Connection lost\n226 Closing") << QStringLiteral("Connection lost");
+        QTest::newRow("426, then 226") << QByteArray("426 Connection lost\n226 Closing")
+                                       << QStringLiteral("Connection lost");
         QTest::newRow("450, then 226") << QByteArray("450 Busy, try later\n226 Closing")
                                        << QStringLiteral("Busy, try later");
     }
@@ -197,8 +203,8 @@ private slots:
         Session session(DetailedListing(File + longest + "\r\n" + File + tooLong + "\r\n" + File + tooLong + "z\r\n"));
         session.Fetch(ListingMode::OnlyFiles);
         QCOMPARE(CheckListNames(session.checkList), QByteArrayList{longest});
-        QCOMPARE(MessagesOf(session.log), ListingLog + QStringList{session.log.Message(LogSlot::LongNamesLeftOut,
-                                                                                         QStringLiteral("2"))});
+        QCOMPARE(MessagesOf(session.log),
+                 ListingLog + QStringList{session.log.Message(LogSlot::LongNamesLeftOut, QStringLiteral("2"))});
     }
 
     // A refused listing throws and leaves the rows as they were.

@@ -11,9 +11,7 @@ QByteArrayList Described(const QList<ListingEntry> &entries)
 {
     QByteArrayList described;
     for (const ListingEntry &entry : entries) {
-        const char kind = entry.kind == EntryKind::Directory ? 'd'
-                        : entry.kind == EntryKind::SymbolicLink ? 'l'
-                                                                 : 'f';
+        const char kind = entry.kind == EntryKind::Directory ? 'd' : entry.kind == EntryKind::SymbolicLink ? 'l' : 'f';
         described.append(QByteArray(1, kind) + '|' + entry.name);
     }
     return described;
@@ -46,26 +44,34 @@ private slots:
             << QByteArrayList{"d|css", "f|about.html"};
         // Captured from a pyftpdlib server on 127.0.0.1 (LIST fetched with curl).
         QTest::newRow("pyftpdlib")
-            << QByteArrayList{
-                   "-rw-r--r--   1 root     root            2 Dec 13 00:31  lead.txt",
-                   "drwxr-xr-x   2 root     root         4096 Dec 13 00:31 img",
-                   "-rw-r--r--   1 root     root            3 Mar 05  2019 index.html",
-                   "-rw-r--r--   1 root     root            0 Dec 13 00:31 k?p.html",
-                   "lrwxrwxrwx   1 root     root           10 Dec 13 00:31 link.html -> index.html",
-                   "-rw-r--r--   1 root     root            2 Dec 13 00:31 my  page.html",
-                   "crw-r--r--   1 root     root            0 Dec 13 00:31 null",
-                   "prw-r--r--   1 root     root            0 Dec 13 00:31 pipe",
-                   "lrwxrwxrwx   1 root     root           13 Dec 13 00:31 sp  link -> my  page.html",
-                   "-rw-r--r--   1 root     root            2 Dec 13 00:31 trail.txt ",
-                   "drwxr-xr-x   2 root     root         4096 Dec 13 00:31 two  spaces dir",
-                   "-rw-r--r--   1 root     root            2 Dec 13 00:31 \xc3\xa1rv\xc3\xadzt\xc5\xb1r\xc5\x91.html"}
-            << QByteArrayList{"f| lead.txt", "d|img", "f|index.html", "f|k?p.html", "l|link.html",
-                              "f|my  page.html", "f|null", "f|pipe", "l|sp  link", "f|trail.txt ",
-                              "d|two  spaces dir", "f|\xc3\xa1rv\xc3\xadzt\xc5\xb1r\xc5\x91.html"};
-        QTest::newRow("no group column")
-            << QByteArrayList{"-rw-r--r-- 1 owner 1234 Mar  5  2024 a.html",
-                              "drwxr-xr-x 1 owner 0 Mar  5 09:07 docs"}
-            << QByteArrayList{"f|a.html", "d|docs"};
+            << QByteArrayList{"-rw-r--r--   1 root     root            2 Dec 13 00:31  lead.txt",
+                              "drwxr-xr-x   2 root     root         4096 Dec 13 00:31 img",
+                              "-rw-r--r--   1 root     root            3 Mar 05  2019 index.html",
+                              "-rw-r--r--   1 root     root            0 Dec 13 00:31 k?p.html",
+                              "lrwxrwxrwx   1 root     root           10 Dec 13 00:31 link.html -> index.html",
+                              "-rw-r--r--   1 root     root            2 Dec 13 00:31 my  page.html",
+                              "crw-r--r--   1 root     root            0 Dec 13 00:31 null",
+                              "prw-r--r--   1 root     root            0 Dec 13 00:31 pipe",
+                              "lrwxrwxrwx   1 root     root           13 Dec 13 00:31 sp  link -> my  page.html",
+                              "-rw-r--r--   1 root     root            2 Dec 13 00:31 trail.txt ",
+                              "drwxr-xr-x   2 root     root         4096 Dec 13 00:31 two  spaces dir",
+                              "-rw-r--r--   1 root     root            2 Dec 13 00:31 "
+                              "\xc3\xa1rv\xc3\xadzt\xc5\xb1r\xc5\x91.html"}
+            << QByteArrayList{"f| lead.txt",
+                              "d|img",
+                              "f|index.html",
+                              "f|k?p.html",
+                              "l|link.html",
+                              "f|my  page.html",
+                              "f|null",
+                              "f|pipe",
+                              "l|sp  link",
+                              "f|trail.txt ",
+                              "d|two  spaces dir",
+                              "f|\xc3\xa1rv\xc3\xadzt\xc5\xb1r\xc5\x91.html"};
+        QTest::newRow("no group column") << QByteArrayList{"-rw-r--r-- 1 owner 1234 Mar  5  2024 a.html",
+                                                           "drwxr-xr-x 1 owner 0 Mar  5 09:07 docs"}
+                                         << QByteArrayList{"f|a.html", "d|docs"};
         QTest::newRow("ACL and extended-attribute markers")
             << QByteArrayList{"drwxr-xr-x+  3 web web   4096 Mar  5 09:07 shared",
                               "-rw-r--r--@  1 web staff 1234 Mar  5 09:07 mac.html",
@@ -93,8 +99,9 @@ private slots:
                               "-rw-r--r-- 1 ftp ftp 12 Mar  5 09:07 Mar  5  2024 report.txt",
                               "-rw-r--r-- 1 ftp ftp 12 Mar  5 09:07 a -> b",
                               "lrwxrwxrwx 1 ftp ftp 12 Mar  5 09:07 now -> then -> later"}
-            << QByteArrayList{"f|my  page.html", "f|  two leading.html", "f|tabbed\tname",
-                              "f|Mar  5  2024 report.txt", "f|a -> b", "l|now"};
+            << QByteArrayList{"f|my  page.html", "f|  two leading.html",
+                              "f|tabbed\tname",  "f|Mar  5  2024 report.txt",
+                              "f|a -> b",        "l|now"};
         QTest::newRow("non-ASCII bytes stay as sent")
             << QByteArrayList{"-rw-r--r-- 1 ftp ftp 12 Mar  5 09:07 \xc3\xa1rv\xc3\xadzt\xc5\xb1r\xc5\x91.html",
                               "-rw-r--r-- 1 ftp ftp 12 Mar  5 09:07 \xe1rv\xedzt\xfbr\xf5.html",
@@ -124,23 +131,19 @@ private slots:
                               "03-05-24  09:07PM                 1234 index.html",
                               "12-31-23  12:00AM                    0 empty.txt"}
             << QByteArrayList{"d|img", "f|index.html", "f|empty.txt"};
-        QTest::newRow("IIS, 4-digit years")
-            << QByteArrayList{"03-05-2024  09:07PM       <DIR>          aspnet_client",
-                              "03-05-2024  09:07PM                  689 iisstart.htm"}
-            << QByteArrayList{"d|aspnet_client", "f|iisstart.htm"};
+        QTest::newRow("IIS, 4-digit years") << QByteArrayList{"03-05-2024  09:07PM       <DIR>          aspnet_client",
+                                                              "03-05-2024  09:07PM                  689 iisstart.htm"}
+                                            << QByteArrayList{"d|aspnet_client", "f|iisstart.htm"};
         QTest::newRow("Windows style, year first")
             << QByteArrayList{"2024-03-05  09:07       <DIR>          img",
                               "2024-03-05  21:07                 1234 index.html"}
             << QByteArrayList{"d|img", "f|index.html"};
-        QTest::newRow("Windows style, AM and PM apart")
-            << QByteArrayList{"03/05/2024  09:07 PM    <DIR>          img",
-                              "03/05/2024  09:07 AM             1,234 index.html",
-                              "03-05-2024  11:59 pm                0 PM"}
-            << QByteArrayList{"d|img", "f|index.html", "f|PM"};
-        QTest::newRow("DOS style, 24-hour times")
-            << QByteArrayList{"03-05-24  21:07       <DIR>          img",
-                              "03-05-2024  21:07                 1234 index.html"}
-            << QByteArrayList{"d|img", "f|index.html"};
+        QTest::newRow("Windows style, AM and PM apart") << QByteArrayList{
+            "03/05/2024  09:07 PM    <DIR>          img", "03/05/2024  09:07 AM             1,234 index.html",
+            "03-05-2024  11:59 pm                0 PM"} << QByteArrayList{"d|img", "f|index.html", "f|PM"};
+        QTest::newRow("DOS style, 24-hour times") << QByteArrayList{"03-05-24  21:07       <DIR>          img",
+                                                                    "03-05-2024  21:07                 1234 index.html"}
+                                                  << QByteArrayList{"d|img", "f|index.html"};
         QTest::newRow("DOS style names")
             << QByteArrayList{"03-05-24  09:07PM                 1234 my  page.html",
                               "03-05-24  09:07PM                 1234  lead.txt",
@@ -149,8 +152,8 @@ private slots:
                               "03-05-24  09:07AM       <DIR>          \xe1rv\xedzt\xfbr\xf5",
                               "03-05-24  09:07AM       <DIR>          .",
                               "03-05-24  09:07AM       <DIR>          .."}
-            << QByteArrayList{"f|my  page.html", "f| lead.txt", "f|trail.txt ", "d|two  spaces dir",
-                              "d|\xe1rv\xedzt\xfbr\xf5", "d|.", "d|.."};
+            << QByteArrayList{"f|my  page.html",         "f| lead.txt", "f|trail.txt ", "d|two  spaces dir",
+                              "d|\xe1rv\xedzt\xfbr\xf5", "d|.",         "d|.."};
     }
 
     void readsServerLines()
@@ -174,17 +177,14 @@ private slots:
         QTest::newRow("only blank lines") << QByteArrayList{"", "   ", "\t \t"} << QByteArrayList{};
         QTest::newRow("total line first")
             << QByteArrayList{"total 24", directory, file} << QByteArrayList{"d|img", "f|index.html"};
-        QTest::newRow("total line in upper case")
-            << QByteArrayList{"TOTAL 0", file} << QByteArrayList{"f|index.html"};
+        QTest::newRow("total line in upper case") << QByteArrayList{"TOTAL 0", file} << QByteArrayList{"f|index.html"};
         QTest::newRow("total line after blank lines")
             << QByteArrayList{"", "  ", "Total 8", file} << QByteArrayList{"f|index.html"};
         QTest::newRow("only a total line") << QByteArrayList{"total 0"} << QByteArrayList{};
-        QTest::newRow("a file named total")
-            << QByteArrayList{file, "-rw-r--r--   1 ftp ftp 0 Mar  5 09:07 total"}
-            << QByteArrayList{"f|index.html", "f|total"};
+        QTest::newRow("a file named total") << QByteArrayList{file, "-rw-r--r--   1 ftp ftp 0 Mar  5 09:07 total"}
+                                            << QByteArrayList{"f|index.html", "f|total"};
         QTest::newRow("blank lines between entries")
-            << QByteArrayList{file, "", " \t ", "\t", directory}
-            << QByteArrayList{"f|index.html", "d|img"};
+            << QByteArrayList{file, "", " \t ", "\t", directory} << QByteArrayList{"f|index.html", "d|img"};
         QTest::newRow("unreadable lines skipped, order kept")
             << QByteArrayList{directory,
                               "ls: cannot access 'x': Permission denied",
@@ -199,8 +199,7 @@ private slots:
                               file}
             << QByteArrayList{"d|img", "f|index.html"};
         QTest::newRow("nothing readable")
-            << QByteArrayList{"Permission denied", "no such file or directory", "\x01\x02\xff"}
-            << QByteArrayList{};
+            << QByteArrayList{"Permission denied", "no such file or directory", "\x01\x02\xff"} << QByteArrayList{};
         QTest::newRow("unreadable DOS lines skipped")
             << QByteArrayList{dosFile,
                               "03-05-24  09:07AM       <DIR>",
@@ -234,11 +233,10 @@ private slots:
 #else
         constexpr qint64 boundMs = 1'500;
 #endif
-        const QByteArrayList forms{
-            "drwxr-xr-x    2 1000     1000         4096 Mar 05 09:07 directory",
-            "-rw-r--r--    1 1000     1000         1234 Mar 05  2024 some  file.html",
-            "lrwxrwxrwx   1 ftp      ftp            10 Mar  5 09:07 link.html -> index.html",
-            "crw-rw-rw-   1 root     root        1,   3 Mar  5 09:07 null"};
+        const QByteArrayList forms{"drwxr-xr-x    2 1000     1000         4096 Mar 05 09:07 directory",
+                                   "-rw-r--r--    1 1000     1000         1234 Mar 05  2024 some  file.html",
+                                   "lrwxrwxrwx   1 ftp      ftp            10 Mar  5 09:07 link.html -> index.html",
+                                   "crw-rw-rw-   1 root     root        1,   3 Mar  5 09:07 null"};
         QByteArrayList listing{"total 400000"};
         listing.reserve(100'001);
         for (int i = 0; i < 100'000; ++i)

@@ -5,9 +5,9 @@
 // it wrote.
 
 #include "robots/Publisher.h"
-#include "platform/Errors.h"
-#include "ftp/FtpClient.h"
 #include "files/LineBuffer.h"
+#include "ftp/FtpClient.h"
+#include "platform/Errors.h"
 #include "robots/ActivityLog.h"
 #include "robots/CheckListModel.h"
 #include "robots/RandomNumbers.h"

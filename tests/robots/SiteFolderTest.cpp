@@ -70,9 +70,10 @@ private slots:
         const QByteArrayList store = {"PORT", "STOR robots.txt", "QUIT"};
         QCOMPARE(s.Commands(), login + cwd + listing + clearing + store + login + cwd + listing);
         QCOMPARE(s.server.Uploads(), QByteArrayList{"User-agent: *\r\nDisallow: /index.html\r\n"});
-        QCOMPARE(MessagesOf(s.log).mid(0, 4),
-                 (QStringList{LoggedText(LogSlot::ConnectFTP), LoggedText(LogSlot::ConnectionNotEncrypted),
-                              s.log.Message(LogSlot::ChangeToSiteFolder, "public_html"), LoggedText(LogSlot::QueryList)}));
+        QCOMPARE(
+            MessagesOf(s.log).mid(0, 4),
+            (QStringList{LoggedText(LogSlot::ConnectFTP), LoggedText(LogSlot::ConnectionNotEncrypted),
+                         s.log.Message(LogSlot::ChangeToSiteFolder, "public_html"), LoggedText(LogSlot::QueryList)}));
         QVERIFY2(s.server.Problems().isEmpty(), qPrintable(s.server.Problems()));
     }
 
@@ -129,8 +130,8 @@ private slots:
                                          << QByteArray("public_html");
         QTest::addRow("letter case kept as listed") << QList{Dir("HTDocs")} << QByteArray("HTDocs");
         QTest::addRow("httpdocs") << QList{Dir("httpdocs"), Dir("logs")} << QByteArray("httpdocs");
-        QTest::addRow("www as a link beside public_html") << QList{Dir("public_html"), Link("www")}
-                                                          << QByteArray("public_html");
+        QTest::addRow("www as a link beside public_html")
+            << QList{Dir("public_html"), Link("www")} << QByteArray("public_html");
         QTest::addRow("index.html present") << QList{Dir("public_html"), File("index.html")} << QByteArray();
         QTest::addRow("INDEX.PHP present") << QList{Dir("www"), File("INDEX.PHP")} << QByteArray();
         QTest::addRow("index.htm present") << QList{File("index.htm"), Dir("www")} << QByteArray();

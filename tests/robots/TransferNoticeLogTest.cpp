@@ -1,8 +1,8 @@
 // The FTP client's notices reach the activity log during the listing and the
 // publishing, each as its own line, and go nowhere once these are done.
 
-#include "ftp/FtpClient.h"
 #include "files/LineBuffer.h"
+#include "ftp/FtpClient.h"
 #include "robots/ActivityLog.h"
 #include "robots/CheckListModel.h"
 #include "robots/ListingFetch.h"
@@ -56,8 +56,9 @@ void TransferNoticeLogTest::listingLogsTheNotices()
     QFETCH(FtpTransferMode, mode);
     QFETCH(QList<Step>, dataSetUp);
     QFETCH(QString, notice);
-    ScriptedFtpServer server(Login(User, Password) + dataSetUp
-                             + QList{On("LIST").Reply("150 Go").SendData("-rw-r--r-- 1 a a 5 Jan 1 2024 index.html\r\n").Reply("226 Done")});
+    ScriptedFtpServer server(
+        Login(User, Password) + dataSetUp
+        + QList{On("LIST").Reply("150 Go").SendData("-rw-r--r-- 1 a a 5 Jan 1 2024 index.html\r\n").Reply("226 Done")});
     FtpClient client;
     SetUpClient(client, server, QString::fromUtf8(User), QString::fromUtf8(Password));
     client.TransferMode = mode;
@@ -71,8 +72,8 @@ void TransferNoticeLogTest::listingLogsTheNotices()
     FetchListing(client, log, ListingMode::OnlyFiles, checkList, loginDirectory);
 
     QCOMPARE(MessagesOf(log), (QStringList{LoggedText(LogSlot::ConnectFTP), LoggedText(LogSlot::ConnectionNotEncrypted),
-                                           LoggedText(LogSlot::QueryList), notice,
-                                         LoggedText(LogSlot::BuildList), LoggedText(LogSlot::ListFilesAndDirs)}));
+                                           LoggedText(LogSlot::QueryList), notice, LoggedText(LogSlot::BuildList),
+                                           LoggedText(LogSlot::ListFilesAndDirs)}));
     QCOMPARE(checkList.Count(), 1);
     QCOMPARE(earlierHandlerCalls, 0);
     client.OnNotice(FtpClient::Notice{FtpClient::Notice::Kind::SwitchedToPassive, {}});
@@ -86,7 +87,8 @@ void TransferNoticeLogTest::publishingLogsTheMoveToPassive()
     ScriptedFtpServer server(Login(User, Password)
                              + QList{On("DELE robots.txt").Reply("550 No such file"), OnDataPort().Reply("200 OK"),
                                      On("STOR robots.txt").Reply("425 No way"), OnEpsv(),
-                                     On("STOR robots.txt").Reply("150 Go").ReceiveData().Reply("226 Stored"), On("QUIT")});
+                                     On("STOR robots.txt").Reply("150 Go").ReceiveData().Reply("226 Stored"),
+                                     On("QUIT")});
     FtpClient client;
     SetUpClient(client, server, QString::fromUtf8(User), QString::fromUtf8(Password));
     ActivityLog log;
@@ -108,9 +110,9 @@ void TransferNoticeLogTest::publishingLogsTheMoveToPassive()
     const QStringList messages = MessagesOf(log);
     const qsizetype upload = messages.indexOf(LoggedText(LogSlot::NewRobotsTxtUpload));
     QVERIFY(upload >= 0);
-    QCOMPARE(messages.mid(upload, 3), (QStringList{LoggedText(LogSlot::NewRobotsTxtUpload),
-                                                   LoggedText(LogSlot::SwitchToPassive) + " (425 No way)",
-                                                   LoggedText(LogSlot::DisconnectFTP)}));
+    QCOMPARE(messages.mid(upload, 3),
+             (QStringList{LoggedText(LogSlot::NewRobotsTxtUpload),
+                          LoggedText(LogSlot::SwitchToPassive) + " (425 No way)", LoggedText(LogSlot::DisconnectFTP)}));
     QCOMPARE(server.Uploads(), QByteArrayList{robotstxt.Text()});
     QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
 }

@@ -37,17 +37,13 @@ private slots:
         QTest::addRow("two bytes, one fill") << QByteArray("fo") << QByteArray("Zm8=");
         QTest::addRow("whole groups") << QByteArray("foobar") << QByteArray("Zm9vYmFy");
         QTest::addRow("zero bytes") << QByteArray("\0\0\0\0", 4) << QByteArray("AAAAAA==");
-        QTest::addRow("bytes 128..255 unsigned")
-            << QByteArray("\x80\xFF\xFE\xE1") << QByteArray("gP/+4Q==");
-        QTest::addRow("54 characters, no break")
-            << QByteArray(54, 'a') << QByteArray("YWFh").repeated(18);
+        QTest::addRow("bytes 128..255 unsigned") << QByteArray("\x80\xFF\xFE\xE1") << QByteArray("gP/+4Q==");
+        QTest::addRow("54 characters, no break") << QByteArray(54, 'a') << QByteArray("YWFh").repeated(18);
         QTest::addRow("55 characters, 76 and a break")
             << QByteArray(55, 'a') << QByteArray("YWFh").repeated(18) + "YQ==\r\n";
         QTest::addRow("57 characters end with a break") << QByteArray(57, 'a') << line + "\r\n";
-        QTest::addRow("58 characters, break inside only")
-            << QByteArray(58, 'a') << line + "\r\nYQ==";
-        QTest::addRow("114 characters, two lines")
-            << QByteArray(114, 'a') << line + "\r\n" + line + "\r\n";
+        QTest::addRow("58 characters, break inside only") << QByteArray(58, 'a') << line + "\r\nYQ==";
+        QTest::addRow("114 characters, two lines") << QByteArray(114, 'a') << line + "\r\n" + line + "\r\n";
     }
     void encodes()
     {
@@ -69,28 +65,18 @@ private slots:
         QTest::addRow("bytes 128..255 and zero bytes")
             << QByteArray("gP/+4QAA") << QByteArray("\x80\xFF\xFE\xE1\0\0", 6);
         QTest::addRow("short tail ignored") << QByteArray("Zm9vYm") << QByteArray("foo");
-        QTest::addRow("line breaks skipped")
-            << QByteArray("Zm9v\r\nYmFy\r\n") << QByteArray("foobar");
-        QTest::addRow("stray characters skipped inside a group")
-            << QByteArray("Z m\xE1-9*v") << QByteArray("foo");
+        QTest::addRow("line breaks skipped") << QByteArray("Zm9v\r\nYmFy\r\n") << QByteArray("foobar");
+        QTest::addRow("stray characters skipped inside a group") << QByteArray("Z m\xE1-9*v") << QByteArray("foo");
         // Two letters and two blanks: four characters remain, the group is cut
         // by the end, and its empty places give zeros without removing any.
-        QTest::addRow("group cut by the end")
-            << QByteArray("Zm  ") << QByteArray("f`\0", 3);
-        QTest::addRow("skipped characters count towards four")
-            << QByteArray("Zm9vY!!!") << QByteArray("foo`\0\0", 6);
-        QTest::addRow("fills in the middle, decoding goes on")
-            << QByteArray("Zg==Zm9v") << QByteArray("ffoo");
-        QTest::addRow("one fill in the middle")
-            << QByteArray("Zm8=Zm9v") << QByteArray("fofoo");
-        QTest::addRow("four fills remove a byte of the group before")
-            << QByteArray("Zm9v====") << QByteArray("fo");
-        QTest::addRow("four fills as first group remove nothing")
-            << QByteArray("====") << QByteArray("\0\0\0", 3);
-        QTest::addRow("four fills first, then a group")
-            << QByteArray("====Zm9v") << QByteArray("\0\0\0foo", 6);
-        QTest::addRow("fills count wherever they stand")
-            << QByteArray("Z=m9") << QByteArray("d\t");
+        QTest::addRow("group cut by the end") << QByteArray("Zm  ") << QByteArray("f`\0", 3);
+        QTest::addRow("skipped characters count towards four") << QByteArray("Zm9vY!!!") << QByteArray("foo`\0\0", 6);
+        QTest::addRow("fills in the middle, decoding goes on") << QByteArray("Zg==Zm9v") << QByteArray("ffoo");
+        QTest::addRow("one fill in the middle") << QByteArray("Zm8=Zm9v") << QByteArray("fofoo");
+        QTest::addRow("four fills remove a byte of the group before") << QByteArray("Zm9v====") << QByteArray("fo");
+        QTest::addRow("four fills as first group remove nothing") << QByteArray("====") << QByteArray("\0\0\0", 3);
+        QTest::addRow("four fills first, then a group") << QByteArray("====Zm9v") << QByteArray("\0\0\0foo", 6);
+        QTest::addRow("fills count wherever they stand") << QByteArray("Z=m9") << QByteArray("d\t");
     }
     void decodes()
     {

@@ -1,5 +1,5 @@
-#include "platform/Errors.h"
 #include "settings/SettingsFile.h"
+#include "platform/Errors.h"
 #include "support/Fixtures.h"
 #include "support/TestRegistry.h"
 
@@ -53,23 +53,19 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("expected");
-        QTest::addRow("all four")
-            << QByteArray("[FTPConnect]\r\nUsername=dXNlcg==\r\nHost=ZnRwLmV4YW1wbGUuY29t\r\n"
-                          "Port=MDAyMQ==\r\nFolder=cHVibGljX2h0bWw=\r\n")
-            << Text(Fields("user", "ftp.example.com", "0021", "public_html"));
+        QTest::addRow("all four") << QByteArray("[FTPConnect]\r\nUsername=dXNlcg==\r\nHost=ZnRwLmV4YW1wbGUuY29t\r\n"
+                                                "Port=MDAyMQ==\r\nFolder=cHVibGljX2h0bWw=\r\n")
+                                  << Text(Fields("user", "ftp.example.com", "0021", "public_html"));
         QTest::addRow("folder present but empty: the login directory")
-            << QByteArray("[FTPConnect]\r\nUsername=dXNlcg==\r\nFolder=\r\n")
-            << Text(Fields("user", "", "21", ""));
+            << QByteArray("[FTPConnect]\r\nUsername=dXNlcg==\r\nFolder=\r\n") << Text(Fields("user", "", "21", ""));
         QTest::addRow("port present but empty")
-            << QByteArray("[FTPConnect]\r\nUsername=dXNlcg==\r\nPort=\r\n")
-            << Text(Fields("user", "", ""));
+            << QByteArray("[FTPConnect]\r\nUsername=dXNlcg==\r\nPort=\r\n") << Text(Fields("user", "", ""));
         QTest::addRow("only the language stored")
             << QByteArray("[Settings]\r\nLanguage=English\r\n") << Text(Fields("", "", "21"));
-        QTest::addRow("Windows-1250 user name") << QByteArray("[FTPConnect]\r\nUsername=SvN6c2Vm\r\n")
-                                                << Text(Fields("József", "", "21"));
+        QTest::addRow("Windows-1250 user name")
+            << QByteArray("[FTPConnect]\r\nUsername=SvN6c2Vm\r\n") << Text(Fields("József", "", "21"));
         QTest::addRow("damaged value decoded leniently")
-            << QByteArray("[FTPConnect]\r\nHost=a!G9z*dA==\r\nPort=MjE\r\n")
-            << Text(Fields("", "host", ""));
+            << QByteArray("[FTPConnect]\r\nHost=a!G9z*dA==\r\nPort=MjE\r\n") << Text(Fields("", "host", ""));
     }
     void restoresStoredFields()
     {
@@ -90,8 +86,9 @@ private slots:
         StoreConnectionFields(settings, Fields("user", "ftp.example.com", "21", "public_html"));
         const QByteArray language = "[Settings]\r\nLanguage=Magyar\r\n\r\n";
         QCOMPARE(ReadFileBytes(SettingsFilePath()),
-                 language + "[FTPConnect]\r\nUsername=dXNlcg==\r\nHost=ZnRwLmV4YW1wbGUuY29t\r\n"
-                            "Port=MjE=\r\nFolder=cHVibGljX2h0bWw=\r\n");
+                 language
+                     + "[FTPConnect]\r\nUsername=dXNlcg==\r\nHost=ZnRwLmV4YW1wbGUuY29t\r\n"
+                       "Port=MjE=\r\nFolder=cHVibGljX2h0bWw=\r\n");
 
         StoreConnectionFields(settings, Fields("", "h", "2121"));
         QCOMPARE(ReadFileBytes(SettingsFilePath()),
@@ -104,14 +101,24 @@ private slots:
         QTest::addColumn<QString>("host");
         QTest::addColumn<QString>("port");
         QTest::addColumn<QString>("folder");
-        QTest::addRow("54-character user name") << Letters(54) << "h" << "21" << "";
-        QTest::addRow("55-character user name") << Letters(55) << "h" << "21" << "";
+        QTest::addRow("54-character user name") << Letters(54) << "h"
+                                                << "21"
+                                                << "";
+        QTest::addRow("55-character user name") << Letters(55) << "h"
+                                                << "21"
+                                                << "";
         QTest::addRow("200-character user name, host and folder")
             << Letters(200) << Letters(200) << "21" << Letters(200);
-        QTest::addRow("port with leading zeros") << "u" << "h" << "00021" << "";
-        QTest::addRow("blanks kept, accents") << QStringLiteral(" József Ő ") << " h " << " 21"
-                                              << QStringLiteral(" www/Ős mappa ");
-        QTest::addRow("empty") << "" << "" << "" << "";
+        QTest::addRow("port with leading zeros") << "u"
+                                                 << "h"
+                                                 << "00021"
+                                                 << "";
+        QTest::addRow("blanks kept, accents") << QStringLiteral(" József Ő ") << " h "
+                                              << " 21" << QStringLiteral(" www/Ős mappa ");
+        QTest::addRow("empty") << ""
+                               << ""
+                               << ""
+                               << "";
     }
     void fieldsComeBackUnchanged()
     {
@@ -140,7 +147,8 @@ private slots:
         QCOMPARE(ReadLanguage(settings), QStringLiteral("English"));
         WriteLanguage(settings, QStringLiteral("Français"));
         QCOMPARE(ReadLanguage(settings), QStringLiteral("Français"));
-        QCOMPARE(ReadFileBytes(SettingsFilePath()), QByteArray("[Settings]\r\nLanguage=Fran\xC3\xA7" "ais\r\n"));
+        QCOMPARE(ReadFileBytes(SettingsFilePath()), QByteArray("[Settings]\r\nLanguage=Fran\xC3\xA7"
+                                                               "ais\r\n"));
     }
 
     void failedStoreNamesTheFullPath()
@@ -167,13 +175,14 @@ private slots:
                                    << FtpTransferMode::Automatic;
         QTest::addRow("Active") << QByteArray("[FTPConnect]\r\nTransferMode=Active\r\n") << FtpTransferMode::Active;
         QTest::addRow("Passive") << QByteArray("[FTPConnect]\r\nTransferMode=Passive\r\n") << FtpTransferMode::Passive;
-        QTest::addRow("other letter case") << QByteArray("[ftpconnect]\r\ntransfermode=pASSIVE\r\n")
-                                           << FtpTransferMode::Passive;
-        QTest::addRow("unknown word") << QByteArray("[FTPConnect]\r\nTransferMode=EPSV\r\n") << FtpTransferMode::Automatic;
+        QTest::addRow("other letter case")
+            << QByteArray("[ftpconnect]\r\ntransfermode=pASSIVE\r\n") << FtpTransferMode::Passive;
+        QTest::addRow("unknown word") << QByteArray("[FTPConnect]\r\nTransferMode=EPSV\r\n")
+                                      << FtpTransferMode::Automatic;
         QTest::addRow("a number") << QByteArray("[FTPConnect]\r\nTransferMode=1\r\n") << FtpTransferMode::Automatic;
         QTest::addRow("empty") << QByteArray("[FTPConnect]\r\nTransferMode=\r\n") << FtpTransferMode::Automatic;
-        QTest::addRow("in another section") << QByteArray("[Settings]\r\nTransferMode=Active\r\n")
-                                            << FtpTransferMode::Automatic;
+        QTest::addRow("in another section")
+            << QByteArray("[Settings]\r\nTransferMode=Active\r\n") << FtpTransferMode::Automatic;
     }
     void transferModeIsRead()
     {
@@ -190,9 +199,9 @@ private slots:
         WorkingDirectory dir;
         WriteFileBytes(SettingsFilePath(), "[FTPConnect]\r\nHost=aG9zdA==\r\n");
         ProfileFile settings(SettingsFilePath());
-        const QList<std::pair<FtpTransferMode, QByteArray>> modes = {
-            {FtpTransferMode::Passive, "Passive"}, {FtpTransferMode::Active, "Active"},
-            {FtpTransferMode::Automatic, "Automatic"}};
+        const QList<std::pair<FtpTransferMode, QByteArray>> modes = {{FtpTransferMode::Passive, "Passive"},
+                                                                     {FtpTransferMode::Active, "Active"},
+                                                                     {FtpTransferMode::Automatic, "Automatic"}};
         for (const auto &[mode, word] : modes) {
             WriteTransferMode(settings, mode);
             QCOMPARE(ReadFileBytes(SettingsFilePath()),

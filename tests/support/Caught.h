@@ -7,7 +7,8 @@
 
 #include <optional>
 
-template <typename Error, typename Operation> std::optional<Error> Caught(Operation operation)
+template <typename Error, typename Operation>
+std::optional<Error> Caught(Operation operation)
 {
     try {
         operation();

@@ -15,9 +15,8 @@ ErrorRecorder::ErrorRecorder()
 
 void ReportErrorsOnStandardError()
 {
-    ErrorDisplay::SetDisplay([](const QString &text) {
-        std::fprintf(stderr, "error display: %s\n", qPrintable(text));
-    });
+    ErrorDisplay::SetDisplay(
+        [](const QString &text) { std::fprintf(stderr, "error display: %s\n", qPrintable(text)); });
 }
 
 void AnswerQuestionsNo()
@@ -47,10 +46,7 @@ FixedClock::FixedClock(const QDateTime &now) : now_(now)
 
 FixedClock::~FixedClock() { MyFunctions::SetClock({}); }
 
-WorkingDirectory::WorkingDirectory() : previous_(QDir::currentPath())
-{
-    QDir::setCurrent(dir_.path());
-}
+WorkingDirectory::WorkingDirectory() : previous_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }
 
 WorkingDirectory::~WorkingDirectory() { QDir::setCurrent(previous_); }
 

@@ -10,8 +10,8 @@ FtpClient::Limits TestLimits(std::chrono::milliseconds each)
     return limits;
 }
 
-void SetUpClient(FtpClient &client, const QString &host, quint16 port, const QString &user,
-                 const QString &password, const FtpClient::Limits &limits)
+void SetUpClient(FtpClient &client, const QString &host, quint16 port, const QString &user, const QString &password,
+                 const FtpClient::Limits &limits)
 {
     client.Host = host;
     client.Port = port;
@@ -23,8 +23,8 @@ void SetUpClient(FtpClient &client, const QString &host, quint16 port, const QSt
     client.SetLimits(limits);
 }
 
-void SetUpClient(FtpClient &client, const ScriptedFtpServer &server, const QString &user,
-                 const QString &password, const FtpClient::Limits &limits)
+void SetUpClient(FtpClient &client, const ScriptedFtpServer &server, const QString &user, const QString &password,
+                 const FtpClient::Limits &limits)
 {
     SetUpClient(client, server.Host(), server.Port(), user, password, limits);
 }

@@ -13,9 +13,9 @@ class ScriptedFtpServer;
 // to run out, short ones suit tests of the waits themselves.
 FtpClient::Limits TestLimits(std::chrono::milliseconds each = std::chrono::milliseconds(5000));
 
-void SetUpClient(FtpClient &client, const QString &host, quint16 port, const QString &user,
-                 const QString &password, const FtpClient::Limits &limits = TestLimits());
-void SetUpClient(FtpClient &client, const ScriptedFtpServer &server, const QString &user,
-                 const QString &password, const FtpClient::Limits &limits = TestLimits());
+void SetUpClient(FtpClient &client, const QString &host, quint16 port, const QString &user, const QString &password,
+                 const FtpClient::Limits &limits = TestLimits());
+void SetUpClient(FtpClient &client, const ScriptedFtpServer &server, const QString &user, const QString &password,
+                 const FtpClient::Limits &limits = TestLimits());
 // With the server's user and password.
 void SetUpClient(FtpClient &client, const PyFtpd &server, const FtpClient::Limits &limits = TestLimits());

@@ -106,10 +106,8 @@ QByteArrayList CommandsOf(const QByteArrayList &pairs)
 QList<Step> Login(const QByteArray &user, const QByteArray &password)
 {
     return {
-        OnConnect().Reply("220 Scripted server ready"),
-        On("USER " + user).Reply("331 Password required"),
-        On("PASS " + password).Reply("230 Logged in"),
-        On("TYPE I").Reply("200 Type set to I"),
+        OnConnect().Reply("220 Scripted server ready"), On("USER " + user).Reply("331 Password required"),
+        On("PASS " + password).Reply("230 Logged in"),  On("TYPE I").Reply("200 Type set to I"),
         On("SYST").Reply("215 UNIX Type: L8"),
     };
 }

@@ -20,8 +20,17 @@ public:
     enum class Trigger { Connection, Exact, Prefix, DataPort };
     struct Action {
         enum class Kind {
-            Raw, ListenPassive, ListenPassiveClosed, OpenData, WriteData, CloseData, ReceiveData, ProbeDataFrom,
-            CloseControl, Pause, Hold
+            Raw,
+            ListenPassive,
+            ListenPassiveClosed,
+            OpenData,
+            WriteData,
+            CloseData,
+            ReceiveData,
+            ProbeDataFrom,
+            CloseControl,
+            Pause,
+            Hold
         };
         Kind kind;
         QByteArray bytes;

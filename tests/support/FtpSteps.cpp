@@ -6,10 +6,7 @@ using namespace FtpScript;
 
 namespace FtpSteps {
 
-QByteArray DetailedLine(const QByteArray &name)
-{
-    return "-rw-r--r-- 1 u g 5 Mar 05 09:07 " + name + "\r\n";
-}
+QByteArray DetailedLine(const QByteArray &name) { return "-rw-r--r-- 1 u g 5 Mar 05 09:07 " + name + "\r\n"; }
 
 QList<Step> Listing(const QByteArrayList &detailed, const QByteArrayList &nameOnly)
 {

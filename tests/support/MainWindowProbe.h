@@ -7,16 +7,16 @@
 #include "app/MainWindow.h"
 #include "app/widgets/KeyHookLineEdit.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QFrame>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QAbstractEventDispatcher>
-#include <QEventLoop>
 #include <QTimer>
 #include <exception>
 
@@ -203,11 +203,10 @@ private:
         QTimer giveUp;
         giveUp.setSingleShot(true);
         QObject::connect(&giveUp, &QTimer::timeout, &loop, &QEventLoop::quit);
-        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop,
-                         [&] {
-                             if (condition())
-                                 loop.quit();
-                         });
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
+            if (condition())
+                loop.quit();
+        });
         giveUp.start(milliseconds);
         loop.exec();
         return condition();

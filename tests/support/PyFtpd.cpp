@@ -44,8 +44,7 @@ PyFtpd::PyFtpd(QString password, const PyFtpdOptions &options) : password_(std::
 
     const QDeadlineTimer deadline(StartLimitMs);
     QByteArray output;
-    while (!output.contains('\n') && !deadline.hasExpired()
-           && process_.waitForReadyRead(int(deadline.remainingTime())))
+    while (!output.contains('\n') && !deadline.hasExpired() && process_.waitForReadyRead(int(deadline.remainingTime())))
         output += process_.readAllStandardOutput();
     output += process_.readAllStandardOutput();
 

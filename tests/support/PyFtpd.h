@@ -16,13 +16,13 @@
 
 struct PyFtpdOptions {
     bool refuseActiveMode = false;  // PORT and EPRT answered with 500
-    bool ipv6 = false;              // on ::1 rather than 127.0.0.1
-    QString root;                   // a directory to serve instead of a fresh one
+    bool ipv6 = false;  // on ::1 rather than 127.0.0.1
+    QString root;  // a directory to serve instead of a fresh one
     // Explicit FTP over TLS with this PEM file (certificate and key) when set.
     QString tlsPem;
-    bool tlsRequired = false;           // no login or transfer without TLS
+    bool tlsRequired = false;  // no login or transfer without TLS
     bool sessionReuseRequired = false;  // data connections must resume the control connection's session
-    bool refuseProt = false;            // PROT answered with 536
+    bool refuseProt = false;  // PROT answered with 536
     // Instead of pyftpdlib, a small TLS server of ours (strict_ftps.py,
     // passive mode only) that ends protected data connections as the
     // strictest servers do: it waits for the client's close_notify after a
@@ -54,7 +54,6 @@ public:
     QString RootPath() const { return options_.root.isEmpty() ? root_.path() : options_.root; }
 
 private:
-
     QString password_;
     PyFtpdOptions options_;
     QTemporaryDir root_;

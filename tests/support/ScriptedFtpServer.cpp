@@ -43,7 +43,8 @@ struct ScriptedFtpServer::State {
     qsizetype nextStep = 0;
     qsizetype finishedSteps = 0;
 
-    template <typename Change> void Update(Change change)
+    template <typename Change>
+    void Update(Change change)
     {
         {
             const std::lock_guard lock(mutex);
@@ -247,7 +248,8 @@ void ScriptedFtpServer::Worker::ListenPassive(const QByteArray &text, bool close
 {
     passive_ = std::make_unique<QTcpServer>();
     if (!passive_->listen(QHostAddress::LocalHost, 0)) {
-        state_.NoteProblem(QStringLiteral("The server cannot listen for passive mode: %1").arg(passive_->errorString()));
+        state_.NoteProblem(
+            QStringLiteral("The server cannot listen for passive mode: %1").arg(passive_->errorString()));
         return;
     }
     const quint16 port = passive_->serverPort();
@@ -269,7 +271,8 @@ bool ScriptedFtpServer::Worker::Write(QTcpSocket &socket, const QByteArray &byte
         if (socket.waitForBytesWritten(SliceMs))
             continue;
         if (socket.state() != QAbstractSocket::ConnectedState || deadline.hasExpired()) {
-            state_.NoteProblem(QStringLiteral("Writing %1 bytes failed: %2").arg(bytes.size()).arg(socket.errorString()));
+            state_.NoteProblem(
+                QStringLiteral("Writing %1 bytes failed: %2").arg(bytes.size()).arg(socket.errorString()));
             return false;
         }
     }

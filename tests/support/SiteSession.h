@@ -4,8 +4,8 @@
 // site folder, the log, robots.txt and the random numbers, in a fresh
 // working directory.
 
-#include "ftp/FtpClient.h"
 #include "files/LineBuffer.h"
+#include "ftp/FtpClient.h"
 #include "robots/ActivityLog.h"
 #include "robots/CheckListModel.h"
 #include "robots/FolderSelection.h"

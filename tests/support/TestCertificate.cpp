@@ -28,10 +28,11 @@ TestCertificate::TestCertificate(const QStringList &names)
     QStringList altNames;
     for (const QString &name : names)
         altNames.append((QHostAddress(name).isNull() ? QStringLiteral("DNS:") : QStringLiteral("IP:")) + name);
-    error_ = RunOpenssl({"req", "-new", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-                         "-keyout", "key.pem", "-out", "request.pem", "-subj", "/CN=" + names.value(0) + "/O=Pembrook test",
-                         "-addext", "subjectAltName=" + altNames.join(QLatin1Char(','))},
-                        dir_.path());
+    error_ =
+        RunOpenssl({"req", "-new", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+                    "key.pem", "-out", "request.pem", "-subj", "/CN=" + names.value(0) + "/O=Pembrook test", "-addext",
+                    "subjectAltName=" + altNames.join(QLatin1Char(','))},
+                   dir_.path());
     if (error_.isEmpty()) {
         QFile ext(dir_.filePath(QStringLiteral("ext.cnf")));
         ext.open(QIODevice::WriteOnly);
@@ -52,6 +53,5 @@ TestCertificate::TestCertificate(const QStringList &names)
     }
     const QByteArray certificate = cert.readAll();
     pem.write(certificate + key.readAll());
-    sha256_ = QString::fromLatin1(
-        QSslCertificate(certificate, QSsl::Pem).digest(QCryptographicHash::Sha256).toHex());
+    sha256_ = QString::fromLatin1(QSslCertificate(certificate, QSsl::Pem).digest(QCryptographicHash::Sha256).toHex());
 }

@@ -20,6 +20,6 @@ struct Registrar {
 };
 }  // namespace TestRegistry
 
-#define PEMBROOK_TEST(ClassName)                                                          \
-    static const TestRegistry::Registrar registrar_##ClassName(                           \
+#define PEMBROOK_TEST(ClassName)                                                                                       \
+    static const TestRegistry::Registrar registrar_##ClassName(                                                        \
         #ClassName, [] { return std::unique_ptr<QObject>(new ClassName); });

@@ -1,6 +1,6 @@
+#include "util/MyFunctions.h"
 #include "support/Fixtures.h"
 #include "support/TestRegistry.h"
-#include "util/MyFunctions.h"
 
 #include <QTest>
 
@@ -13,17 +13,50 @@ private slots:
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("replacement");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("every ampersand, also two in a row") << "&Eng&&lish&" << "&" << "" << "English";
-        QTest::newRow("ending .ini") << "English.ini" << ".ini" << "" << "English";
-        QTest::newRow(".ini inside the name too") << "my.initial.ini" << ".ini" << "" << "mytial";
-        QTest::newRow("x.ini.ini") << "x.ini.ini" << ".ini" << "" << "x";
-        QTest::newRow("capital .INI is kept") << "German.INI" << ".ini" << "" << "German.INI";
-        QTest::newRow("left to right, no overlap") << "aaa" << "aa" << "b" << "ba";
-        QTest::newRow("replacement not searched again") << "ab" << "a" << "aa" << "aab";
-        QTest::newRow("empty source") << "" << "x" << "y" << "";
-        QTest::newRow("empty pattern gives the source") << "abc" << "" << "z" << "abc";
-        QTest::newRow("no occurrence") << "abc" << "d" << "z" << "abc";
-        QTest::newRow("non-ASCII") << "Fájl&ok" << "&" << "" << "Fájlok";
+        QTest::newRow("every ampersand, also two in a row") << "&Eng&&lish&"
+                                                            << "&"
+                                                            << ""
+                                                            << "English";
+        QTest::newRow("ending .ini") << "English.ini"
+                                     << ".ini"
+                                     << ""
+                                     << "English";
+        QTest::newRow(".ini inside the name too") << "my.initial.ini"
+                                                  << ".ini"
+                                                  << ""
+                                                  << "mytial";
+        QTest::newRow("x.ini.ini") << "x.ini.ini"
+                                   << ".ini"
+                                   << ""
+                                   << "x";
+        QTest::newRow("capital .INI is kept") << "German.INI"
+                                              << ".ini"
+                                              << ""
+                                              << "German.INI";
+        QTest::newRow("left to right, no overlap") << "aaa"
+                                                   << "aa"
+                                                   << "b"
+                                                   << "ba";
+        QTest::newRow("replacement not searched again") << "ab"
+                                                        << "a"
+                                                        << "aa"
+                                                        << "aab";
+        QTest::newRow("empty source") << ""
+                                      << "x"
+                                      << "y"
+                                      << "";
+        QTest::newRow("empty pattern gives the source") << "abc"
+                                                        << ""
+                                                        << "z"
+                                                        << "abc";
+        QTest::newRow("no occurrence") << "abc"
+                                       << "d"
+                                       << "z"
+                                       << "abc";
+        QTest::newRow("non-ASCII") << "Fájl&ok"
+                                   << "&"
+                                   << ""
+                                   << "Fájlok";
     }
     void replaceAll()
     {

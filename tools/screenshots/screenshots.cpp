@@ -2,14 +2,14 @@
 // with the language given (default: the built-in texts), into a folder.
 // Usage: pembrook_screenshots <output folder> [language name]
 
-#include "support/MainWindowProbe.h"
 #include "robots/ActivityLog.h"
 #include "settings/SettingsFile.h"
+#include "support/MainWindowProbe.h"
 
+#include "app/widgets/KeyHookLineEdit.h"
 #include <QApplication>
 #include <QDir>
 #include <QFrame>
-#include "app/widgets/KeyHookLineEdit.h"
 #include <QTimer>
 
 int main(int argc, char *argv[])
@@ -31,13 +31,14 @@ int main(int argc, char *argv[])
     form.checkList().ReplaceAll({"index.html", "images", "cgi-bin", "private", "drafts", "old site"});
     form.checkList().SetChecked(2, true);
     form.checkList().SetChecked(3, true);
-    for (LogSlot slot : {LogSlot::ConnectFTP, LogSlot::QueryList, LogSlot::BuildList,
-                         LogSlot::ListFilesAndDirs, LogSlot::QueryUserAgent, LogSlot::AddUserAgent,
-                         LogSlot::BuildRobotsTxt, LogSlot::SaveRobotsTxt, LogSlot::DisconnectFTP})
+    for (LogSlot slot : {LogSlot::ConnectFTP, LogSlot::QueryList, LogSlot::BuildList, LogSlot::ListFilesAndDirs,
+                         LogSlot::QueryUserAgent, LogSlot::AddUserAgent, LogSlot::BuildRobotsTxt,
+                         LogSlot::SaveRobotsTxt, LogSlot::DisconnectFTP})
         form.activityLog().AddLogEntry(slot);
     form.ShowProgress();
     form.ShowResultsCaption();
-    QFrame *pages[] = {form.connectionPage(), form.optionsPage(), form.fetchingPage(), form.selectionPage(), form.resultsPage()};
+    QFrame *pages[] = {form.connectionPage(), form.optionsPage(), form.fetchingPage(), form.selectionPage(),
+                       form.resultsPage()};
     for (int i = 0; i < 5; ++i) {
         for (QFrame *page : pages)
             page->setVisible(page == pages[i]);

@@ -16,8 +16,8 @@ Display &CurrentDisplay()
 
 void ShowMessageBox(const QString &text)
 {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
-                    QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
     box.exec();
 }
 }  // namespace

@@ -11,16 +11,20 @@ std::optional<QChar> KeyHookLineEdit::TypedCharacter(const QKeyEvent &event)
 {
     const int key = event.key();
     switch (key) {
-    case Qt::Key_Backspace: return QChar(8);
+    case Qt::Key_Backspace:
+        return QChar(8);
     case Qt::Key_Return:
-    case Qt::Key_Enter: return QChar(13);
-    case Qt::Key_Escape: return QChar(27);
-    case Qt::Key_Tab: return QChar(9);
-    default: break;
+    case Qt::Key_Enter:
+        return QChar(13);
+    case Qt::Key_Escape:
+        return QChar(27);
+    case Qt::Key_Tab:
+        return QChar(9);
+    default:
+        break;
     }
     const Qt::KeyboardModifiers modifiers = event.modifiers();
-    if ((modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier) && key >= Qt::Key_A
-        && key <= Qt::Key_Z)
+    if ((modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
         return QChar(key - Qt::Key_A + 1);
     const QString text = event.text();
     if (text.isEmpty() || text[0].unicode() < 32 || text[0].unicode() == 127)
@@ -29,10 +33,7 @@ std::optional<QChar> KeyHookLineEdit::TypedCharacter(const QKeyEvent &event)
 }
 
 namespace {
-bool IsEnter(const QKeyEvent &event)
-{
-    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
-}
+bool IsEnter(const QKeyEvent &event) { return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter; }
 }  // namespace
 
 void KeyHookLineEdit::SetTypingLimit(int limit)
