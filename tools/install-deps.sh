@@ -16,7 +16,7 @@
 set -euo pipefail
 FTP_SERVERS=${PEMBROOK_FTP_SERVERS:-/var/cache/pembrook/ftp-servers}
 
-packages=(cmake g++ make pkg-config qt6-base-dev
+packages=(cmake g++ make pkg-config qt6-base-dev clang-format
           libssl-dev python3-pyftpdlib python3-openssl openssl xvfb xauth x11-utils curl clang libclang-rt-14-dev
           vsftpd libpam-pwdfile nftables)
 # Unpacked into $FTP_SERVERS/<folder>: folder, then its packages.

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test; then runs
+# Installs what is missing, checks the sources' layout, builds everything and
+# runs every test; then runs
 # the whole suite again built with AddressSanitizer and UndefinedBehaviorSanitizer,
 # and fuzzes every parser of outside input for a bounded time. A failing test,
 # a sanitizer report or a fuzzer finding fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+tools/install-deps.sh
+# Every source as .clang-format lays it out.
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 tools/build.sh build
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --timeout 600 -j2
 

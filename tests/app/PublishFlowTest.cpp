@@ -165,8 +165,8 @@ Account AccountOf(const PyFtpd &ftpd) { return {ftpd.User(), ftpd.Password(), ft
 // A scripted server whose script starts with the login, a window and the
 // clock at ListingTime.
 struct ScriptedRun {
-    explicit ScriptedRun(const QList<Step> &afterLogin, const QString &user = User)
-        : server(Login(user.toUtf8(), Password.toUtf8()) + afterLogin), user(user)
+    explicit ScriptedRun(const QList<Step> &afterLogin, const QString &userName = User)
+        : server(Login(userName.toUtf8(), Password.toUtf8()) + afterLogin), user(userName)
     {
     }
     bool OpenPage4(const PageTwo &options) { return ::OpenPage4(w, AccountOf(server, user), options); }
