@@ -11,9 +11,12 @@
 #include <vector>
 
 // A row as it is added: the name, and whether the listing showed a folder.
+// As an entry that robots.txt disallows, `name` is its path from the site
+// folder, and its own name starts at `nameStart`.
 struct CheckListEntry {
     QByteArray name;
     bool folder = false;
+    qsizetype nameStart = 0;
 };
 
 class CheckListModel : public QAbstractListModel {

@@ -57,7 +57,7 @@ QList<CheckListEntry> FolderSelection::Disallowed(const CheckListModel &checkLis
     for (const auto &[path, kept] : folders_) {
         for (const CheckListModel::Row &row : rowsOf(path, kept))
             if (row.checked)
-                disallowed.append({ChildPath(path, row.name), row.folder});
+                disallowed.append({ChildPath(path, row.name), row.folder, path.isEmpty() ? 0 : path.size() + 1});
     }
     return disallowed;
 }

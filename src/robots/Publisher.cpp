@@ -160,7 +160,7 @@ PublishedNames PublishRobotsTxt(FtpClient &client, ActivityLog &log, const QList
         room += entry.name.size() + DisallowLineOverhead;
     robotstxt.Reserve(room);
     for (const CheckListEntry &entry : disallowed)
-        AddDisallowLine(robotstxt, entry.name, entry.folder);
+        AddDisallowLine(robotstxt, entry.name, entry.folder, entry.nameStart);
 
     log.AddLogEntry(LogSlot::SaveRobotsTxt);
     PublishedNames published;

@@ -75,16 +75,18 @@ bool IsUnicodeLineBreak(QByteArrayView sequence)
         || sequence == QByteArrayView("\xE2\x80\xA9");
 }
 
-// Calls `take(bytes, encoded)` for each run of the name, in order: bytes that
-// stand as they are, or bytes that are to be percent-encoded.
+// Calls `take(bytes, encoded)` for each run of the path, in order: bytes that
+// stand as they are, or bytes that are to be percent-encoded. Slashes are
+// encoded from `slashesFrom` up to `slashesTo`.
 template <typename Take>
-void WalkName(QByteArrayView name, Take &&take)
+void WalkPath(QByteArrayView name, qsizetype slashesFrom, qsizetype slashesTo, Take &&take)
 {
     qsizetype i = 0;
     while (i < name.size()) {
         const unsigned char byte = At(name, i);
         if (byte < 0x80) {
-            take(name.sliced(i, 1), AsciiNeedsEncoding[byte]);
+            const bool encodedSlash = byte == '/' && i >= slashesFrom && i < slashesTo;
+            take(name.sliced(i, 1), AsciiNeedsEncoding[byte] || encodedSlash);
             ++i;
             continue;
         }
@@ -101,30 +103,39 @@ void WalkName(QByteArrayView name, Take &&take)
 }
 }  // namespace
 
-void AddDisallowLine(LineBuffer &robotstxt, const QByteArray &entryName, bool folder)
+void AddDisallowLine(LineBuffer &robotstxt, const QByteArray &entryPath, bool folder, qsizetype nameStart)
 {
     static constexpr char hex[] = "0123456789ABCDEF";
     static constexpr QByteArrayView prefix = "Disallow: ";
     // Written in place, and a name with nothing to encode (nearly all) in
     // one copy: robots.txt for a hundred thousand entries is built without a
     // buffer for each line and without a pause.
-    const bool leadingSlash = !entryName.startsWith('/');
-    const bool trailingSlash = folder && !entryName.endsWith('/');
+    const bool leadingSlash = !entryPath.startsWith('/');
+    const bool trailingSlash = folder && !entryPath.endsWith('/');
+    // The slashes within the name: not those that start the path, nor those
+    // that end it.
+    qsizetype slashesFrom = nameStart, slashesTo = entryPath.size();
+    if (nameStart == 0)
+        while (slashesFrom < slashesTo && entryPath[slashesFrom] == '/')
+            ++slashesFrom;
+    while (slashesTo > slashesFrom && entryPath[slashesTo - 1] == '/')
+        --slashesTo;
+    const auto walk = [&](auto &&take) { WalkPath(entryPath, slashesFrom, slashesTo, take); };
     qsizetype encoded = 0;
-    WalkName(entryName, [&](QByteArrayView bytes, bool encode) {
+    walk([&](QByteArrayView bytes, bool encode) {
         if (encode)
             encoded += bytes.size();
     });
-    const qsizetype size = prefix.size() + (leadingSlash ? 1 : 0) + entryName.size() + 2 * encoded
-                           + (trailingSlash ? 1 : 0);
+    const qsizetype size =
+        prefix.size() + (leadingSlash ? 1 : 0) + entryPath.size() + 2 * encoded + (trailingSlash ? 1 : 0);
     robotstxt.AddLine(size, [&](char *out) {
         out = std::copy(prefix.begin(), prefix.end(), out);
         if (leadingSlash)
             *out++ = '/';
         if (encoded == 0) {
-            out = std::copy(entryName.begin(), entryName.end(), out);
+            out = std::copy(entryPath.begin(), entryPath.end(), out);
         } else {
-            WalkName(entryName, [&](QByteArrayView bytes, bool encode) {
+            walk([&](QByteArrayView bytes, bool encode) {
                 if (!encode) {
                     out = std::copy(bytes.begin(), bytes.end(), out);
                     return;

@@ -118,7 +118,7 @@ private slots:
         s.checkList.SetAllChecked(true);
         LineBuffer lines;
         for (const CheckListEntry &entry : s.folders.Disallowed(s.checkList))
-            AddDisallowLine(lines, entry.name, entry.folder);
+            AddDisallowLine(lines, entry.name, entry.folder, entry.nameStart);
         QCOMPARE(lines.Text(), rules);
         QVERIFY2(s.server.Problems().isEmpty(), qPrintable(s.server.Problems()));
     }

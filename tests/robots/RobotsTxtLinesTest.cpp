@@ -87,9 +87,39 @@ private slots:
         QFETCH(bool, folder);
         QFETCH(QByteArray, line);
         LineBuffer robotstxt;
-        AddDisallowLine(robotstxt, name, folder);
+        AddDisallowLine(robotstxt, name, folder, 0);
         QCOMPARE(robotstxt.Lines(), QByteArrayList{line});
         QCOMPARE(robotstxt.Text(), line + "\r\n");  // the line's length was worked out right
+    }
+
+    // A slash within an entry's own name is no folder: it is encoded, while
+    // the slashes between the folders it lies in stand.
+    void slashWithinAName_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<int>("nameStart");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("folder") << QByteArray("a/b") << true << 0 << QByteArray("Disallow: /a%2Fb/");
+        QTest::newRow("file") << QByteArray("x/y.html") << false << 0 << QByteArray("Disallow: /x%2Fy.html");
+        QTest::newRow("two in a row") << QByteArray("a//b") << true << 0 << QByteArray("Disallow: /a%2F%2Fb/");
+        QTest::newRow("a folder's trailing slash stands")
+            << QByteArray("a/b/") << true << 0 << QByteArray("Disallow: /a%2Fb/");
+        QTest::newRow("in a folder") << QByteArray("images/a/b") << true << 7 << QByteArray("Disallow: /images/a%2Fb/");
+        QTest::newRow("the folders' slashes stand")
+            << QByteArray("a/b/c d") << false << 4 << QByteArray("Disallow: /a/b/c%20d");
+        QTest::newRow("a name below a folder starting with a slash")
+            << QByteArray("d//x") << false << 2 << QByteArray("Disallow: /d/%2Fx");
+    }
+    void slashWithinAName()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(bool, folder);
+        QFETCH(int, nameStart);
+        QFETCH(QByteArray, line);
+        LineBuffer robotstxt;
+        AddDisallowLine(robotstxt, path, folder, nameStart);
+        QCOMPARE(robotstxt.Text(), line + "\r\n");
     }
 };
 
