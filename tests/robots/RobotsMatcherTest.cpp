@@ -160,6 +160,10 @@ private slots:
             3);
         row("Allow between a wildcard and a path of one length", "User-agent: *\nDisallow: /*.ph\nAllow: /page\n",
             "bot", "/page.php5", true, 3);
+        row("Allow between a path and a wildcard of one length", "User-agent: *\nDisallow: /page\nAllow: /*.ph\n",
+            "bot", "/page.php5", true, 3);
+        row("Allow between a whole path and a wildcard", "User-agent: *\nDisallow: /a*\nAllow: /a$\n", "bot", "/a",
+            true, 3);
         row("the root allowed, the rest not: the root", "User-agent: *\nAllow: /$\nDisallow: /\n", "bot", "/", true, 2);
         row("the root allowed, the rest not: a page", "User-agent: *\nAllow: /$\nDisallow: /\n", "bot", "/page.htm",
             false, 3);

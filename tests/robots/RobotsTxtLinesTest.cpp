@@ -149,6 +149,10 @@ private slots:
         row("UTF-8 letters", {"k\xC3\xA9pek"},
             "\xC3\xA1rv\xC3\xADzt\xC5\xB1r\xC5\x91 t\xC3\xBCk\xC3\xB6rf\xC3\xBAr\xC3\xB3g\xC3\xA9p.jpg", false);
         row("CJK and emoji", {}, "\xE3\x83\x84 \xF0\x9F\x8D\x9E", true);
+        row("a byte-order mark first", {},
+            "\xEF\xBB\xBF"
+            "bom.txt",
+            false);
         row("line and paragraph separators", {},
             "a\xC2\x85"
             "b\xE2\x80\xA8"

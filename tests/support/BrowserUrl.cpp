@@ -1,5 +1,6 @@
 #include "support/BrowserUrl.h"
 
+#include <QStringDecoder>
 #include <QUrl>
 
 namespace {
@@ -14,8 +15,10 @@ qsizetype ValidSequence(QByteArrayView name, qsizetype at)
 
 QByteArray EncodedText(QByteArrayView text)
 {
+    // QString::fromUtf8 would drop a byte-order mark that starts the name.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     QUrl url(QStringLiteral("http://example.com"));
-    url.setPath(QLatin1Char('/') + QString::fromUtf8(text), QUrl::DecodedMode);
+    url.setPath(QLatin1Char('/') + QString(utf8(text)), QUrl::DecodedMode);
     // A slash that QUrl left is one of the name's own; a "%" of the name is
     // already "%25", so the replacement makes no escape that was not there.
     return url.path(QUrl::FullyEncoded).toUtf8().mid(1).replace("/", "%2F");
