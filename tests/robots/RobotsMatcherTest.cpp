@@ -9,6 +9,7 @@
 #include "support/TestRegistry.h"
 
 #include <QTest>
+#include <random>
 
 namespace {
 // The standard's simple example, with its line numbers.
@@ -184,6 +185,47 @@ private slots:
         const RobotsVerdict verdict = matcher.Check(path);
         QCOMPARE(verdict.allowed, allowed);
         QCOMPARE(verdict.rule ? verdict.rule->line : 0, line);
+    }
+
+    // The tree of literal parts and the wildcard rules kept by it decide as
+    // trying every rule on its own does: of the rules that match, the
+    // longest, Allow between equals. Random rules and paths over a few
+    // characters, so that many rules match each path.
+    void indexDecidesAsEveryRuleAlone()
+    {
+        std::mt19937 random(9309);
+        const auto draw = [&](QByteArrayView alphabet, int longest) {
+            QByteArray drawn = "/";
+            for (int length = int(random() % longest); length > 0; --length)
+                drawn += alphabet[random() % alphabet.size()];
+            return drawn;
+        };
+        RobotsGroup group{{"*"}, {}};
+        for (int rule = 0; rule < 400; ++rule) {
+            QByteArray path = draw("ab.*", 7);
+            if (random() % 4 == 0)
+                path += '$';
+            group.rules.append({random() % 2 == 0, random() % 8 == 0 ? path.mid(1) : path, rule + 1, 0});
+        }
+        const RobotsMatcher matcher({group}, "bot");
+        std::vector<RobotsMatcher> alone;
+        for (const RobotsRule &rule : group.rules)
+            alone.emplace_back(QList<RobotsGroup>{{{"*"}, {rule}}}, "bot");
+        for (int round = 0; round < 3000; ++round) {
+            const QByteArray path = draw("ab.", 10);
+            const RobotsRule *best = nullptr;
+            for (size_t at = 0; at < alone.size(); ++at) {
+                const RobotsRule &rule = group.rules[qsizetype(at)];
+                // Without "%", and with "$" only at the end, a rule's length is its size.
+                if (alone[at].Check(path).rule
+                    && (!best || rule.path.size() > best->path.size()
+                        || (rule.path.size() == best->path.size() && rule.allow && !best->allow)))
+                    best = &rule;
+            }
+            const RobotsVerdict verdict = matcher.Check(path);
+            QCOMPARE(verdict.allowed, !best || best->allow);
+            QCOMPARE(verdict.rule ? verdict.rule->path.size() : -1, best ? best->path.size() : -1);
+        }
     }
 
     // Only the groups of the crawler count; a group that names it leaves
