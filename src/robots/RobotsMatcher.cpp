@@ -2,16 +2,38 @@
 
 #include "robots/UrlPathNormal.h"
 
-#include <QVarLengthArray>
 #include <algorithm>
-#include <map>
+#include <string_view>
 
 namespace {
 bool Blank(char byte) { return byte == ' ' || byte == '\t'; }
 
+// Octets compared as std::string_view compares them: as unsigned bytes.
+std::string_view View(QByteArrayView bytes) { return {bytes.data(), size_t(bytes.size())}; }
+
 bool TokenByte(char byte)
 {
     return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || byte == '_' || byte == '-';
+}
+
+void Hold(std::array<quint64, 2> &octets, char octet)
+{
+    const auto code = static_cast<unsigned char>(octet) & 0x7F;
+    octets[code >> 6] |= quint64(1) << (code & 63);
+}
+
+bool HoldsAll(const std::array<quint64, 2> &octets, const std::array<quint64, 2> &wanted)
+{
+    return (octets[0] & wanted[0]) == wanted[0] && (octets[1] & wanted[1]) == wanted[1];
+}
+
+// How many octets `text` and `path` have in common from the start, knowing
+// the first `known`.
+qsizetype SharedStart(QByteArrayView text, QByteArrayView path, qsizetype known)
+{
+    while (known < text.size() && known < path.size() && text[known] == path[known])
+        ++known;
+    return known;
 }
 
 // The lead of two matching rules: the longer, and Allow between equals.
@@ -71,6 +93,9 @@ RobotsMatcher::RobotsMatcher(const QList<RobotsGroup> &groups, QByteArrayView us
             const QByteArrayView part = value.sliced(from, (star < 0 ? value.size() : star) - from);
             pattern.parts.push_back(NormalisedUrlPath(part));
             pattern.length += pattern.parts.back().size();
+            if (pattern.parts.size() > 1)
+                for (const char octet : pattern.parts.back())
+                    Hold(pattern.partsHold, octet);
             if (star < 0)
                 break;
             ++pattern.length;
@@ -79,14 +104,32 @@ RobotsMatcher::RobotsMatcher(const QList<RobotsGroup> &groups, QByteArrayView us
         pattern.length += pattern.anchored ? 1 : 0;
         patterns_.push_back(std::move(pattern));
     }
-    BuildTree();
+    IndexStems();
 }
 
-void RobotsMatcher::BuildTree()
+void RobotsMatcher::IndexStems()
 {
-    std::vector<std::map<unsigned char, int>> children(1);
-    std::vector<std::vector<int>> wildcardsAt(1);
-    nodes_.assign(1, Node());
+    std::vector<QByteArray> texts;
+    for (const Pattern &pattern : patterns_)
+        texts.push_back(pattern.parts.front());
+    std::sort(texts.begin(), texts.end(), [](const QByteArray &a, const QByteArray &b) { return View(a) < View(b); });
+    texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+    // In sorted order, the stems a stem starts with are on the stack.
+    std::vector<int> starting;
+    for (const QByteArray &text : texts) {
+        while (!starting.empty() && !View(text).starts_with(View(TextOf(stems_[starting.back()]))))
+            starting.pop_back();
+        stems_.push_back({stemTexts_.size(), text.size(), starting.empty() ? -1 : starting.back()});
+        stemTexts_ += text;
+        starting.push_back(int(stems_.size()) - 1);
+    }
+
+    for (int octet = 0; octet <= 128; ++octet) {
+        const char slashAnd[] = {'/', char(octet)};
+        slashStems_[octet] = FirstStemNotBefore(std::string_view(slashAnd, 2));
+    }
+
+    std::vector<std::vector<int>> wildcardsOf(stems_.size());
     // Among patterns of one length and kind, Allow decides, else the first.
     const auto keep = [&](int &kept, int pattern) {
         if (kept < 0 || (patterns_[pattern].allow && !patterns_[kept].allow))
@@ -94,49 +137,67 @@ void RobotsMatcher::BuildTree()
     };
     for (int at = 0; at < int(patterns_.size()); ++at) {
         const Pattern &pattern = patterns_[at];
-        int node = 0;
-        for (const char byte : pattern.parts.front()) {
-            const auto [child, added] =
-                children[node].try_emplace(static_cast<unsigned char>(byte), int(nodes_.size()));
-            if (added) {
-                nodes_.emplace_back();
-                children.emplace_back();
-                wildcardsAt.emplace_back();
-            }
-            node = child->second;
-        }
+        const int stem = FirstStemNotBefore(View(pattern.parts.front()));
         if (pattern.parts.size() > 1)
-            wildcardsAt[node].push_back(at);
+            wildcardsOf[stem].push_back(at);
         else
-            keep(pattern.anchored ? nodes_[node].exact : nodes_[node].prefix, at);
+            keep(pattern.anchored ? stems_[stem].exact : stems_[stem].prefix, at);
     }
-    for (size_t node = 0; node < nodes_.size(); ++node) {
-        Node &indexed = nodes_[node];
-        indexed.edgesBegin = int(edgeBytes_.size());
-        indexed.edgesCount = int(children[node].size());
-        for (const auto &[byte, child] : children[node]) {
-            edgeBytes_.push_back(byte);
-            edgeTargets_.push_back(child);
-        }
-        std::vector<int> &here = wildcardsAt[node];
+    for (size_t stem = 0; stem < stems_.size(); ++stem) {
+        std::vector<int> &here = wildcardsOf[stem];
         // Longest first, and Allow before Disallow of its length: the first
         // that cannot take the lead ends the search.
         std::stable_sort(here.begin(), here.end(), [&](int a, int b) {
             const Pattern &first = patterns_[a], &second = patterns_[b];
             return first.length != second.length ? first.length > second.length : first.allow && !second.allow;
         });
-        indexed.wildcardsBegin = int(wildcards_.size());
-        indexed.wildcardsCount = int(here.size());
+        stems_[stem].wildcardsBegin = int(wildcards_.size());
+        stems_[stem].wildcardsCount = int(here.size());
         wildcards_.insert(wildcards_.end(), here.begin(), here.end());
     }
 }
 
-int RobotsMatcher::Child(int node, unsigned char byte) const
+int RobotsMatcher::FirstStemNotBefore(std::string_view text) const
 {
-    const Node &parent = nodes_[node];
-    const auto begin = edgeBytes_.begin() + parent.edgesBegin, end = begin + parent.edgesCount;
-    const auto found = std::lower_bound(begin, end, byte);
-    return found != end && *found == byte ? edgeTargets_[found - edgeBytes_.begin()] : -1;
+    const auto found = std::lower_bound(stems_.begin(), stems_.end(), text,
+                                        [&](const Stem &stem, std::string_view t) { return View(TextOf(stem)) < t; });
+    return int(found - stems_.begin());
+}
+
+// The longest stem that starts `path` also starts the last stem not after
+// it, and is no longer than the part they have in common: it is on that
+// stem's chain. The search keeps how much of the path the stems around it
+// share, so each step compares only the octets after that.
+int RobotsMatcher::LongestStemOf(QByteArrayView path) const
+{
+    int before = -1, after = int(stems_.size());
+    qsizetype sharedBefore = 0, sharedAfter = 0;
+    if (path.size() >= 2 && path[0] == '/' && static_cast<unsigned char>(path[1]) < 128) {
+        // The stems between start with "/" and the path's second octet.
+        before = slashStems_[path[1]] - 1;
+        after = slashStems_[path[1] + 1];
+        sharedBefore = before >= 0 ? SharedStart(TextOf(stems_[before]), path, 0) : 0;
+    }
+    while (after - before > 1) {
+        const int middle = before + (after - before) / 2;
+        const QByteArrayView text = TextOf(stems_[middle]);
+        const qsizetype shared = SharedStart(text, path, std::min(sharedBefore, sharedAfter));
+        const bool notAfter =
+            shared == text.size()
+            || (shared < path.size()
+                && static_cast<unsigned char>(text[shared]) < static_cast<unsigned char>(path[shared]));
+        if (notAfter) {
+            before = middle;
+            sharedBefore = shared;
+        } else {
+            after = middle;
+            sharedAfter = shared;
+        }
+    }
+    int stem = before;
+    while (stem >= 0 && stems_[stem].size > sharedBefore)
+        stem = stems_[stem].shorter;
+    return stem;
 }
 
 // The first part is known to start the path; each further part is taken
@@ -144,18 +205,19 @@ int RobotsMatcher::Child(int node, unsigned char byte) const
 // the parts after it.
 bool RobotsMatcher::Matches(const Pattern &pattern, QByteArrayView path) const
 {
-    qsizetype at = pattern.parts.front().size();
+    const std::string_view text = View(path);
+    size_t at = pattern.parts.front().size();
     const size_t last = pattern.parts.size() - 1;
     for (size_t part = 1; part < last; ++part) {
-        const qsizetype found = path.indexOf(pattern.parts[part], at);
-        if (found < 0)
+        const size_t found = text.find(View(pattern.parts[part]), at);
+        if (found == std::string_view::npos)
             return false;
         at = found + pattern.parts[part].size();
     }
-    const QByteArray &end = pattern.parts[last];
+    const std::string_view end = View(pattern.parts[last]);
     if (pattern.anchored)
-        return path.size() - end.size() >= at && path.endsWith(end);
-    return path.indexOf(end, at) >= 0;
+        return text.size() >= at + end.size() && text.ends_with(end);
+    return text.find(end, at) != std::string_view::npos;
 }
 
 RobotsVerdict RobotsMatcher::Check(QByteArrayView urlPath) const
@@ -169,25 +231,28 @@ RobotsVerdict RobotsMatcher::Check(QByteArrayView urlPath) const
         if (pattern >= 0 && lead.LostTo(patterns_[pattern].length, patterns_[pattern].allow))
             lead = {patterns_[pattern].length, patterns_[pattern].allow, pattern};
     };
-    QVarLengthArray<int, 16> withWildcards;
-    int node = 0;
-    for (qsizetype depth = 0;; ++depth) {
-        const Node &here = nodes_[node];
-        consider(here.prefix);
-        if (depth == path.size())
-            consider(here.exact);
-        if (here.wildcardsCount > 0)
-            withWildcards.append(node);
-        if (depth == path.size() || (node = Child(node, static_cast<unsigned char>(path[depth]))) < 0)
-            break;
+    // The stems that start the path, longest first: their patterns without
+    // "*", then those with, as long as one can still take the lead.
+    const int longest = LongestStemOf(path);
+    for (int stem = longest; stem >= 0; stem = stems_[stem].shorter) {
+        if (stems_[stem].size == path.size())
+            consider(stems_[stem].exact);
+        consider(stems_[stem].prefix);
     }
-    for (const int at : withWildcards) {
-        const Node &here = nodes_[at];
+    Octets held{};
+    bool heldKnown = false;
+    for (int stem = longest; stem >= 0; stem = stems_[stem].shorter) {
+        const Stem &here = stems_[stem];
         for (int i = here.wildcardsBegin; i < here.wildcardsBegin + here.wildcardsCount; ++i) {
             const Pattern &pattern = patterns_[wildcards_[i]];
             if (!lead.LostTo(pattern.length, pattern.allow))
                 break;
-            if (Matches(pattern, path))
+            if (!heldKnown) {
+                for (const char octet : path)
+                    Hold(held, octet);
+                heldKnown = true;
+            }
+            if (HoldsAll(held, pattern.partsHold) && Matches(pattern, path))
                 lead = {pattern.length, pattern.allow, wildcards_[i]};
         }
     }

@@ -9,14 +9,17 @@
 // - of the rules that match, the longest decides (octets of the rule in that
 //   form, "*" and "$" one each); between an Allow and a Disallow rule of one
 //   length, Allow; no rule that matches allows, and so does "/robots.txt".
-// Literal rules are found along a tree of their paths, and a rule with
-// wildcards is only tried on the URLs that start with its part before the
-// first "*": a hundred thousand URLs against two thousand rules take
-// milliseconds.
+// The rules' parts before their first "*" are kept sorted, each with the
+// longest other one it starts with: a binary search finds the longest that
+// starts a URL, and the chain from it all others that do. Only the rules of
+// those parts are looked at, so a hundred thousand URLs against two thousand
+// rules take milliseconds.
 
 #include "robots/RobotsGroups.h"
 
 #include <QByteArrayView>
+#include <array>
+#include <string_view>
 #include <vector>
 
 // The product token a crawler reads from a User-agent value: the letters,
@@ -52,31 +55,38 @@ public:
     const RobotsRule *WholeSiteDisallow() const;
 
 private:
+    // Octets, one bit each: a path in one form is ASCII.
+    using Octets = std::array<quint64, 2>;
     struct Pattern {
         std::vector<QByteArray> parts;  // in one form; the first before the first "*", one more after each
+        Octets partsHold{};  // the octets of the parts after the first: a path lacking one is no match
         bool anchored = false;  // ends in "$"
         qsizetype length = 0;
         bool allow = false;
         int rule = 0;
     };
-    struct Node {
-        int edgesBegin = 0, edgesCount = 0;
-        // The patterns without "*" whose first part ends here: the one that
+    // A distinct first part of the patterns.
+    struct Stem {
+        qsizetype begin = 0, size = 0;  // its octets in stemTexts_
+        int shorter = -1;  // the longest other stem that this one starts with
+        // The patterns without "*" whose first part this is: the one that
         // decides among them, for a prefix and for a whole path ("$").
         int prefix = -1, exact = -1;
         int wildcardsBegin = 0, wildcardsCount = 0;
     };
-    void BuildTree();
-    int Child(int node, unsigned char byte) const;
+    void IndexStems();
+    QByteArrayView TextOf(const Stem &stem) const { return QByteArrayView(stemTexts_).sliced(stem.begin, stem.size); }
+    int FirstStemNotBefore(std::string_view text) const;
+    int LongestStemOf(QByteArrayView path) const;
     bool Matches(const Pattern &pattern, QByteArrayView path) const;
 
     QList<RobotsRule> rules_;
     bool namesAgent_ = false;
     std::vector<Pattern> patterns_;  // of the rules that can match anything
-    // The tree of the patterns' first parts: node 0 is the empty part, and
-    // each edge adds one octet.
-    std::vector<Node> nodes_;
-    std::vector<unsigned char> edgeBytes_;  // each node's edges sorted by octet, one node's after another's
-    std::vector<int> edgeTargets_;
-    std::vector<int> wildcards_;  // the patterns with a "*", by node, longest first
+    std::vector<Stem> stems_;  // sorted by their octets
+    QByteArray stemTexts_;  // the stems' octets, side by side
+    // For each ASCII octet, the first stem not before "/" and it: most stems
+    // start with "/", and a path's second octet leaves a few to search.
+    std::array<int, 129> slashStems_{};
+    std::vector<int> wildcards_;  // the patterns with a "*", by stem, longest first
 };
