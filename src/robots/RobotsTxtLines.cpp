@@ -124,10 +124,12 @@ public:
                 ++slashesFrom_;
         while (slashesTo_ > slashesFrom_ && entryPath[slashesTo_ - 1] == '/')
             --slashesTo_;
+        qsizetype encoded = 0;  // a member would be stored at every step
         Walk([&](QByteArrayView bytes, bool encode) {
             if (encode)
-                encoded_ += bytes.size();
+                encoded += bytes.size();
         });
+        encoded_ = encoded;
     }
 
     qsizetype Size() const { return (leadingSlash_ ? 1 : 0) + path_.size() + 2 * encoded_ + (trailingSlash_ ? 1 : 0); }
