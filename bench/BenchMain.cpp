@@ -13,6 +13,7 @@
 #include "PeakMemory.h"
 #include "Report.h"
 #include "robots/ListingFetch.h"
+#include "robots/RobotsTxtLimits.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -30,6 +31,7 @@ constexpr double FallbackToPassive = 1.2;  // PORT refused, then passive, agains
 constexpr double SelectAllMs = 30;
 constexpr double PublishingToCurl = 1.3;
 constexpr double ParsingMs = 50;
+constexpr double MarkingMs = 50;
 constexpr double StartupToMinimal = 1.5;
 constexpr double PeakMegabytes = 100;
 
@@ -175,6 +177,13 @@ void AddPageRows(Report &report, const std::map<int, SizeMeasurements> &bySize)
                     {},
                     OnlyForLargeSize(entries, AtMost(results.parse.Median(), ParsingMs,
                                                      QStringLiteral("<= %1 ms").arg(ParsingMs)))});
+        report.Add({QStringLiteral("marking against %1 rules").arg(RobotsTxtRuleLimit),
+                    entries,
+                    Milliseconds(results.marking.Median()),
+                    {},
+                    {},
+                    OnlyForLargeSize(entries, AtMost(results.marking.Median(), MarkingMs,
+                                                     QStringLiteral("<= %1 ms").arg(MarkingMs)))});
         report.Add({QStringLiteral("peak memory"),
                     entries,
                     QString::number(results.peakMegabytes, 'f', 1) + QStringLiteral(" MB"),

@@ -3,6 +3,7 @@
 #include "BenchError.h"
 #include "CurlReference.h"
 #include "DisplayServer.h"
+#include "MatchTiming.h"
 #include "ParseTiming.h"
 #include "PeakMemory.h"
 #include "SiteFixture.h"
@@ -197,6 +198,10 @@ std::vector<SizeMeasurements> MeasureSizes(const QList<int> &sizes, int repetiti
         const QByteArrayList lines = SplitListingLines(sites[at]->curl.LastListing());
         for (int round = 0; round < repetitions; ++round)
             results[at].parse.Add(TimeParsing(lines, sizes[at]));
+        Progress("marking", sizes[at]);
+        const QList<ListingEntry> entries = ParseListing(lines);
+        for (int round = 0; round < repetitions; ++round)
+            results[at].marking.Add(TimeMarking(entries));
         Progress("peak memory", sizes[at]);
         results[at].peakMegabytes = PeakMemoryMegabytes(sites[at]->server, sizes[at]);
     }

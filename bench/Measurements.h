@@ -25,6 +25,7 @@ struct SizeMeasurements {
     Samples selectAll, clearAll;
     Samples publish, curlStore;
     Samples parse;
+    Samples marking;  // the entries checked against a file of as many rules as crawlers read
     double peakMegabytes = 0;
 };
 

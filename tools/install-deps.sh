@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing need;
-# does nothing when they are all there already.
+# Installs the Debian 12 packages that building, running and testing need,
+# and the npm package the robots.txt tests ask (in tests/oracles, as its
+# package-lock.json fixes it); does nothing when they are all there already.
 #
 # The interoperability tests start Debian's own FTP servers. Their packages
 # conflict with each other, so vsftpd is installed as a package (its
@@ -18,7 +19,9 @@ FTP_SERVERS=${PEMBROOK_FTP_SERVERS:-/var/cache/pembrook/ftp-servers}
 
 packages=(cmake g++ make pkg-config qt6-base-dev clang-format
           libssl-dev python3-pyftpdlib python3-openssl openssl xvfb xauth x11-utils curl clang libclang-rt-14-dev
-          vsftpd libpam-pwdfile nftables)
+          vsftpd libpam-pwdfile nftables python3-protego)
+# A machine that has Node.js from elsewhere keeps it (and the npm it brings).
+command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
 # Unpacked into $FTP_SERVERS/<folder>: folder, then its packages.
 unpacked=("proftpd:proftpd-core proftpd-mod-crypto" "pure-ftpd:pure-ftpd")
 # The programs of each unpacked folder that must run.
@@ -102,3 +105,11 @@ for entry in "${unpacked[@]}"; do
     exit 1
   fi
 done
+
+oracles="$(cd "$(dirname "$0")/.." && pwd)/tests/oracles"
+version_of() { node -p "require(process.argv[1])$2" "$1" 2>/dev/null || true; }
+wanted=$(version_of "$oracles/package-lock.json" ".packages['node_modules/robots-parser'].version")
+installed=$(version_of "$oracles/node_modules/robots-parser/package.json" ".version")
+if [ "$installed" != "$wanted" ]; then
+  (cd "$oracles" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+fi

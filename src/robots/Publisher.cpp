@@ -176,14 +176,7 @@ PublishedNames PublishRobotsTxt(FtpClient &client, ActivityLog &log, const QList
     log.AddLogEntry(LogSlot::AddUserAgent);
     robotstxt.AddLine(userAgentLine);
     log.AddLogEntry(LogSlot::BuildRobotsTxt);
-    // Room for every line at once (names that need encoding grow a little
-    // more), so that a large robots.txt is not moved while it grows.
-    qsizetype room = 0;
-    for (const CheckListEntry &entry : disallowed)
-        room += entry.name.size() + DisallowLineOverhead;
-    robotstxt.Reserve(room);
-    for (const CheckListEntry &entry : disallowed)
-        AddDisallowLine(robotstxt, entry.name, entry.folder, entry.nameStart);
+    AddDisallowLines(robotstxt, disallowed);
 
     log.AddLogEntry(LogSlot::SaveRobotsTxt);
     PublishedNames published;

@@ -1,6 +1,7 @@
 #include "robots/RobotsTxtLines.h"
 
 #include "files/LineBuffer.h"
+#include "robots/CheckListModel.h"
 
 #include <algorithm>
 #include <array>
@@ -33,12 +34,15 @@ QByteArray UserAgentLine(const QString &userAgent)
 }
 
 namespace {
-// The ASCII bytes that would end the path, start a comment or act as wildcards.
+// The ASCII bytes that would end the path, start a comment or act as
+// wildcards, and those that a browser always percent-encodes in a path: a
+// rule holding them as they are would never match the path requested. A
+// browser reads a backslash as a slash, so the name's own is sent encoded.
 constexpr std::array<bool, 128> AsciiNeedsEncoding = [] {
     std::array<bool, 128> table{};
     for (int code = 0; code < 0x20; ++code)
         table[code] = true;
-    for (const char byte : {'\x7F', ' ', '#', '%', '*', '$'})
+    for (const char byte : {'\x7F', ' ', '#', '%', '*', '$', '"', '<', '>', '?', '`', '{', '}', '\\'})
         table[static_cast<unsigned char>(byte)] = true;
     return table;
 }();
@@ -111,39 +115,43 @@ void WalkPath(QByteArrayView name, qsizetype slashesFrom, qsizetype slashesTo, T
 }
 }  // namespace
 
-void AddDisallowLine(LineBuffer &robotstxt, const QByteArray &entryPath, bool folder, qsizetype nameStart)
-{
-    static constexpr char hex[] = "0123456789ABCDEF";
-    static constexpr QByteArrayView prefix = "Disallow: ";
-    // Written in place, and a name with nothing to encode (nearly all) in
-    // one copy: robots.txt for a hundred thousand entries is built without a
-    // buffer for each line and without a pause.
-    const bool leadingSlash = !entryPath.startsWith('/');
-    const bool trailingSlash = folder && !entryPath.endsWith('/');
-    // The slashes within the name: not those that start the path, nor those
-    // that end it.
-    qsizetype slashesFrom = nameStart, slashesTo = entryPath.size();
-    if (nameStart == 0)
-        while (slashesFrom < slashesTo && entryPath[slashesFrom] == '/')
-            ++slashesFrom;
-    while (slashesTo > slashesFrom && entryPath[slashesTo - 1] == '/')
-        --slashesTo;
-    const auto walk = [&](auto &&take) { WalkPath(entryPath, slashesFrom, slashesTo, take); };
-    qsizetype encoded = 0;
-    walk([&](QByteArrayView bytes, bool encode) {
-        if (encode)
-            encoded += bytes.size();
-    });
-    const qsizetype size =
-        prefix.size() + (leadingSlash ? 1 : 0) + entryPath.size() + 2 * encoded + (trailingSlash ? 1 : 0);
-    robotstxt.AddLine(size, [&](char *out) {
-        out = std::copy(prefix.begin(), prefix.end(), out);
-        if (leadingSlash)
+namespace {
+// An entry's rule path: its size is known before it is written in place.
+class RulePathWriter {
+public:
+    RulePathWriter(const QByteArray &entryPath, bool folder, qsizetype nameStart)
+        : path_(entryPath), leadingSlash_(!entryPath.startsWith('/')),
+          trailingSlash_(folder && !entryPath.endsWith('/'))
+    {
+        // The slashes within the name: not those that start the path, nor
+        // those that end it.
+        slashesFrom_ = nameStart;
+        slashesTo_ = entryPath.size();
+        if (nameStart == 0)
+            while (slashesFrom_ < slashesTo_ && entryPath[slashesFrom_] == '/')
+                ++slashesFrom_;
+        while (slashesTo_ > slashesFrom_ && entryPath[slashesTo_ - 1] == '/')
+            --slashesTo_;
+        qsizetype encoded = 0;  // a member would be stored at every step
+        Walk([&](QByteArrayView bytes, bool encode) {
+            if (encode)
+                encoded += bytes.size();
+        });
+        encoded_ = encoded;
+    }
+
+    qsizetype Size() const { return (leadingSlash_ ? 1 : 0) + path_.size() + 2 * encoded_ + (trailingSlash_ ? 1 : 0); }
+
+    // A name with nothing to encode (nearly all) goes in one copy.
+    void Write(char *out) const
+    {
+        static constexpr char hex[] = "0123456789ABCDEF";
+        if (leadingSlash_)
             *out++ = '/';
-        if (encoded == 0) {
-            out = std::copy(entryPath.begin(), entryPath.end(), out);
+        if (encoded_ == 0) {
+            out = std::copy(path_.begin(), path_.end(), out);
         } else {
-            walk([&](QByteArrayView bytes, bool encode) {
+            Walk([&](QByteArrayView bytes, bool encode) {
                 if (!encode) {
                     out = std::copy(bytes.begin(), bytes.end(), out);
                     return;
@@ -156,7 +164,55 @@ void AddDisallowLine(LineBuffer &robotstxt, const QByteArray &entryPath, bool fo
                 }
             });
         }
-        if (trailingSlash)
+        if (trailingSlash_)
             *out = '/';
-    });
+    }
+
+private:
+    template <typename Take>
+    void Walk(Take &&take) const
+    {
+        WalkPath(path_, slashesFrom_, slashesTo_, take);
+    }
+
+    const QByteArray &path_;
+    bool leadingSlash_;
+    bool trailingSlash_;
+    qsizetype slashesFrom_ = 0;
+    qsizetype slashesTo_ = 0;
+    qsizetype encoded_ = 0;
+};
+}  // namespace
+
+QByteArray RulePath(const QByteArray &entryPath, bool folder, qsizetype nameStart)
+{
+    const RulePathWriter writer(entryPath, folder, nameStart);
+    QByteArray path(writer.Size(), Qt::Uninitialized);
+    writer.Write(path.data());
+    return path;
+}
+
+void AddDisallowLine(LineBuffer &robotstxt, const QByteArray &entryPath, bool folder, qsizetype nameStart)
+{
+    static constexpr QByteArrayView prefix = "Disallow: ";
+    // Written in place: robots.txt for a hundred thousand entries is built
+    // without a buffer for each line and without a pause.
+    const RulePathWriter writer(entryPath, folder, nameStart);
+    robotstxt.AddLine(prefix.size() + writer.Size(),
+                      [&](char *out) { writer.Write(std::copy(prefix.begin(), prefix.end(), out)); });
+}
+
+void AddDisallowLines(LineBuffer &robotstxt, const QList<CheckListEntry> &disallowed)
+{
+    // The bytes a Disallow line takes besides its name, as long as nothing in
+    // the name is encoded: "Disallow: ", the leading and trailing slash, CR LF.
+    constexpr qsizetype DisallowLineOverhead = 14;
+    // Room for every line at once (names that need encoding grow a little
+    // more), so that a large robots.txt is not moved while it grows.
+    qsizetype room = 0;
+    for (const CheckListEntry &entry : disallowed)
+        room += entry.name.size() + DisallowLineOverhead;
+    robotstxt.Reserve(room);
+    for (const CheckListEntry &entry : disallowed)
+        AddDisallowLine(robotstxt, entry.name, entry.folder, entry.nameStart);
 }

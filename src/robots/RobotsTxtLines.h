@@ -3,27 +3,38 @@
 // each chosen entry of the login directory, which is the site's root.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 class LineBuffer;
+struct CheckListEntry;
 
 // "User-agent: " and the agent as typed, without line breaks, which would
 // end the line and start another; "*" when nothing else is typed.
 QByteArray UserAgentLine(const QString &userAgent);
 
-// Adds "Disallow: /" and the entry's path as a URL path that crawlers match,
-// with "/" after a folder, so that it does not also block every file whose
-// name merely starts with the folder's. The path is the folders the entry
-// lies in, each followed by "/", then the entry's own name from `nameStart`
-// on. Its bytes stand as they are, except that these are percent-encoded:
-// space, "#", "%", "*", "$" and control characters, which would end the
-// path, start a comment or act as wildcards; the Unicode line and paragraph
-// separators; bytes that are no valid UTF-8 (robots.txt is UTF-8, and the
-// encoding keeps the server's exact bytes); and a slash within the entry's
-// own name (an odd or hostile server's "a/b"), which is no folder. A path
-// that starts with "/" gets no second one, and slashes at the end of the
-// name stand.
+// The URL path of an entry as a crawler requests it and as its rule names
+// it: "/" and the entry's path, with "/" after a folder, so that a folder's
+// rule does not also block every file whose name merely starts with the
+// folder's. The path is the folders the entry lies in, each followed by "/",
+// then the entry's own name from `nameStart` on. Its bytes stand as they are,
+// except that these are percent-encoded:
+// - what would end the path, start a comment or act as a wildcard: space,
+//   "#", "%", "*", "$" and the control characters;
+// - what a browser always percent-encodes in a path, so that a rule holding
+//   it as it is would never match the path requested: '"', "<", ">", "?",
+//   "`", "{", "}"; and "\", which a browser reads as "/";
+// - the Unicode line and paragraph separators, which some readers take as
+//   line ends;
+// - bytes that are no valid UTF-8 (robots.txt is UTF-8, and the encoding
+//   keeps the server's exact bytes);
+// - a slash within the entry's own name (an odd or hostile server's "a/b"),
+//   which is no folder.
+// Letters beyond ASCII stay UTF-8: crawlers encode them before comparing, as
+// browsers do. A path that starts with "/" gets no second one, and slashes
+// at the end of the name stand.
+QByteArray RulePath(const QByteArray &entryPath, bool folder, qsizetype nameStart);
+// Adds "Disallow: " and the entry's RulePath.
 void AddDisallowLine(LineBuffer &robotstxt, const QByteArray &entryPath, bool folder, qsizetype nameStart);
-// The bytes a Disallow line takes besides its name, as long as nothing in the
-// name is encoded: "Disallow: ", the leading and trailing slash, CR LF.
-inline constexpr qsizetype DisallowLineOverhead = 14;
+// Adds the Disallow line of each entry, in the order given.
+void AddDisallowLines(LineBuffer &robotstxt, const QList<CheckListEntry> &disallowed);

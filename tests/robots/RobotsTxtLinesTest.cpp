@@ -1,9 +1,12 @@
 // The lines of robots.txt on their own: the User-agent line never breaks in
 // two, and a Disallow line is one URL path in UTF-8 that keeps the server's
-// bytes, with a slash after a folder.
+// bytes, with a slash after a folder: the path a browser requests for the
+// entry.
 
 #include "robots/RobotsTxtLines.h"
 #include "files/LineBuffer.h"
+#include "robots/UrlPathNormal.h"
+#include "support/BrowserUrl.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
@@ -72,10 +75,14 @@ private slots:
         QTest::newRow("dollar") << QByteArray("cost$") << false << QByteArray("Disallow: /cost%24");
         QTest::newRow("tab") << QByteArray("tab\tname") << false << QByteArray("Disallow: /tab%09name");
         QTest::newRow("delete") << QByteArray("del\x7f") << false << QByteArray("Disallow: /del%7F");
-        QTest::newRow("query characters as they are")
-            << QByteArray("q?x=1&y") << false << QByteArray("Disallow: /q?x=1&y");
+        QTest::newRow("question mark, the rest of a query as it is")
+            << QByteArray("q?x=1&y") << false << QByteArray("Disallow: /q%3Fx=1&y");
+        QTest::newRow("what browsers encode in a path")
+            << QByteArray("\"<>?`{}") << false << QByteArray("Disallow: /%22%3C%3E%3F%60%7B%7D");
+        QTest::newRow("backslash, which browsers read as a slash")
+            << QByteArray("a\\b") << true << QByteArray("Disallow: /a%5Cb/");
         QTest::newRow("other punctuation as it is")
-            << QByteArray("a-b_c.~!'()+,;=@[]") << false << QByteArray("Disallow: /a-b_c.~!'()+,;=@[]");
+            << QByteArray("a-b_c.~!'()+,;=@[]^|:") << false << QByteArray("Disallow: /a-b_c.~!'()+,;=@[]^|:");
         QTest::newRow("UTF-8 file name") << QByteArray("caf\xC3\xA9.html") << false
                                          << QByteArray("Disallow: /caf\xC3\xA9.html");
         QTest::newRow("a leading slash is not doubled")
@@ -83,6 +90,7 @@ private slots:
         QTest::newRow("nor are two") << QByteArray("//two") << false << QByteArray("Disallow: //two");
         QTest::newRow("reserved ASCII") << QByteArray("a b#c%d*e$f\tg\x7F") << false
                                         << QByteArray("Disallow: /a%20b%23c%25d%2Ae%24f%09g%7F");
+        QTest::newRow("page?.html") << QByteArray("page?.html") << false << QByteArray("Disallow: /page%3F.html");
     }
     void disallowLine()
     {
@@ -123,6 +131,93 @@ private slots:
         LineBuffer robotstxt;
         AddDisallowLine(robotstxt, path, folder, nameStart);
         QCOMPARE(robotstxt.Text(), line + "\r\n");
+    }
+
+    // Every name's rule is the URL a browser forms for it, compared in the
+    // one form crawlers compare paths in, and decodes to the server's exact
+    // bytes; it is one line of UTF-8 with no blank, comment or wildcard.
+    void ruleIsTheBrowsersUrl_data()
+    {
+        QTest::addColumn<QByteArrayList>("folders");
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("folder");
+        for (int byte = 0; byte < 256; ++byte) {
+            const QByteArray name = QByteArray("a") + char(byte) + "z";
+            QTest::addRow("byte %02X", byte) << QByteArrayList() << name << false;
+            QTest::addRow("byte %02X, folder below a folder", byte) << QByteArrayList{"f"} << name << true;
+        }
+        const auto row = [](const char *tag, const QByteArrayList &folders, const QByteArray &name, bool folder) {
+            QTest::newRow(tag) << folders << name << folder;
+        };
+        row("UTF-8 letters", {"k\xC3\xA9pek"},
+            "\xC3\xA1rv\xC3\xADzt\xC5\xB1r\xC5\x91 t\xC3\xBCk\xC3\xB6rf\xC3\xBAr\xC3\xB3g\xC3\xA9p.jpg", false);
+        row("CJK and emoji", {}, "\xE3\x83\x84 \xF0\x9F\x8D\x9E", true);
+        row("a byte-order mark first", {},
+            "\xEF\xBB\xBF"
+            "bom.txt",
+            false);
+        row("line and paragraph separators", {},
+            "a\xC2\x85"
+            "b\xE2\x80\xA8"
+            "c\xE2\x80\xA9",
+            false);
+        row("Latin-2 bytes", {"\xE9kezet"}, "\xE1rv\xEDzt\xFBr\xF5.html", false);
+        row("a cut sequence, then ASCII", {},
+            "a\xC3"
+            "b",
+            false);
+        row("surrogate and overlong forms", {}, "\xED\xA0\x80\xC0\xAF\xE0\x80\xAF", false);
+        row("a slash within the name", {"docs"}, "a/b", true);
+        row("escapes that are the name's own", {}, "%41%2F%zz%", false);
+        row("a query and a fragment that are the name's", {}, "index.php?id=1#top", false);
+        row("a long name", {}, QByteArray(300, 'x') + " " + QByteArray(300, '\xC3'), false);
+        row("deep", {"a b", "c#d", "e?f", "g%h"}, "i*j$", false);
+    }
+    void ruleIsTheBrowsersUrl()
+    {
+        QFETCH(QByteArrayList, folders);
+        QFETCH(QByteArray, name);
+        QFETCH(bool, folder);
+        const QByteArray folderPath = folders.join('/');
+        const QByteArray path = folderPath.isEmpty() ? name : folderPath + '/' + name;
+        const qsizetype nameStart = folderPath.isEmpty() ? 0 : folderPath.size() + 1;
+        const QByteArray rule = RulePath(path, folder, nameStart);
+        QCOMPARE(NormalisedUrlPath(rule), NormalisedUrlPath(BrowserUrlPath(folders, name, folder)));
+        QCOMPARE(QByteArray::fromPercentEncoding(rule), '/' + path + (folder ? "/" : ""));
+        QVERIFY2(QByteArrayView(rule).isValidUtf8(), rule.constData());
+        for (const char byte : rule)
+            QVERIFY2(static_cast<unsigned char>(byte) > ' ' && byte != '#' && byte != '*' && byte != '$'
+                         && byte != '\x7F',
+                     rule.constData());
+        LineBuffer robotstxt;
+        AddDisallowLine(robotstxt, path, folder, nameStart);
+        QCOMPARE(robotstxt.Text(), "Disallow: " + rule + "\r\n");
+    }
+
+    // Where the rules differ from QUrl's path encoding: QUrl also encodes
+    // "^" and "|", which the URL standard, and so browsers, leave in a path
+    // (the matcher and the independent parsers take either form alike); it
+    // leaves "*" and "$", which are wildcards in a rule; and it encodes
+    // letters beyond ASCII, which crawlers encode before comparing and the
+    // rules keep readable.
+    void differencesFromQUrl()
+    {
+        QByteArray onlyQUrl, onlyRules;
+        for (int byte = 1; byte < 128; ++byte) {
+            if (byte == '/')
+                continue;
+            const QByteArray name(1, char(byte));
+            const bool rules = RulePath(name, false, 0) != '/' + name;
+            const bool qurl = BrowserUrlPath({}, name, false) != '/' + name;
+            if (qurl && !rules)
+                onlyQUrl += char(byte);
+            if (rules && !qurl)
+                onlyRules += char(byte);
+        }
+        QCOMPARE(onlyQUrl, QByteArray("^|"));
+        QCOMPARE(onlyRules, QByteArray("$*"));
+        QCOMPARE(RulePath("\xC3\xA9", false, 0), QByteArray("/\xC3\xA9"));
+        QCOMPARE(BrowserUrlPath({}, "\xC3\xA9", false), QByteArray("/%C3%A9"));
     }
 };
 
