@@ -101,43 +101,72 @@ void WalkName(QByteArrayView name, Take &&take)
 }
 }  // namespace
 
-void AddDisallowLine(LineBuffer &robotstxt, const QByteArray &entryName, bool folder)
+namespace {
+// How an entry's name is written as a URL path: what it gains around it, and
+// how many of its bytes are percent-encoded.
+struct PathShape {
+    bool leadingSlash = false;
+    bool trailingSlash = false;
+    qsizetype encoded = 0;
+    qsizetype size = 0;  // of the whole path
+};
+
+PathShape ShapeOf(const QByteArray &entryName, bool folder)
+{
+    PathShape shape;
+    shape.leadingSlash = !entryName.startsWith('/');
+    shape.trailingSlash = folder && !entryName.endsWith('/');
+    WalkName(entryName, [&](QByteArrayView bytes, bool encode) {
+        if (encode)
+            shape.encoded += bytes.size();
+    });
+    shape.size = (shape.leadingSlash ? 1 : 0) + entryName.size() + 2 * shape.encoded + (shape.trailingSlash ? 1 : 0);
+    return shape;
+}
+
+// Writes the path in place: exactly `shape.size` bytes from `out`.
+void WritePath(char *out, const QByteArray &entryName, const PathShape &shape)
 {
     static constexpr char hex[] = "0123456789ABCDEF";
-    static constexpr QByteArrayView prefix = "Disallow: ";
+    if (shape.leadingSlash)
+        *out++ = '/';
+    if (shape.encoded == 0) {
+        out = std::copy(entryName.begin(), entryName.end(), out);
+    } else {
+        WalkName(entryName, [&](QByteArrayView bytes, bool encode) {
+            if (!encode) {
+                out = std::copy(bytes.begin(), bytes.end(), out);
+                return;
+            }
+            for (const char byte : bytes) {
+                const auto code = static_cast<unsigned char>(byte);
+                *out++ = '%';
+                *out++ = hex[code >> 4];
+                *out++ = hex[code & 0x0F];
+            }
+        });
+    }
+    if (shape.trailingSlash)
+        *out = '/';
+}
+}  // namespace
+
+QByteArray DisallowPath(const QByteArray &entryName, bool folder)
+{
+    const PathShape shape = ShapeOf(entryName, folder);
+    QByteArray path(shape.size, Qt::Uninitialized);
+    WritePath(path.data(), entryName, shape);
+    return path;
+}
+
+void AddDisallowLine(LineBuffer &robotstxt, const QByteArray &entryName, bool folder)
+{
     // Written in place, and a name with nothing to encode (nearly all) in
     // one copy: robots.txt for a hundred thousand entries is built without a
     // buffer for each line and without a pause.
-    const bool leadingSlash = !entryName.startsWith('/');
-    const bool trailingSlash = folder && !entryName.endsWith('/');
-    qsizetype encoded = 0;
-    WalkName(entryName, [&](QByteArrayView bytes, bool encode) {
-        if (encode)
-            encoded += bytes.size();
-    });
-    const qsizetype size = prefix.size() + (leadingSlash ? 1 : 0) + entryName.size() + 2 * encoded
-                           + (trailingSlash ? 1 : 0);
-    robotstxt.AddLine(size, [&](char *out) {
-        out = std::copy(prefix.begin(), prefix.end(), out);
-        if (leadingSlash)
-            *out++ = '/';
-        if (encoded == 0) {
-            out = std::copy(entryName.begin(), entryName.end(), out);
-        } else {
-            WalkName(entryName, [&](QByteArrayView bytes, bool encode) {
-                if (!encode) {
-                    out = std::copy(bytes.begin(), bytes.end(), out);
-                    return;
-                }
-                for (const char byte : bytes) {
-                    const auto code = static_cast<unsigned char>(byte);
-                    *out++ = '%';
-                    *out++ = hex[code >> 4];
-                    *out++ = hex[code & 0x0F];
-                }
-            });
-        }
-        if (trailingSlash)
-            *out = '/';
+    const PathShape shape = ShapeOf(entryName, folder);
+    robotstxt.AddLine(DisallowPrefix.size() + shape.size, [&](char *out) {
+        out = std::copy(DisallowPrefix.begin(), DisallowPrefix.end(), out);
+        WritePath(out, entryName, shape);
     });
 }

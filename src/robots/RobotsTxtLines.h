@@ -3,6 +3,7 @@
 // each chosen entry of the login directory, which is the site's root.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 class LineBuffer;
@@ -20,6 +21,12 @@ QByteArray UserAgentLine(const QString &userAgent);
 // UTF-8 (robots.txt is UTF-8, and the encoding keeps the server's exact
 // bytes). A name that starts with "/" gets no second one.
 void AddDisallowLine(LineBuffer &robotstxt, const QByteArray &entryName, bool folder);
+// The path of that line alone ("/css/", "/my%20page.html"): the rule the
+// program writes for the entry, and by which it finds the entry's rule in a
+// robots.txt that is already there.
+QByteArray DisallowPath(const QByteArray &entryName, bool folder);
+// What a Disallow line holds before its path.
+inline constexpr QByteArrayView DisallowPrefix = "Disallow: ";
 // The bytes a Disallow line takes besides its name, as long as nothing in the
 // name is encoded: "Disallow: ", the leading and trailing slash, CR LF.
 inline constexpr qsizetype DisallowLineOverhead = 14;

@@ -1,6 +1,6 @@
 // The lines of robots.txt on their own: the User-agent line never breaks in
 // two, and a Disallow line is one URL path in UTF-8 that keeps the server's
-// bytes, with a slash after a folder.
+// bytes, with a slash after a folder; its path alone is the same.
 
 #include "files/LineBuffer.h"
 #include "robots/RobotsTxtLines.h"
@@ -90,6 +90,8 @@ private slots:
         AddDisallowLine(robotstxt, name, folder);
         QCOMPARE(robotstxt.Lines(), QByteArrayList{line});
         QCOMPARE(robotstxt.Text(), line + "\r\n");  // the line's length was worked out right
+        // The path alone is the line's, by which an existing rule is found.
+        QCOMPARE(DisallowPath(name, folder), line.sliced(DisallowPrefix.size()));
     }
 };
 

@@ -1,0 +1,69 @@
+#pragma once
+// The new robots.txt made from the one on the server: only the chosen
+// agent's Disallow rules for the listed entries change, and every other byte
+// stays as it was.
+//
+// - A rule whose entry was unticked is taken out of every group that names
+//   the agent alone. A group that names other agents as well is never
+//   changed: its rules are reported instead.
+// - A rule whose entry was ticked and that none of the agent's groups holds
+//   yet is added after the last rule of the first group that names the agent
+//   alone; when there is none, a new group is added at the end of the file,
+//   after one blank line.
+// - Added lines end as the line they follow does; after a last line without
+//   an end, which then gets one, as most of the file's lines do (CR LF when
+//   none has an end).
+// - Rules that are no listed entry's (wildcards, folders not opened, Allow,
+//   other agents), and everything else, stay.
+// With nothing ticked or unticked the bytes are the current file's.
+//
+// Two cases keep the groups as crawlers read them: a group of the agent's
+// whose rules are all taken out keeps an empty "Disallow:" in the place of
+// its last one when another group follows, which its User-agent lines would
+// join otherwise ("Disallow:" with no path disallows nothing); and when the
+// file ends with User-agent lines that no rule follows yet, the new group
+// goes before them rather than after, where it would share their group.
+
+#include "robots/RobotsTxtFile.h"
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QList>
+#include <QString>
+#include <vector>
+
+// The rule the program writes for one listed entry (DisallowPath), and
+// whether the entry is ticked now.
+struct ManagedRule {
+    QByteArray path;
+    bool ticked = false;
+};
+
+struct RobotsTxtDiffLine {
+    enum Change : quint8 { Kept, Added, Removed };
+    Change change = Kept;
+    // Kept and Removed: the line of the current file (a kept last line may
+    // have gained a line end); Added: the line in MergedRobotsTxt::addedLines.
+    qsizetype line = 0;
+};
+
+struct MergedRobotsTxt {
+    QByteArray bytes;  // the new file
+    qsizetype added = 0;  // Disallow rules added for ticked entries
+    qsizetype removed = 0;  // Disallow lines taken out for unticked entries
+    qsizetype kept = 0;  // Allow and Disallow lines of the current file that stay
+    // Unticked entries' rules that stay because a group that names other
+    // agents as well holds them; each path once, in the order given.
+    QByteArrayList sharedRulesKept;
+    QByteArrayList addedLines;  // every line added, without its end, in order
+    // The new file line by line, with the removed lines where they stood.
+    std::vector<RobotsTxtDiffLine> diff;
+};
+
+// `userAgent` as typed on page 2; `rules`: the rule of every entry of the
+// folders listed, in list order.
+MergedRobotsTxt MergeRobotsTxt(const RobotsTxtFile &current, const QString &userAgent, const QList<ManagedRule> &rules);
+// The file when the site has none: the User-agent line and a Disallow line
+// for each ticked rule in order, each ended by CR LF, as robots.txt is
+// built without a current file.
+MergedRobotsTxt NewRobotsTxt(const QString &userAgent, const QList<ManagedRule> &rules);
