@@ -30,6 +30,7 @@ constexpr double FallbackToPassive = 1.2;  // PORT refused, then passive, agains
 constexpr double SelectAllMs = 30;
 constexpr double PublishingToCurl = 1.3;
 constexpr double ParsingMs = 50;
+constexpr double RobotsTxtMergeMs = 50;
 constexpr double StartupToMinimal = 1.5;
 constexpr double PeakMegabytes = 100;
 
@@ -158,6 +159,10 @@ void AddPageRows(Report &report, const std::map<int, SizeMeasurements> &bySize)
         report.Add({QStringLiteral("parsing LIST lines"), entries, Milliseconds(results.parse.Median()), {}, {},
                     OnlyForLargeSize(entries, AtMost(results.parse.Median(), ParsingMs,
                                                      QStringLiteral("<= %1 ms").arg(ParsingMs)))});
+        report.Add({QStringLiteral("parsing and merging robots.txt, 500 KiB"), entries,
+                    Milliseconds(results.robotsTxtMerge.Median()), {}, {},
+                    OnlyForLargeSize(entries, AtMost(results.robotsTxtMerge.Median(), RobotsTxtMergeMs,
+                                                     QStringLiteral("<= %1 ms").arg(RobotsTxtMergeMs)))});
         report.Add({QStringLiteral("peak memory"), entries, QString::number(results.peakMegabytes, 'f', 1) + QStringLiteral(" MB"),
                     {}, {},
                     OnlyForLargeSize(entries, AtMost(results.peakMegabytes, PeakMegabytes,

@@ -3,6 +3,7 @@
 #include "BenchError.h"
 #include "CurlReference.h"
 #include "DisplayServer.h"
+#include "MergeTiming.h"
 #include "ParseTiming.h"
 #include "PeakMemory.h"
 #include "SiteFixture.h"
@@ -194,6 +195,11 @@ std::vector<SizeMeasurements> MeasureSizes(const QList<int> &sizes, int repetiti
         const QByteArrayList lines = SplitListingLines(sites[at]->curl.LastListing());
         for (int round = 0; round < repetitions; ++round)
             results[at].parse.Add(TimeParsing(lines, sizes[at]));
+        Progress("merging robots.txt", sizes[at]);
+        const QList<ListingEntry> entries = ParseListing(lines);
+        const MergeTiming merge(entries);
+        for (int round = 0; round < repetitions; ++round)
+            results[at].robotsTxtMerge.Add(merge.Time());
         Progress("peak memory", sizes[at]);
         results[at].peakMegabytes = PeakMemoryMegabytes(sites[at]->server, sizes[at]);
     }

@@ -25,6 +25,7 @@ struct SizeMeasurements {
     Samples selectAll, clearAll;
     Samples publish, curlStore;
     Samples parse;
+    Samples robotsTxtMerge;  // reading a 500 KiB robots.txt and merging the ticks into it
     double peakMegabytes = 0;
 };
 

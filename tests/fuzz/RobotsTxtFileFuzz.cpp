@@ -1,0 +1,86 @@
+// robots.txt over any bytes: its lines put together again are the file, a
+// merge whose ticks are what the agent's groups hold changes no byte, and a
+// merge that changes rules leaves the agent's own groups holding exactly the
+// ticked ones, every shared group as it was, and nothing for a second merge.
+
+#include "FuzzInput.h"
+#include "robots/AgentRules.h"
+#include "robots/RobotsTxtFile.h"
+#include "robots/RobotsTxtMerge.h"
+
+#include <QString>
+
+namespace {
+constexpr qsizetype MaxRules = 64;
+
+// The first User-agent line's agent, so that the file's groups are often
+// the agent's; every agent when there is none.
+QString AgentOf(const RobotsTxtFile &file)
+{
+    return file.Groups().empty() ? QString()
+                                 : QString::fromUtf8(file.Line(file.Groups().front().agentLines.front()).value);
+}
+
+// The file's own Disallow paths, and two it does not hold, each ticked or
+// not by the input's bytes.
+QList<ManagedRule> RulesOf(const RobotsTxtFile &file, const QByteArray &input)
+{
+    QList<ManagedRule> rules;
+    for (qsizetype line = 0; line < file.LineCount() && rules.size() < MaxRules; ++line)
+        if (file.Kind(line) == RobotsTxtLineKind::Disallow)
+            rules.append({file.Line(line).value.toByteArray(), false});
+    rules.append({"/fuzz-new/", false});
+    rules.append({"/fuzz-new.html", false});
+    for (qsizetype at = 0; at < rules.size(); ++at)
+        rules[at].ticked =
+            !input.isEmpty() && (static_cast<unsigned char>(input[(at * 7) % input.size()]) >> (at % 8)) & 1;
+    return rules;
+}
+
+bool TickedSomewhere(const QList<ManagedRule> &rules, const QByteArray &path)
+{
+    for (const ManagedRule &rule : rules)
+        if (rule.path == path && rule.ticked)
+            return true;
+    return false;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray input = FuzzBytes(data, size);
+    const RobotsTxtFile file(input);
+    QByteArray joined;
+    for (qsizetype line = 0; line < file.LineCount(); ++line) {
+        const RobotsTxtLine read = file.Line(line);
+        FuzzCheck(read.kind == file.Kind(line), "a line's kind is the same when read again");
+        FuzzCheck(read.end.isEmpty()
+                      == (line == file.LineCount() - 1 && !input.endsWith('\n') && !input.endsWith('\r')),
+                  "only a last line may lack its end");
+        joined += read.bytes;
+    }
+    FuzzCheck(joined == input, "the lines put together are the file");
+
+    const QString agent = AgentOf(file);
+    const AgentRules before(file, agent);
+    QList<ManagedRule> rules = RulesOf(file, input);
+
+    QList<ManagedRule> asHeld = rules;
+    for (ManagedRule &rule : asHeld)
+        rule.ticked = before.Held(rule.path);
+    FuzzCheck(MergeRobotsTxt(file, agent, asHeld).bytes == input, "ticks as held change no byte");
+
+    const MergedRobotsTxt merged = MergeRobotsTxt(file, agent, rules);
+    const RobotsTxtFile result(merged.bytes);
+    const AgentRules after(result, agent);
+    for (const ManagedRule &rule : rules) {
+        const bool ticked = TickedSomewhere(rules, rule.path);
+        const AgentRules::Holding was = before.Holds(rule.path), is = after.Holds(rule.path);
+        FuzzCheck(is.own == (ticked && !(was.shared && !was.own)), "the own groups hold exactly the ticked rules");
+        FuzzCheck(is.shared == was.shared, "shared groups hold what they held");
+    }
+    FuzzCheck(merged.kept + merged.removed >= 0 && merged.added <= rules.size(), "counts within bounds");
+    const MergedRobotsTxt again = MergeRobotsTxt(result, agent, rules);
+    FuzzCheck(again.bytes == merged.bytes, "a second merge with the same ticks changes nothing");
+    return 0;
+}
