@@ -97,10 +97,14 @@ MergedRobotsTxt MergeRobotsTxt(const RobotsTxtFile &current, const QString &user
     QHash<QByteArrayView, bool> heldTicked;
     QSet<QByteArrayView> adding;
     std::vector<QByteArrayView> toAdd;
+    std::vector<QByteArrayView> sharedHeld;  // the paths a shared group holds, in order
     qsizetype addedBytes = 0;
     for (const ManagedRule &rule : rules) {
-        if (agent.Held(rule.path)) {
+        const AgentRules::Holding holding = agent.Holds(rule.path);
+        if (holding.own || holding.shared) {
             heldTicked[rule.path] |= rule.ticked;
+            if (holding.shared)
+                sharedHeld.push_back(rule.path);
         } else if (rule.ticked && !adding.contains(rule.path)) {
             adding.insert(rule.path);
             toAdd.push_back(rule.path);
@@ -109,10 +113,10 @@ MergedRobotsTxt MergeRobotsTxt(const RobotsTxtFile &current, const QString &user
     }
     const auto unticked = [&](QByteArrayView path) { return !heldTicked.value(path, true); };
     QSet<QByteArrayView> reported;
-    for (const ManagedRule &rule : rules) {
-        if (unticked(rule.path) && agent.Holds(rule.path).shared && !reported.contains(rule.path)) {
-            reported.insert(rule.path);
-            result.sharedRulesKept.append(rule.path);
+    for (const QByteArrayView path : sharedHeld) {
+        if (unticked(path) && !reported.contains(path)) {
+            reported.insert(path);
+            result.sharedRulesKept.append(path.toByteArray());
         }
     }
 

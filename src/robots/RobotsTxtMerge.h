@@ -32,8 +32,8 @@
 #include <QString>
 #include <vector>
 
-// The rule the program writes for one listed entry (DisallowPath), and
-// whether the entry is ticked now.
+// The rule the program writes for one listed entry (DisallowPath: a path
+// that starts with "/"), and whether the entry is ticked now.
 struct ManagedRule {
     QByteArray path;
     bool ticked = false;

@@ -21,13 +21,14 @@ QString AgentOf(const RobotsTxtFile &file)
                                  : QString::fromUtf8(file.Line(file.Groups().front().agentLines.front()).value);
 }
 
-// The file's own Disallow paths, and two it does not hold, each ticked or
-// not by the input's bytes.
+// The file's own Disallow paths that the program could have written (a
+// path starts with "/"), and two it does not hold, each ticked or not by the
+// input's bytes.
 QList<ManagedRule> RulesOf(const RobotsTxtFile &file, const QByteArray &input)
 {
     QList<ManagedRule> rules;
     for (qsizetype line = 0; line < file.LineCount() && rules.size() < MaxRules; ++line)
-        if (file.Kind(line) == RobotsTxtLineKind::Disallow)
+        if (file.Kind(line) == RobotsTxtLineKind::Disallow && file.Line(line).value.startsWith('/'))
             rules.append({file.Line(line).value.toByteArray(), false});
     rules.append({"/fuzz-new/", false});
     rules.append({"/fuzz-new.html", false});
