@@ -38,6 +38,8 @@ MergeTiming::MergeTiming(const QList<ListingEntry> &entries) : entries_(entries)
     // A held rule in thirty is unticked, an entry in seven is ticked.
     ticked_.resize(held.size());
     newSize_ = file_.size();
+    for (const QByteArray &path : paths)
+        pathBytes_ += path.size();
     for (size_t at = 0; at < held.size(); ++at) {
         ticked_[at] = (held[at] && at % 30 != 0) || at % 7 == 0;
         const qsizetype lineSize = DisallowPrefix.size() + paths[at].size() + 2;
@@ -58,14 +60,13 @@ double MergeTiming::Time() const
     const double milliseconds = TimeMilliseconds([&] {
         const RobotsTxtFile current(file_);
         const AgentRules agent(current, QString());
-        QList<ManagedRule> rules;
-        rules.reserve(entries_.size());
+        ManagedRules rules;
+        rules.Reserve(entries_.size(), pathBytes_);
         for (qsizetype at = 0; at < entries_.size(); ++at) {
-            QByteArray path = DisallowPath(entries_[at].name, Folder(entries_[at]));
-            startTicked += agent.Held(path) ? 1 : 0;
-            rules.append({std::move(path), ticked_[size_t(at)]});
+            rules.AddEntry(entries_[at].name, Folder(entries_[at]), ticked_[size_t(at)]);
+            startTicked += agent.Held(rules.Path(at)) ? 1 : 0;
         }
-        merged = MergeRobotsTxt(current, QString(), rules);
+        merged = MergeRobotsTxt(agent, rules);
     });
     if (startTicked != held_ || merged.added != added_ || merged.removed != removed_)
         throw BenchError(

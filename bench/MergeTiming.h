@@ -27,4 +27,5 @@ private:
     std::vector<bool> ticked_;
     qsizetype held_ = 0, added_ = 0, removed_ = 0;
     qsizetype newSize_ = 0;  // the merged file's bytes
+    qsizetype pathBytes_ = 0;  // the listed entries' paths together
 };

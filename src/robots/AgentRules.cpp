@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-AgentRules::AgentRules(const RobotsTxtFile &file, const QString &userAgent) : agentLine_(UserAgentLine(userAgent))
+AgentRules::AgentRules(const RobotsTxtFile &file, const QString &userAgent)
+    : file_(file), agentLine_(UserAgentLine(userAgent))
 {
     // The agent as a crawler reads it from the line written for it: a "#"
     // typed in the agent starts a comment there, and blanks around it go.
@@ -16,7 +17,7 @@ AgentRules::AgentRules(const RobotsTxtFile &file, const QString &userAgent) : ag
     for (size_t at = 0; at < groups.size(); ++at) {
         const RobotsTxtGroup &group = groups[at];
         const auto naming = std::count_if(group.agentLines.begin(), group.agentLines.end(),
-                                          [&](qsizetype line) { return NamesAgent(file.Line(line).value, agent); });
+                                          [&](qsizetype line) { return NamesAgent(file.Value(line), agent); });
         if (naming == 0)
             continue;
         const bool own = naming == qsizetype(group.agentLines.size());
@@ -26,7 +27,7 @@ AgentRules::AgentRules(const RobotsTxtFile &file, const QString &userAgent) : ag
         for (const qsizetype line : group.ruleLines) {
             if (file.Kind(line) != RobotsTxtLineKind::Disallow)
                 continue;
-            Holding &holding = disallowed_[file.Line(line).value];
+            Holding &holding = disallowed_[file.Value(line)];
             (own ? holding.own : holding.shared) = true;
         }
     }

@@ -7,11 +7,11 @@
 // of its User-agent lines does, and shared when others are named as well. A
 // rule matches a path byte for byte, as the program writes it.
 
+#include "robots/PathTable.h"
 #include "robots/RobotsTxtFile.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QHash>
 #include <QString>
 #include <vector>
 
@@ -27,7 +27,11 @@ public:
         bool shared = false;  // a group that names other agents as well holds it
     };
     // Where "Disallow: <path>" stands among the agent's groups.
-    Holding Holds(QByteArrayView path) const { return disallowed_.value(path); }
+    Holding Holds(QByteArrayView path) const
+    {
+        const Holding *holding = disallowed_.Find(path);
+        return holding ? *holding : Holding{};
+    }
     bool Held(QByteArrayView path) const
     {
         const Holding holding = Holds(path);
@@ -39,10 +43,12 @@ public:
     qsizetype FirstOwnGroup() const { return firstOwn_; }
     // The line a group of the agent's starts with ("User-agent: Googlebot").
     const QByteArray &AgentLine() const { return agentLine_; }
+    const RobotsTxtFile &File() const { return file_; }
 
 private:
+    const RobotsTxtFile &file_;
     QByteArray agentLine_;
     std::vector<bool> own_;  // by group
     qsizetype firstOwn_ = -1;
-    QHash<QByteArrayView, Holding> disallowed_;
+    PathTable<Holding> disallowed_;
 };

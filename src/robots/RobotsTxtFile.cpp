@@ -51,15 +51,24 @@ LineContent ReadContent(QByteArrayView content)
     if (colon < 0)
         return {RobotsTxtLineKind::NoColon, {}, {}};
     LineContent line{RobotsTxtLineKind::OtherField, Trimmed(text.first(colon)), Trimmed(text.sliced(colon + 1))};
-    static constexpr std::array<std::pair<QByteArrayView, RobotsTxtLineKind>, 4> names = {{
-        {"user-agent", RobotsTxtLineKind::UserAgent},
-        {"allow", RobotsTxtLineKind::Allow},
-        {"disallow", RobotsTxtLineKind::Disallow},
-        {"sitemap", RobotsTxtLineKind::Sitemap},
-    }};
-    for (const auto &[name, kind] : names)
-        if (EqualIgnoringCase(line.field, name))
-            line.kind = kind;
+    // The names differ in length: one comparison at most.
+    const auto is = [&](QByteArrayView name) { return EqualIgnoringCase(line.field, name); };
+    switch (line.field.size()) {
+    case 10:
+        line.kind = is("user-agent") ? RobotsTxtLineKind::UserAgent : line.kind;
+        break;
+    case 5:
+        line.kind = is("allow") ? RobotsTxtLineKind::Allow : line.kind;
+        break;
+    case 8:
+        line.kind = is("disallow") ? RobotsTxtLineKind::Disallow : line.kind;
+        break;
+    case 7:
+        line.kind = is("sitemap") ? RobotsTxtLineKind::Sitemap : line.kind;
+        break;
+    default:
+        break;
+    }
     return line;
 }
 
@@ -98,8 +107,9 @@ void RobotsTxtFile::Split()
                 firstAt[endKind] = qsizetype(lines_.size());
         }
         const qsizetype contentStart = lines_.empty() ? bomSize_ : start;
-        const RobotsTxtLineKind kind = ReadContent(QByteArrayView(data + contentStart, at - contentStart)).kind;
-        lines_.push_back({start, at, -1, endSize, kind});
+        const LineContent content = ReadContent(QByteArrayView(data + contentStart, at - contentStart));
+        const qsizetype valueStart = content.value.isNull() ? at : content.value.data() - data;
+        lines_.push_back({start, at, valueStart, valueStart + content.value.size(), -1, endSize, content.kind});
         start = at + endSize;
     }
 
@@ -151,13 +161,19 @@ RobotsTxtLine RobotsTxtFile::Line(qsizetype index) const
     const QByteArrayView all(bytes_);
     const qsizetype contentStart = index == 0 ? bomSize_ : stored.start;
     const LineContent content = ReadContent(all.sliced(contentStart, stored.contentEnd - contentStart));
-    return {stored.kind, LineBytes(index), LineEnd(index), content.field, content.value, stored.group};
+    return {stored.kind, LineBytes(index), LineEnd(index), content.field, Value(index), stored.group};
 }
 
 QByteArrayView RobotsTxtFile::LineBytes(qsizetype index) const
 {
     const StoredLine &stored = lines_[index];
     return QByteArrayView(bytes_).sliced(stored.start, stored.contentEnd + stored.endSize - stored.start);
+}
+
+QByteArrayView RobotsTxtFile::Value(qsizetype index) const
+{
+    const StoredLine &stored = lines_[index];
+    return QByteArrayView(bytes_).sliced(stored.valueStart, stored.valueEnd - stored.valueStart);
 }
 
 QByteArrayView RobotsTxtFile::LineEnd(qsizetype index) const

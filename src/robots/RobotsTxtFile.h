@@ -15,9 +15,9 @@
 // those between them name agents of one group. Rules before the first
 // User-agent line belong to no group.
 //
-// Parsing is one pass over the bytes; what a line holds beyond its kind is
-// read from its bytes again when asked for, so that a large file costs a few
-// machine words per line.
+// Parsing is one pass over the bytes; a line keeps where it lies, its kind,
+// group and value, and its field is read from its bytes again when asked
+// for, so that a large file costs a few machine words per line.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -62,6 +62,7 @@ public:
     RobotsTxtLine Line(qsizetype index) const;
     // The same without reading the line again: what a pass over every line needs.
     RobotsTxtLineKind Kind(qsizetype index) const { return lines_[index].kind; }
+    QByteArrayView Value(qsizetype index) const;
     QByteArrayView LineBytes(qsizetype index) const;
     QByteArrayView LineEnd(qsizetype index) const;
     // 3 when the file starts with a UTF-8 byte-order mark, else 0.
@@ -76,6 +77,7 @@ private:
     struct StoredLine {
         qsizetype start = 0;  // its first byte
         qsizetype contentEnd = 0;  // where its end begins
+        qsizetype valueStart = 0, valueEnd = 0;
         qsizetype group = -1;
         quint8 endSize = 0;
         RobotsTxtLineKind kind = RobotsTxtLineKind::Blank;

@@ -35,6 +35,15 @@ constexpr std::array<bool, 128> AsciiNeedsEncoding = [] {
     return table;
 }();
 
+// The bytes that stand for themselves whatever follows them: ASCII that
+// needs no encoding.
+constexpr std::array<bool, 256> PlainByte = [] {
+    std::array<bool, 256> table{};
+    for (int code = 0; code < 0x80; ++code)
+        table[code] = !AsciiNeedsEncoding[code];
+    return table;
+}();
+
 unsigned char At(QByteArrayView bytes, qsizetype i) { return static_cast<unsigned char>(bytes[i]); }
 
 // The length of the valid UTF-8 sequence at `i` (of two to four bytes), or 0.
@@ -116,7 +125,13 @@ PathShape ShapeOf(const QByteArray &entryName, bool folder)
     PathShape shape;
     shape.leadingSlash = !entryName.startsWith('/');
     shape.trailingSlash = folder && !entryName.endsWith('/');
-    WalkName(entryName, [&](QByteArrayView bytes, bool encode) {
+    // Most names are ASCII with nothing to encode, which one pass over the
+    // table finds; the rest are walked from their first other byte.
+    const auto *raw = reinterpret_cast<const unsigned char *>(entryName.constData());
+    qsizetype plain = 0;
+    while (plain < entryName.size() && PlainByte[raw[plain]])
+        ++plain;
+    WalkName(QByteArrayView(entryName).sliced(plain), [&](QByteArrayView bytes, bool encode) {
         if (encode)
             shape.encoded += bytes.size();
     });
@@ -151,11 +166,21 @@ void WritePath(char *out, const QByteArray &entryName, const PathShape &shape)
 }
 }  // namespace
 
-QByteArray DisallowPath(const QByteArray &entryName, bool folder)
+void AppendDisallowPath(QByteArray &paths, const QByteArray &entryName, bool folder)
 {
     const PathShape shape = ShapeOf(entryName, folder);
-    QByteArray path(shape.size, Qt::Uninitialized);
-    WritePath(path.data(), entryName, shape);
+    const qsizetype at = paths.size();
+    // Doubling keeps appending linear whatever QByteArray's own growth.
+    if (at + shape.size > paths.capacity())
+        paths.reserve(std::max(at + shape.size, 2 * paths.capacity()));
+    paths.resize(at + shape.size);
+    WritePath(paths.data() + at, entryName, shape);
+}
+
+QByteArray DisallowPath(const QByteArray &entryName, bool folder)
+{
+    QByteArray path;
+    AppendDisallowPath(path, entryName, folder);
     return path;
 }
 

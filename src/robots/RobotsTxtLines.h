@@ -25,6 +25,9 @@ void AddDisallowLine(LineBuffer &robotstxt, const QByteArray &entryName, bool fo
 // program writes for the entry, and by which it finds the entry's rule in a
 // robots.txt that is already there.
 QByteArray DisallowPath(const QByteArray &entryName, bool folder);
+// The same path appended to `paths`: the paths of a hundred thousand entries
+// written one after another, without an allocation each.
+void AppendDisallowPath(QByteArray &paths, const QByteArray &entryName, bool folder);
 // What a Disallow line holds before its path.
 inline constexpr QByteArrayView DisallowPrefix = "Disallow: ";
 // The bytes a Disallow line takes besides its name, as long as nothing in the

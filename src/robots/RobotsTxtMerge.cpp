@@ -2,19 +2,12 @@
 
 #include "files/LineBuffer.h"
 #include "robots/AgentRules.h"
+#include "robots/PathTable.h"
 #include "robots/RobotsTxtLines.h"
 
-#include <QHash>
-#include <QSet>
+#include <algorithm>
 
 namespace {
-QByteArray RuleLine(QByteArrayView path)
-{
-    QByteArray line;
-    line.reserve(DisallowPrefix.size() + path.size());
-    return line.append(DisallowPrefix).append(path);
-}
-
 // The new file as it is written, line by line, with its diff.
 class Output {
 public:
@@ -26,96 +19,125 @@ public:
     }
 
     // Bytes that are no line of their own: the byte-order mark.
-    void WriteRaw(QByteArrayView bytes) { result_.bytes += bytes; }
+    void WriteRaw(QByteArrayView bytes) { Append(bytes); }
 
     void Keep(qsizetype line, qsizetype skip = 0)
     {
-        result_.bytes += current_.LineBytes(line).sliced(skip);
+        const qsizetype start = result_.bytes.size();
+        Append(current_.LineBytes(line).sliced(skip));
         lastEnd_ = current_.LineEnd(line);
         lastBlank_ = current_.Kind(line) == RobotsTxtLineKind::Blank;
-        wroteLine_ = true;
-        result_.diff.push_back({RobotsTxtDiffLine::Kept, line});
+        Written({RobotsTxtDiffLine::Kept, line, start, result_.bytes.size() - start});
     }
 
     void Remove(qsizetype line) { result_.diff.push_back({RobotsTxtDiffLine::Removed, line}); }
 
-    void Add(const QByteArray &content, QByteArrayView end)
+    // A line of `text` and `more`, ended by `end`.
+    void Add(QByteArrayView text, QByteArrayView more, QByteArrayView end)
     {
-        result_.bytes += content;
-        result_.bytes += end;
+        const qsizetype start = result_.bytes.size();
+        Append(text);
+        Append(more);
+        Append(end);
         lastEnd_ = end;
-        lastBlank_ = content.isEmpty();
-        wroteLine_ = true;
-        result_.addedLines.append(content);
-        result_.diff.push_back({RobotsTxtDiffLine::Added, result_.addedLines.size() - 1});
+        lastBlank_ = text.isEmpty() && more.isEmpty();
+        Written({RobotsTxtDiffLine::Added, -1, start, result_.bytes.size() - start});
     }
 
     // Lines go after the last one written: a last line without an end gets
     // the file's usual one first.
     void EndOpenLine()
     {
-        if (wroteLine_ && lastEnd_.isEmpty()) {
+        if (lastWritten_ >= 0 && lastEnd_.isEmpty()) {
             lastEnd_ = current_.CommonLineEnd();
-            result_.bytes += lastEnd_;
+            Append(lastEnd_);
+            result_.diff[size_t(lastWritten_)].size += lastEnd_.size();
         }
     }
 
     // A group of the agent's own after what was written, after one blank
     // line; one more blank line when another group follows.
-    void AddGroup(const QByteArray &agentLine, const std::vector<QByteArrayView> &paths, bool groupFollows)
+    void AddGroup(QByteArrayView agentLine, const std::vector<QByteArrayView> &paths, bool groupFollows)
     {
         EndOpenLine();
-        const QByteArrayView end = wroteLine_ ? lastEnd_ : current_.CommonLineEnd();
-        if (wroteLine_ && !lastBlank_)
-            Add({}, end);
-        Add(agentLine, end);
+        const QByteArrayView end = lastWritten_ >= 0 ? lastEnd_ : current_.CommonLineEnd();
+        if (lastWritten_ >= 0 && !lastBlank_)
+            Add({}, {}, end);
+        Add(agentLine, {}, end);
         for (const QByteArrayView path : paths)
-            Add(RuleLine(path), end);
+            Add(DisallowPrefix, path, end);
         if (groupFollows)
-            Add({}, end);
+            Add({}, {}, end);
     }
 
 private:
+    // Into the room reserved: no reallocation, and cheaper than QByteArray's
+    // append for a hundred thousand short lines.
+    void Append(QByteArrayView bytes)
+    {
+        const qsizetype at = result_.bytes.size();
+        result_.bytes.resize(at + bytes.size());
+        std::copy(bytes.begin(), bytes.end(), result_.bytes.data() + at);
+    }
+
+    void Written(const RobotsTxtDiffLine &line)
+    {
+        lastWritten_ = qsizetype(result_.diff.size());
+        result_.diff.push_back(line);
+    }
+
     const RobotsTxtFile &current_;
     MergedRobotsTxt &result_;
     QByteArrayView lastEnd_;
     bool lastBlank_ = false;
-    bool wroteLine_ = false;
+    qsizetype lastWritten_ = -1;  // the diff's entry of the last line written
 };
 
 enum class LineChange : quint8 { Keep, Remove, EmptyRuleInstead };
 }  // namespace
 
-MergedRobotsTxt MergeRobotsTxt(const RobotsTxtFile &current, const QString &userAgent, const QList<ManagedRule> &rules)
+MergedRobotsTxt MergeRobotsTxt(const RobotsTxtFile &current, const QString &userAgent, const ManagedRules &rules)
 {
-    const AgentRules agent(current, userAgent);
+    return MergeRobotsTxt(AgentRules(current, userAgent), rules);
+}
+
+MergedRobotsTxt MergeRobotsTxt(const AgentRules &agent, const ManagedRules &rules)
+{
+    const RobotsTxtFile &current = agent.File();
     MergedRobotsTxt result;
 
     // For each path the agent's groups hold, whether an entry with it is
     // ticked (two entries may share a path); the ticked paths they do not
     // hold, each once, in order.
-    QHash<QByteArrayView, bool> heldTicked;
-    QSet<QByteArrayView> adding;
+    PathTable<bool> heldTicked, adding;
     std::vector<QByteArrayView> toAdd;
     std::vector<QByteArrayView> sharedHeld;  // the paths a shared group holds, in order
     qsizetype addedBytes = 0;
-    for (const ManagedRule &rule : rules) {
-        const AgentRules::Holding holding = agent.Holds(rule.path);
+    for (qsizetype at = 0; at < rules.Count(); ++at) {
+        const QByteArrayView path = rules.Path(at);
+        const AgentRules::Holding holding = agent.Holds(path);
         if (holding.own || holding.shared) {
-            heldTicked[rule.path] |= rule.ticked;
+            heldTicked[path] |= rules.Ticked(at);
             if (holding.shared)
-                sharedHeld.push_back(rule.path);
-        } else if (rule.ticked && !adding.contains(rule.path)) {
-            adding.insert(rule.path);
-            toAdd.push_back(rule.path);
-            addedBytes += DisallowPrefix.size() + rule.path.size() + 2;
+                sharedHeld.push_back(path);
+        } else if (rules.Ticked(at)) {
+            bool &seen = adding[path];
+            if (!seen) {
+                seen = true;
+                toAdd.push_back(path);
+                addedBytes += DisallowPrefix.size() + path.size() + 2;
+            }
         }
     }
-    const auto unticked = [&](QByteArrayView path) { return !heldTicked.value(path, true); };
-    QSet<QByteArrayView> reported;
+    const auto unticked = [&](QByteArrayView path) {
+        const bool *ticked = heldTicked.Find(path);
+        return ticked && !*ticked;
+    };
+    PathTable<bool> reported;
     for (const QByteArrayView path : sharedHeld) {
-        if (unticked(path) && !reported.contains(path)) {
-            reported.insert(path);
+        bool &done = reported[path];
+        if (unticked(path) && !done) {
+            done = true;
             result.sharedRulesKept.append(path.toByteArray());
         }
     }
@@ -129,7 +151,7 @@ MergedRobotsTxt MergeRobotsTxt(const RobotsTxtFile &current, const QString &user
         const RobotsTxtGroup &group = groups[at];
         qsizetype left = qsizetype(group.ruleLines.size());
         for (const qsizetype line : group.ruleLines) {
-            if (current.Kind(line) == RobotsTxtLineKind::Disallow && unticked(current.Line(line).value)) {
+            if (current.Kind(line) == RobotsTxtLineKind::Disallow && unticked(current.Value(line))) {
                 changes[line] = LineChange::Remove;
                 ++result.removed;
                 --left;
@@ -151,26 +173,22 @@ MergedRobotsTxt MergeRobotsTxt(const RobotsTxtFile &current, const QString &user
     }
 
     Output out(current, result, addedBytes + agent.AgentLine().size() + 8);
+    // The byte-order mark stays the file's first bytes, whatever line
+    // follows it; the diff's lines lie after it.
+    out.WriteRaw(current.Bytes().first(current.ByteOrderMarkSize()));
     for (qsizetype line = 0; line < current.LineCount(); ++line) {
-        qsizetype skip = 0;
-        if (line == newGroupBefore) {
-            // The byte-order mark stays the file's first bytes.
-            if (line == 0 && current.ByteOrderMarkSize() > 0) {
-                skip = current.ByteOrderMarkSize();
-                out.WriteRaw(current.Bytes().first(skip));
-            }
+        if (line == newGroupBefore)
             out.AddGroup(agent.AgentLine(), toAdd, true);
-        }
         switch (changes[line]) {
         case LineChange::Keep:
-            out.Keep(line, skip);
+            out.Keep(line, line == 0 ? current.ByteOrderMarkSize() : 0);
             break;
         case LineChange::Remove:
             out.Remove(line);
             break;
         case LineChange::EmptyRuleInstead:
             out.Remove(line);
-            out.Add("Disallow:", current.LineEnd(line));  // a later group follows, so the line has an end
+            out.Add("Disallow:", {}, current.LineEnd(line));  // a later group follows, so the line has an end
             break;
         }
         if (line == insertAfter) {
@@ -178,7 +196,7 @@ MergedRobotsTxt MergeRobotsTxt(const RobotsTxtFile &current, const QString &user
             const QByteArrayView end =
                 current.LineEnd(line).isEmpty() ? current.CommonLineEnd() : current.LineEnd(line);
             for (const QByteArrayView path : toAdd)
-                out.Add(RuleLine(path), end);
+                out.Add(DisallowPrefix, path, end);
         }
     }
     if (newGroupBefore == current.LineCount())
@@ -194,19 +212,23 @@ MergedRobotsTxt MergeRobotsTxt(const RobotsTxtFile &current, const QString &user
     return result;
 }
 
-MergedRobotsTxt NewRobotsTxt(const QString &userAgent, const QList<ManagedRule> &rules)
+MergedRobotsTxt NewRobotsTxt(const QString &userAgent, const ManagedRules &rules)
 {
     MergedRobotsTxt result;
     LineBuffer lines;
-    const auto add = [&](const QByteArray &line) {
-        lines.AddLine(line);
-        result.addedLines.append(line);
-        result.diff.push_back({RobotsTxtDiffLine::Added, result.addedLines.size() - 1});
+    const auto added = [&] {
+        const qsizetype start = result.diff.empty() ? 0 : result.diff.back().start + result.diff.back().size;
+        result.diff.push_back({RobotsTxtDiffLine::Added, -1, start, lines.Text().size() - start});
     };
-    add(UserAgentLine(userAgent));
-    for (const ManagedRule &rule : rules) {
-        if (rule.ticked) {
-            add(RuleLine(rule.path));
+    lines.AddLine(UserAgentLine(userAgent));
+    added();
+    for (qsizetype at = 0; at < rules.Count(); ++at) {
+        if (rules.Ticked(at)) {
+            const QByteArrayView path = rules.Path(at);
+            lines.AddLine(DisallowPrefix.size() + path.size(), [&](char *out) {
+                std::copy(path.begin(), path.end(), std::copy(DisallowPrefix.begin(), DisallowPrefix.end(), out));
+            });
+            added();
             ++result.added;
         }
     }

@@ -24,27 +24,23 @@
 // file ends with User-agent lines that no rule follows yet, the new group
 // goes before them rather than after, where it would share their group.
 
+#include "robots/AgentRules.h"
+#include "robots/ManagedRules.h"
 #include "robots/RobotsTxtFile.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
-#include <QList>
 #include <QString>
 #include <vector>
 
-// The rule the program writes for one listed entry (DisallowPath: a path
-// that starts with "/"), and whether the entry is ticked now.
-struct ManagedRule {
-    QByteArray path;
-    bool ticked = false;
-};
-
+// A line of the new file, or one taken out of the current file.
 struct RobotsTxtDiffLine {
     enum Change : quint8 { Kept, Added, Removed };
     Change change = Kept;
-    // Kept and Removed: the line of the current file (a kept last line may
-    // have gained a line end); Added: the line in MergedRobotsTxt::addedLines.
-    qsizetype line = 0;
+    qsizetype currentLine = -1;  // Kept and Removed: the line in the current file
+    // Kept and Added: where the line lies in the new file's bytes, its end
+    // included (a kept last line may have gained one), a byte-order mark not.
+    qsizetype start = 0, size = 0;
 };
 
 struct MergedRobotsTxt {
@@ -55,15 +51,17 @@ struct MergedRobotsTxt {
     // Unticked entries' rules that stay because a group that names other
     // agents as well holds them; each path once, in the order given.
     QByteArrayList sharedRulesKept;
-    QByteArrayList addedLines;  // every line added, without its end, in order
     // The new file line by line, with the removed lines where they stood.
     std::vector<RobotsTxtDiffLine> diff;
 };
 
 // `userAgent` as typed on page 2; `rules`: the rule of every entry of the
 // folders listed, in list order.
-MergedRobotsTxt MergeRobotsTxt(const RobotsTxtFile &current, const QString &userAgent, const QList<ManagedRule> &rules);
+MergedRobotsTxt MergeRobotsTxt(const RobotsTxtFile &current, const QString &userAgent, const ManagedRules &rules);
+// The same with the agent's rules in the current file already found (as
+// page 4 finds them to tick the entries they hold).
+MergedRobotsTxt MergeRobotsTxt(const AgentRules &agent, const ManagedRules &rules);
 // The file when the site has none: the User-agent line and a Disallow line
 // for each ticked rule in order, each ended by CR LF, as robots.txt is
 // built without a current file.
-MergedRobotsTxt NewRobotsTxt(const QString &userAgent, const QList<ManagedRule> &rules);
+MergedRobotsTxt NewRobotsTxt(const QString &userAgent, const ManagedRules &rules);

@@ -24,24 +24,27 @@ QString AgentOf(const RobotsTxtFile &file)
 // The file's own Disallow paths that the program could have written (a
 // path starts with "/"), and two it does not hold, each ticked or not by the
 // input's bytes.
-QList<ManagedRule> RulesOf(const RobotsTxtFile &file, const QByteArray &input)
+ManagedRules RulesOf(const RobotsTxtFile &file, const QByteArray &input, bool asHeld, const AgentRules &agent)
 {
-    QList<ManagedRule> rules;
-    for (qsizetype line = 0; line < file.LineCount() && rules.size() < MaxRules; ++line)
+    QByteArrayList paths;
+    for (qsizetype line = 0; line < file.LineCount() && paths.size() < MaxRules; ++line)
         if (file.Kind(line) == RobotsTxtLineKind::Disallow && file.Line(line).value.startsWith('/'))
-            rules.append({file.Line(line).value.toByteArray(), false});
-    rules.append({"/fuzz-new/", false});
-    rules.append({"/fuzz-new.html", false});
-    for (qsizetype at = 0; at < rules.size(); ++at)
-        rules[at].ticked =
+            paths << file.Line(line).value.toByteArray();
+    paths << "/fuzz-new/"
+          << "/fuzz-new.html";
+    ManagedRules rules;
+    for (qsizetype at = 0; at < paths.size(); ++at) {
+        const bool ticked =
             !input.isEmpty() && (static_cast<unsigned char>(input[(at * 7) % input.size()]) >> (at % 8)) & 1;
+        rules.AddPath(paths[at], asHeld ? agent.Held(paths[at]) : ticked);
+    }
     return rules;
 }
 
-bool TickedSomewhere(const QList<ManagedRule> &rules, const QByteArray &path)
+bool TickedSomewhere(const ManagedRules &rules, QByteArrayView path)
 {
-    for (const ManagedRule &rule : rules)
-        if (rule.path == path && rule.ticked)
+    for (qsizetype at = 0; at < rules.Count(); ++at)
+        if (rules.Path(at) == path && rules.Ticked(at))
             return true;
     return false;
 }
@@ -64,23 +67,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const QString agent = AgentOf(file);
     const AgentRules before(file, agent);
-    QList<ManagedRule> rules = RulesOf(file, input);
-
-    QList<ManagedRule> asHeld = rules;
-    for (ManagedRule &rule : asHeld)
-        rule.ticked = before.Held(rule.path);
+    const ManagedRules asHeld = RulesOf(file, input, true, before);
     FuzzCheck(MergeRobotsTxt(file, agent, asHeld).bytes == input, "ticks as held change no byte");
 
+    const ManagedRules rules = RulesOf(file, input, false, before);
     const MergedRobotsTxt merged = MergeRobotsTxt(file, agent, rules);
     const RobotsTxtFile result(merged.bytes);
     const AgentRules after(result, agent);
-    for (const ManagedRule &rule : rules) {
-        const bool ticked = TickedSomewhere(rules, rule.path);
-        const AgentRules::Holding was = before.Holds(rule.path), is = after.Holds(rule.path);
-        FuzzCheck(is.own == (ticked && !(was.shared && !was.own)), "the own groups hold exactly the ticked rules");
+    for (qsizetype at = 0; at < rules.Count(); ++at) {
+        const QByteArrayView path = rules.Path(at);
+        const AgentRules::Holding was = before.Holds(path), is = after.Holds(path);
+        FuzzCheck(is.own == (TickedSomewhere(rules, path) && !(was.shared && !was.own)),
+                  "the own groups hold exactly the ticked rules");
         FuzzCheck(is.shared == was.shared, "shared groups hold what they held");
     }
-    FuzzCheck(merged.kept + merged.removed >= 0 && merged.added <= rules.size(), "counts within bounds");
+    FuzzCheck(merged.kept + merged.removed >= 0 && merged.added <= rules.Count(), "counts within bounds");
     const MergedRobotsTxt again = MergeRobotsTxt(result, agent, rules);
     FuzzCheck(again.bytes == merged.bytes, "a second merge with the same ticks changes nothing");
     return 0;

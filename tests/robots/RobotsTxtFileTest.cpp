@@ -350,8 +350,11 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         const RobotsTxtFile file(input);
-        const MergedRobotsTxt merged =
-            MergeRobotsTxt(file, QStringLiteral("a"), {{"/x", false}, {"/y", true}, {"/z", true}});
+        ManagedRules rules;
+        rules.AddPath("/x", false);
+        rules.AddPath("/y", true);
+        rules.AddPath("/z", true);
+        const MergedRobotsTxt merged = MergeRobotsTxt(file, QStringLiteral("a"), rules);
         QVERIFY2(timer.elapsed() < 5000, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
         CheckRoundTrip(input);
         // Every "/x" goes, and the new rules are added once.

@@ -14,17 +14,24 @@
 #include "support/TestRegistry.h"
 
 #include <QTest>
-#include <algorithm>
 
 namespace {
 // "+/a/ -/b.html": the listed entries' rules, ticked (+) or not (-).
-QList<ManagedRule> Rules(const QByteArray &ticks)
+ManagedRules Rules(const QByteArray &ticks)
 {
-    QList<ManagedRule> rules;
+    ManagedRules rules;
     for (const QByteArray &rule : ticks.split(' '))
         if (!rule.isEmpty())
-            rules.append({rule.mid(1), rule.startsWith('+')});
+            rules.AddPath(rule.mid(1), rule.startsWith('+'));
     return rules;
+}
+
+bool TickedSomewhere(const ManagedRules &rules, QByteArrayView path)
+{
+    for (qsizetype at = 0; at < rules.Count(); ++at)
+        if (rules.Path(at) == path && rules.Ticked(at))
+            return true;
+    return false;
 }
 
 // A line's text without its end, and without the byte-order mark.
@@ -35,27 +42,33 @@ QByteArrayView Content(const RobotsTxtFile &file, qsizetype line)
     return bytes.sliced(skip, bytes.size() - skip - file.LineEnd(line).size());
 }
 
-// The diff read line by line gives the new file's lines, and every line of
-// the current file once, in order.
+// The diff's lines lie one after another in the new file and are its lines
+// (after its byte-order mark); its kept and removed lines are the current
+// file's, each once, in order.
 void CheckDiff(const RobotsTxtFile &current, const MergedRobotsTxt &merged)
 {
     const RobotsTxtFile result(merged.bytes);
     qsizetype newLine = 0, currentLine = 0, removedRules = 0;
+    qsizetype at = result.ByteOrderMarkSize();
     for (const RobotsTxtDiffLine &line : merged.diff) {
-        if (line.change == RobotsTxtDiffLine::Added) {
-            QVERIFY(newLine < result.LineCount());
-            QCOMPARE(Content(result, newLine++), merged.addedLines[line.line]);
+        if (line.change == RobotsTxtDiffLine::Removed) {
+            QCOMPARE(line.currentLine, currentLine++);
+            QCOMPARE(current.Kind(line.currentLine), RobotsTxtLineKind::Disallow);
+            ++removedRules;
             continue;
         }
-        QCOMPARE(line.line, currentLine++);
+        QCOMPARE(line.start, at);
+        at += line.size;
+        QVERIFY(newLine < result.LineCount());
+        const QByteArrayView bytes = merged.bytes.sliced(line.start, line.size);
+        QCOMPARE(bytes, result.LineBytes(newLine).sliced(newLine == 0 ? result.ByteOrderMarkSize() : 0));
         if (line.change == RobotsTxtDiffLine::Kept) {
-            QVERIFY(newLine < result.LineCount());
-            QCOMPARE(Content(result, newLine++), Content(current, line.line));
-        } else {
-            QCOMPARE(current.Kind(line.line), RobotsTxtLineKind::Disallow);
-            ++removedRules;
+            QCOMPARE(line.currentLine, currentLine++);
+            QCOMPARE(Content(result, newLine), Content(current, line.currentLine));
         }
+        ++newLine;
     }
+    QCOMPARE(at, merged.bytes.size());
     QCOMPARE(newLine, result.LineCount());
     QCOMPARE(currentLine, current.LineCount());
     QCOMPARE(removedRules, merged.removed);
@@ -65,20 +78,17 @@ void CheckDiff(const RobotsTxtFile &current, const MergedRobotsTxt &merged)
 // shares held it already) and no unticked one, the groups it shares hold what
 // they held, and the same ticks change nothing more.
 void CheckOutcome(const RobotsTxtFile &current, const MergedRobotsTxt &merged, const QString &agent,
-                  const QList<ManagedRule> &rules)
+                  const ManagedRules &rules)
 {
     const AgentRules before(current, agent);
     const RobotsTxtFile result(merged.bytes);
     const AgentRules after(result, agent);
-    for (const ManagedRule &rule : rules) {
-        const bool tickedSomewhere = std::any_of(rules.begin(), rules.end(), [&](const ManagedRule &other) {
-            return other.path == rule.path && other.ticked;
-        });
-        const char *path = rule.path.constData();
-        QVERIFY2(after.Holds(rule.path).own
-                     == (tickedSomewhere && !(before.Holds(rule.path).shared && !before.Holds(rule.path).own)),
-                 path);
-        QVERIFY2(after.Holds(rule.path).shared == before.Holds(rule.path).shared, path);
+    for (qsizetype at = 0; at < rules.Count(); ++at) {
+        const QByteArrayView path = rules.Path(at);
+        const AgentRules::Holding was = before.Holds(path), is = after.Holds(path);
+        const QByteArray text = path.toByteArray();
+        QVERIFY2(is.own == (TickedSomewhere(rules, path) && !(was.shared && !was.own)), text.constData());
+        QVERIFY2(is.shared == was.shared, text.constData());
     }
     const MergedRobotsTxt again = MergeRobotsTxt(result, agent, rules);
     QCOMPARE(again.bytes, merged.bytes);
@@ -264,7 +274,7 @@ private slots:
         QFETCH(QList<qsizetype>, addedRemovedKept);
         QFETCH(QByteArrayList, sharedKept);
         const RobotsTxtFile file(current);
-        const QList<ManagedRule> rules = Rules(ticks);
+        const ManagedRules rules = Rules(ticks);
         const MergedRobotsTxt result = MergeRobotsTxt(file, agent, rules);
         QCOMPARE(result.bytes, merged);
         QCOMPARE((QList<qsizetype>{result.added, result.removed, result.kept}), addedRemovedKept);
@@ -334,16 +344,16 @@ private slots:
         const QList<bool> ticked = {true, false, true, true};
         LineBuffer built;
         built.AddLine(UserAgentLine(QStringLiteral("Googlebot")));
-        QList<ManagedRule> rules;
+        ManagedRules rules;
         for (qsizetype at = 0; at < entries.size(); ++at) {
-            rules.append({DisallowPath(entries[at].name, entries[at].folder), ticked[at]});
+            rules.AddEntry(entries[at].name, entries[at].folder, ticked[at]);
             if (ticked[at])
                 AddDisallowLine(built, entries[at].name, entries[at].folder);
         }
         const MergedRobotsTxt result = NewRobotsTxt(QStringLiteral("Googlebot"), rules);
         QCOMPARE(result.bytes, built.Text());
         QCOMPARE(result.added, 3);
-        QCOMPARE(result.addedLines, built.Lines());
+        CheckDiff(RobotsTxtFile(), result);
         QCOMPARE(result.diff.size(), size_t(4));
         QCOMPARE(NewRobotsTxt(QString(), {}).bytes, QByteArray("User-agent: *\r\n"));
     }
