@@ -335,6 +335,25 @@ private slots:
         QCOMPARE(rules.Held(path), own || shared);
     }
 
+    // The listed entries' rules, a hundred thousand in one buffer, are each
+    // entry's as DisallowPath writes it, however often the buffer grew.
+    void managedRulesKeepEachEntrysPath()
+    {
+        ManagedRules rules;
+        QList<CheckListEntry> entries;
+        for (int at = 0; at < 100000; ++at)
+            entries.append({"entry " + QByteArray::number(at) + (at % 3 ? "" : "\xE9"), at % 2 == 0});
+        for (qsizetype at = 0; at < entries.size(); ++at)
+            rules.AddEntry(entries[at].name, entries[at].folder, at % 5 == 0);
+        rules.AddPath("/as/written%20", true);
+        QCOMPARE(rules.Count(), entries.size() + 1);
+        for (qsizetype at = 0; at < entries.size(); ++at) {
+            QCOMPARE(rules.Path(at), DisallowPath(entries[at].name, entries[at].folder));
+            QCOMPARE(rules.Ticked(at), at % 5 == 0);
+        }
+        QCOMPARE(rules.Path(entries.size()), "/as/written%20");
+    }
+
     // Without a current file the result is robots.txt as built without one:
     // the User-agent line and every ticked entry's Disallow line, CR LF.
     void noCurrentFileIsTheFileBuiltFromTicks()
