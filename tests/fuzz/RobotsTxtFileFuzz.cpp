@@ -81,6 +81,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                   "the own groups hold exactly the ticked rules");
         FuzzCheck(is.shared == was.shared, "shared groups hold what they held");
     }
+    // The diff's lines lie one after another after the byte-order mark and
+    // give every line of the current file once, in order.
+    qsizetype at = file.ByteOrderMarkSize(), currentLine = 0;
+    for (const RobotsTxtDiffLine &line : merged.diff) {
+        if (line.change != RobotsTxtDiffLine::Added)
+            FuzzCheck(line.currentLine == currentLine++, "the current file's lines in order");
+        if (line.change == RobotsTxtDiffLine::Removed)
+            continue;
+        FuzzCheck(line.start == at && (line.size > 0 || line.change == RobotsTxtDiffLine::Kept),
+                  "the new file's lines one after another");
+        at += line.size;
+    }
+    FuzzCheck(at == merged.bytes.size() && currentLine == file.LineCount(), "the diff covers both files");
     FuzzCheck(merged.kept + merged.removed >= 0 && merged.added <= rules.Count(), "counts within bounds");
     const MergedRobotsTxt again = MergeRobotsTxt(result, agent, rules);
     FuzzCheck(again.bytes == merged.bytes, "a second merge with the same ticks changes nothing");
