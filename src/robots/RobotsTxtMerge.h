@@ -7,9 +7,10 @@
 //   the agent alone. A group that names other agents as well is never
 //   changed: its rules are reported instead.
 // - A rule whose entry was ticked and that none of the agent's groups holds
-//   yet is added after the last rule of the first group that names the agent
-//   alone; when there is none, a new group is added at the end of the file,
-//   after one blank line.
+//   yet is added at the end of the first group that names the agent alone
+//   (after its last rule, or after its User-agent lines when it has no
+//   rule); when there is none, a new group is added at the end of the file,
+//   after one blank line (none when the file ends with one or is empty).
 // - Added lines end as the line they follow does; after a last line without
 //   an end, which then gets one, as most of the file's lines do (CR LF when
 //   none has an end).
