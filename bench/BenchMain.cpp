@@ -32,6 +32,7 @@ constexpr double SelectAllMs = 30;
 constexpr double PublishingToCurl = 1.3;
 constexpr double ParsingMs = 50;
 constexpr double MarkingMs = 50;
+constexpr double RobotsTxtMergeMs = 50;
 constexpr double StartupToMinimal = 1.5;
 constexpr double PeakMegabytes = 100;
 
@@ -184,6 +185,13 @@ void AddPageRows(Report &report, const std::map<int, SizeMeasurements> &bySize)
                     {},
                     OnlyForLargeSize(entries, AtMost(results.marking.Median(), MarkingMs,
                                                      QStringLiteral("<= %1 ms").arg(MarkingMs)))});
+        report.Add({QStringLiteral("parsing and merging robots.txt, 500 KiB"),
+                    entries,
+                    Milliseconds(results.robotsTxtMerge.Median()),
+                    {},
+                    {},
+                    OnlyForLargeSize(entries, AtMost(results.robotsTxtMerge.Median(), RobotsTxtMergeMs,
+                                                     QStringLiteral("<= %1 ms").arg(RobotsTxtMergeMs)))});
         report.Add({QStringLiteral("peak memory"),
                     entries,
                     QString::number(results.peakMegabytes, 'f', 1) + QStringLiteral(" MB"),

@@ -4,6 +4,7 @@
 #include "CurlReference.h"
 #include "DisplayServer.h"
 #include "MatchTiming.h"
+#include "MergeTiming.h"
 #include "ParseTiming.h"
 #include "PeakMemory.h"
 #include "SiteFixture.h"
@@ -202,6 +203,10 @@ std::vector<SizeMeasurements> MeasureSizes(const QList<int> &sizes, int repetiti
         const QList<ListingEntry> entries = ParseListing(lines);
         for (int round = 0; round < repetitions; ++round)
             results[at].marking.Add(TimeMarking(entries));
+        Progress("merging robots.txt", sizes[at]);
+        const MergeTiming merge(entries);
+        for (int round = 0; round < repetitions; ++round)
+            results[at].robotsTxtMerge.Add(merge.Time());
         Progress("peak memory", sizes[at]);
         results[at].peakMegabytes = PeakMemoryMegabytes(sites[at]->server, sizes[at]);
     }

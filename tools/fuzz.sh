@@ -20,7 +20,8 @@ seconds=${FUZZ_SECONDS:-15}
 jobs=${FUZZ_JOBS:-2}
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-  targets=(ListingParserFuzz FtpReplyFuzz ListingLinesFuzz Base64Fuzz ProfileFileFuzz LanguageFileFuzz RobotsMatcherFuzz)
+  targets=(ListingParserFuzz FtpReplyFuzz ListingLinesFuzz Base64Fuzz ProfileFileFuzz LanguageFileFuzz RobotsMatcherFuzz
+           RobotsTxtFileFuzz)
 fi
 
 # New inputs go to a scratch directory; the corpus in the repository is only read.

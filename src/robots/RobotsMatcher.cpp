@@ -1,20 +1,14 @@
 #include "robots/RobotsMatcher.h"
 
+#include "robots/ProductToken.h"
 #include "robots/UrlPathNormal.h"
 
 #include <algorithm>
 #include <string_view>
 
 namespace {
-bool Blank(char byte) { return byte == ' ' || byte == '\t'; }
-
 // Octets compared as std::string_view compares them: as unsigned bytes.
 std::string_view View(QByteArrayView bytes) { return {bytes.data(), size_t(bytes.size())}; }
-
-bool TokenByte(char byte)
-{
-    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || byte == '_' || byte == '-';
-}
 
 void Hold(std::array<quint64, 2> &octets, char octet)
 {
@@ -48,26 +42,13 @@ struct Lead {
 };
 }  // namespace
 
-QByteArray UserAgentToken(QByteArrayView value)
-{
-    qsizetype start = 0;
-    while (start < value.size() && Blank(value[start]))
-        ++start;
-    if (start < value.size() && value[start] == '*')
-        return start + 1 == value.size() || Blank(value[start + 1]) ? QByteArray("*") : QByteArray();
-    qsizetype end = start;
-    while (end < value.size() && TokenByte(value[end]))
-        ++end;
-    return value.sliced(start, end - start).toByteArray();
-}
-
 RobotsMatcher::RobotsMatcher(const QList<RobotsGroup> &groups, QByteArrayView userAgent)
 {
-    const QByteArray token = UserAgentToken(userAgent);
+    const QByteArrayView token = ProductToken(userAgent);
     const bool named = !token.isEmpty() && token != "*";
     const auto names = [&](const RobotsGroup &group, QByteArrayView wanted) {
         return std::any_of(group.userAgents.begin(), group.userAgents.end(), [&](const QByteArray &value) {
-            return UserAgentToken(value).compare(wanted, Qt::CaseInsensitive) == 0;
+            return ProductToken(value).compare(wanted, Qt::CaseInsensitive) == 0;
         });
     };
     namesAgent_ = named && std::any_of(groups.begin(), groups.end(), [&](const RobotsGroup &group) {

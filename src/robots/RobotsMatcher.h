@@ -22,12 +22,6 @@
 #include <string_view>
 #include <vector>
 
-// The product token a crawler reads from a User-agent value: the letters,
-// "_" and "-" it starts with, after blanks ("Googlebot/2.1" is read as
-// "Googlebot"); "*" for the value that names every crawler ("*" alone or
-// followed by a blank); empty when the value names no crawler ("/bot").
-QByteArray UserAgentToken(QByteArrayView value);
-
 struct RobotsVerdict {
     bool allowed = true;
     const RobotsRule *rule = nullptr;  // the rule that decided, if one matched; the matcher's own

@@ -192,14 +192,21 @@ QByteArray RulePath(const QByteArray &entryPath, bool folder, qsizetype nameStar
     return path;
 }
 
+void AppendRulePath(QByteArray &paths, const QByteArray &entryPath, bool folder, qsizetype nameStart)
+{
+    const RulePathWriter writer(entryPath, folder, nameStart);
+    const qsizetype at = paths.size();
+    paths.resize(at + writer.Size());
+    writer.Write(paths.data() + at);
+}
+
 void AddDisallowLine(LineBuffer &robotstxt, const QByteArray &entryPath, bool folder, qsizetype nameStart)
 {
-    static constexpr QByteArrayView prefix = "Disallow: ";
     // Written in place: robots.txt for a hundred thousand entries is built
     // without a buffer for each line and without a pause.
     const RulePathWriter writer(entryPath, folder, nameStart);
-    robotstxt.AddLine(prefix.size() + writer.Size(),
-                      [&](char *out) { writer.Write(std::copy(prefix.begin(), prefix.end(), out)); });
+    robotstxt.AddLine(DisallowPrefix.size() + writer.Size(),
+                      [&](char *out) { writer.Write(std::copy(DisallowPrefix.begin(), DisallowPrefix.end(), out)); });
 }
 
 void AddDisallowLines(LineBuffer &robotstxt, const QList<CheckListEntry> &disallowed)

@@ -3,6 +3,7 @@
 // each chosen entry of the login directory, which is the site's root.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -34,7 +35,12 @@ QByteArray UserAgentLine(const QString &userAgent);
 // browsers do. A path that starts with "/" gets no second one, and slashes
 // at the end of the name stand.
 QByteArray RulePath(const QByteArray &entryPath, bool folder, qsizetype nameStart);
-// Adds "Disallow: " and the entry's RulePath.
+// The same path appended to `paths`: the paths of a hundred thousand entries
+// written one after another, without an allocation each.
+void AppendRulePath(QByteArray &paths, const QByteArray &entryPath, bool folder, qsizetype nameStart);
+// What a Disallow line holds before its path.
+inline constexpr QByteArrayView DisallowPrefix = "Disallow: ";
+// Adds DisallowPrefix and the entry's RulePath.
 void AddDisallowLine(LineBuffer &robotstxt, const QByteArray &entryPath, bool folder, qsizetype nameStart);
 // Adds the Disallow line of each entry, in the order given.
 void AddDisallowLines(LineBuffer &robotstxt, const QList<CheckListEntry> &disallowed);

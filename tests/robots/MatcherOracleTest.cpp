@@ -15,6 +15,7 @@
 #include "files/LineBuffer.h"
 #include "robots/CheckListModel.h"
 #include "robots/FolderSelection.h"
+#include "robots/ProductToken.h"
 #include "robots/RobotsMatcher.h"
 #include "robots/RobotsTxtLines.h"
 #include "support/BrowserUrl.h"
@@ -253,7 +254,7 @@ QByteArray AsProtegoReadsIt(const QByteArray &name)
 }
 std::optional<bool> ProtegoDiffers(const Site &site, const Entry &entry)
 {
-    if (UserAgentToken(site.typedAgent.toUtf8()) != site.typedAgent.toUtf8().trimmed())
+    if (ProductToken(site.typedAgent.toUtf8()) != site.typedAgent.toUtf8().trimmed())
         return TicksBlocking(site, entry).isEmpty() ? std::nullopt : std::optional<bool>(true);
     const auto asRead = [](const Entry &e) {
         Entry read = e;

@@ -4,6 +4,7 @@
 // product token of a User-agent value, and a file that blocks the whole site.
 
 #include "robots/RobotsMatcher.h"
+#include "robots/ProductToken.h"
 #include "robots/UrlPathNormal.h"
 #include "support/RobotsTxtReader.h"
 #include "support/TestRegistry.h"
@@ -272,7 +273,7 @@ private slots:
     {
         QFETCH(QByteArray, value);
         QFETCH(QByteArray, token);
-        QCOMPARE(UserAgentToken(value), token);
+        QCOMPARE(ProductToken(value), token);
     }
 
     void normalForm_data()
