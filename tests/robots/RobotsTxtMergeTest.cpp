@@ -60,7 +60,7 @@ void CheckDiff(const RobotsTxtFile &current, const MergedRobotsTxt &merged)
         QCOMPARE(line.start, at);
         at += line.size;
         QVERIFY(newLine < result.LineCount());
-        const QByteArrayView bytes = merged.bytes.sliced(line.start, line.size);
+        const QByteArrayView bytes = QByteArrayView(merged.bytes).sliced(line.start, line.size);
         QCOMPARE(bytes, result.LineBytes(newLine).sliced(newLine == 0 ? result.ByteOrderMarkSize() : 0));
         if (line.change == RobotsTxtDiffLine::Kept) {
             QCOMPARE(line.currentLine, currentLine++);
