@@ -126,13 +126,11 @@ bool DataConnection::AdvanceHandshake(int milliseconds)
                 handshakeFailure_ = ErrorTexts::DataCertificateDiffers();
             break;
         }
-        const int reason = SSL_get_error(ssl_, result);
-        if (reason != SSL_ERROR_WANT_READ && reason != SSL_ERROR_WANT_WRITE) {
+        if (!AwaitsSocket(SSL_get_error(ssl_, result))) {
             handshakeEnded_ = true;
             handshakeFailure_ = TlsFailure(result);
             break;
         }
-        awaited_ = reason == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT;
         if (deadline.hasExpired() || !SystemSocket::Poll(descriptor_, awaited_, SocketWaits::Remaining(deadline)))
             return false;
     }
@@ -197,13 +195,10 @@ DataConnection::Outcome DataConnection::ReadSome(QByteArray &into, qsizetype mos
         into.append(chunk, got);
         return Outcome::Moved;
     }
-    switch (SSL_get_error(ssl_, got)) {
-    case SSL_ERROR_WANT_READ:
-        awaited_ = POLLIN;
+    const int reason = SSL_get_error(ssl_, got);
+    if (AwaitsSocket(reason))
         return Outcome::WouldBlock;
-    case SSL_ERROR_WANT_WRITE:
-        awaited_ = POLLOUT;
-        return Outcome::WouldBlock;
+    switch (reason) {
     case SSL_ERROR_ZERO_RETURN:
         AnswerCloseNotify();
         return Outcome::Ended;
@@ -237,19 +232,26 @@ DataConnection::Outcome DataConnection::WriteSome(const char *bytes, qsizetype s
         return Outcome::Moved;
     }
     const int error = errno;
-    switch (SSL_get_error(ssl_, sent)) {
-    case SSL_ERROR_WANT_READ:
-        awaited_ = POLLIN;
+    const int reason = SSL_get_error(ssl_, sent);
+    if (AwaitsSocket(reason))
         return Outcome::WouldBlock;
-    case SSL_ERROR_WANT_WRITE:
-        awaited_ = POLLOUT;
-        return Outcome::WouldBlock;
+    switch (reason) {
     case SSL_ERROR_SYSCALL:
         ERR_clear_error();
         ThrowLost(error ? error : EPIPE);
     default:
         throw ENetworkError(ErrorTexts::ConnectionLost(ErrorTexts::DataConnection(), OpenSslReason()));
     }
+}
+
+// Whether OpenSSL's `reason` says that the call would block, and on what;
+// the next Wait waits for that.
+bool DataConnection::AwaitsSocket(int reason)
+{
+    if (reason != SSL_ERROR_WANT_READ && reason != SSL_ERROR_WANT_WRITE)
+        return false;
+    awaited_ = reason == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT;
+    return true;
 }
 
 // Waits for what the last call that would block awaits, in slices that see
@@ -311,13 +313,7 @@ void DataConnection::EndSending(std::chrono::milliseconds wait, const std::funct
     const QDeadlineTimer deadline(wait);
     if (ssl_) {
         ERR_clear_error();
-        while (SSL_shutdown(ssl_) < 0) {
-            const int reason = SSL_get_error(ssl_, -1);
-            if (reason != SSL_ERROR_WANT_WRITE && reason != SSL_ERROR_WANT_READ)
-                break;
-            awaited_ = reason == SSL_ERROR_WANT_WRITE ? POLLOUT : POLLIN;
-            if (!Wait(deadline))
-                break;
+        while (SSL_shutdown(ssl_) < 0 && AwaitsSocket(SSL_get_error(ssl_, -1)) && Wait(deadline)) {
         }
         ERR_clear_error();
     }

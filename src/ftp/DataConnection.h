@@ -72,6 +72,7 @@ private:
     enum class Outcome { Moved, WouldBlock, Ended };
     Outcome ReadSome(QByteArray &into, qsizetype most);
     Outcome WriteSome(const char *bytes, qsizetype size, qsizetype &written);
+    bool AwaitsSocket(int reason);
     bool Wait(const QDeadlineTimer &deadline);
     void AnswerCloseNotify();
     [[noreturn]] void ThrowLost(int error) const;

@@ -140,7 +140,7 @@ void Store(FtpClient &client, const ActivityLog &log, const QString &localPath, 
 // Ends the connection with QUIT. A run without upload needs the server no
 // more: a connection that is not open, or that the server has ended, is left
 // at that, and a QUIT that fails does not fail the run.
-void EndConnection(FtpClient &client, ActivityLog &log, bool serverNeeded)
+void Disconnect(FtpClient &client, ActivityLog &log, bool serverNeeded)
 {
     QString serverText;
     if (!serverNeeded && (!client.Connected() || client.EndedByServer(serverText))) {
@@ -148,12 +148,10 @@ void EndConnection(FtpClient &client, ActivityLog &log, bool serverNeeded)
         return;
     }
     log.AddLogEntry(LogSlot::DisconnectFTP);
-    try {
+    if (serverNeeded)
         client.Quit();
-    } catch (const PembrookError &) {
-        if (serverNeeded)
-            throw;
-    }
+    else
+        EndConnection(client);
     client.Disconnect();
 }
 }  // namespace
@@ -199,7 +197,7 @@ PublishedNames PublishRobotsTxt(FtpClient &client, ActivityLog &log, const QList
             published.backupName = server.backupName;
     }
 
-    EndConnection(client, log, options.upload);
+    Disconnect(client, log, options.upload);
 
     if (options.saveLog) {
         log.AddLogEntry(LogSlot::SaveLog);

@@ -17,3 +17,8 @@ struct RobotsGroup {
     QByteArrayList userAgents;  // the values of its User-agent lines, as written
     QList<RobotsRule> rules;
 };
+
+class RobotsTxtFile;
+
+// The groups of a parsed robots.txt, in file order, for the matcher.
+QList<RobotsGroup> RobotsGroupsOf(const RobotsTxtFile &file);

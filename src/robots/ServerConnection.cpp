@@ -20,6 +20,8 @@ void EnterSiteFolder(FtpClient &client, ActivityLog &log, SiteFolder &site)
     site.entered = true;
 }
 
+}  // namespace
+
 void EndConnection(FtpClient &client)
 {
     try {
@@ -28,7 +30,6 @@ void EndConnection(FtpClient &client)
         // Closed all the same.
     }
 }
-}  // namespace
 
 void ApplyEncryption(FtpClient &client, FtpEncryption encryption)
 {

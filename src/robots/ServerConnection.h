@@ -35,6 +35,10 @@ struct SiteFolder {
 // refuses throws an error that names it, with the server's words.
 void ConnectWhenNeeded(FtpClient &client, ActivityLog &log, LogSlot announce, SiteFolder &site);
 
+// Sends QUIT and closes; a QUIT that cannot be sent (the connection is gone)
+// ends it all the same.
+void EndConnection(FtpClient &client);
+
 // Sets the encryption the next login uses. When it asks for more than the
 // open connection has (encryption required on a plain one), that connection
 // is ended with QUIT at once, so that nothing more goes out in clear.

@@ -3,6 +3,7 @@
 // The scripted server trickles its listing, a chunk at a time.
 
 #include "support/FtpClientSetup.h"
+#include "support/FtpSteps.h"
 #include "support/RobotsExpectations.h"
 #include "support/ScriptedFtpServer.h"
 #include "support/TestRegistry.h"
@@ -22,24 +23,6 @@ using namespace FtpScript;
 using std::chrono::milliseconds;
 
 namespace {
-
-QByteArray ListingLines(int first, int count)
-{
-    QByteArray lines;
-    for (int i = first; i < first + count; ++i)
-        lines += "-rw-r--r-- 1 web web 5 Mar 05 09:07 page" + QByteArray::number(i) + ".html\r\n";
-    return lines;
-}
-
-// LIST sent in `chunks` chunks of ten lines, `pause` after each.
-QList<Step> TrickledListing(int chunks, milliseconds pause)
-{
-    Step list = On("LIST").Reply("150 Here comes the listing");
-    for (int chunk = 0; chunk < chunks; ++chunk)
-        list.WriteData(ListingLines(chunk * 10, 10)).Pause(pause);
-    list.CloseData().Reply("226 Done");
-    return {OnDataPort().Reply("200 PORT ok"), list};
-}
 
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject {
@@ -86,7 +69,7 @@ private slots:
     // connection can be used.
     void windowLivesWhileTheListArrives()
     {
-        ScriptedFtpServer server(Login("web", "pw") + TrickledListing(12, milliseconds(100)));
+        ScriptedFtpServer server(Login("web", "pw") + FtpSteps::TrickledListing(12, milliseconds(100)));
         WindowFixture w;
         MainWindowProbe &f = w.form();
         ToPage2(w, server);
@@ -128,8 +111,8 @@ private slots:
     // again and lists.
     void cancelStopsAtOnceAndTheNextListingReconnects()
     {
-        ScriptedFtpServer server(Login("web", "pw") + TrickledListing(30, milliseconds(100)) + Login("web", "pw")
-                                 + TrickledListing(1, milliseconds(0)));
+        ScriptedFtpServer server(Login("web", "pw") + FtpSteps::TrickledListing(30, milliseconds(100))
+                                 + Login("web", "pw") + FtpSteps::TrickledListing(1, milliseconds(0)));
         WindowFixture w;
         MainWindowProbe &f = w.form();
         ToPage2(w, server);
@@ -159,7 +142,7 @@ private slots:
     // within half a second; nothing is sent to the server on the way out.
     void closingDuringTheListingEndsPromptly()
     {
-        ScriptedFtpServer server(Login("web", "pw") + TrickledListing(30, milliseconds(100)));
+        ScriptedFtpServer server(Login("web", "pw") + FtpSteps::TrickledListing(30, milliseconds(100)));
         auto w = std::make_unique<WindowFixture>();
         ToPage2(*w, server);
         StartListing(*w);
@@ -188,7 +171,7 @@ private slots:
     {
         QFETCH(int, chunks);
         QFETCH(int, pauseMs);
-        ScriptedFtpServer server(Login("web", "pw") + TrickledListing(chunks, milliseconds(pauseMs)));
+        ScriptedFtpServer server(Login("web", "pw") + FtpSteps::TrickledListing(chunks, milliseconds(pauseMs)));
         WindowFixture w;
         MainWindowProbe &f = w.form();
         ToPage2(w, server);
@@ -227,7 +210,7 @@ private slots:
     {
         QFETCH(bool, arrived);
         Step list = On("LIST").Reply("150 Here comes the listing");
-        list.WriteData(ListingLines(0, 10)).Hold().CloseData().Reply("226 Done");
+        list.WriteData(FtpSteps::PageLines(0, 10)).Hold().CloseData().Reply("226 Done");
         ScriptedFtpServer server(Login("web", "pw") + QList<Step>{OnDataPort().Reply("200 PORT ok"), list});
         WindowFixture w;
         MainWindowProbe &f = w.form();
@@ -260,7 +243,8 @@ private slots:
     // encryption stay out of reach meanwhile.
     void languageMenuWorksDuringTheListing()
     {
-        ScriptedFtpServer server(Login("web", "pw") + TrickledListing(10, milliseconds(100)) + QList{On("QUIT")});
+        ScriptedFtpServer server(Login("web", "pw") + FtpSteps::TrickledListing(10, milliseconds(100))
+                                 + QList{On("QUIT")});
         WindowFixture w([](const WorkingDirectory &dir) {
             QDir(dir.Path()).mkpath(QStringLiteral("Language"));
             QFile::copy(kSourceDir + QStringLiteral("/Language/English.ini"),
@@ -307,7 +291,7 @@ private slots:
     {
         const QByteArray expected = "User-agent: *\r\n";
         ScriptedFtpServer server(
-            Login("web", "pw") + TrickledListing(1, milliseconds(0))
+            Login("web", "pw") + FtpSteps::TrickledListing(1, milliseconds(0))
             + QList<Step>{
                 On("DELE robots.txt").Reply("550 No such file"),
                 OnDataPort().Reply("200 PORT ok"),

@@ -27,24 +27,6 @@ namespace {
 
 const QString Cancelled = LoggedText(LogSlot::ListingCancelled);
 
-QByteArray ListingLines(int first, int count)
-{
-    QByteArray lines;
-    for (int i = first; i < first + count; ++i)
-        lines += "-rw-r--r-- 1 web web 5 Mar 05 09:07 page" + QByteArray::number(i) + ".html\r\n";
-    return lines;
-}
-
-// LIST of files only, in `chunks` chunks of ten lines, `pause` after each.
-QList<Step> TrickledListing(int chunks, milliseconds pause)
-{
-    Step list = On("LIST").Reply("150 Here comes the listing");
-    for (int chunk = 0; chunk < chunks; ++chunk)
-        list.WriteData(ListingLines(chunk * 10, 10)).Pause(pause);
-    list.CloseData().Reply("226 Done");
-    return {OnDataPort().Reply("200 PORT ok"), list};
-}
-
 // Page 2 reached, set to list files only (one LIST, no NLST).
 void ToPage2(WindowFixture &w, const ScriptedFtpServer &server)
 {
@@ -93,7 +75,7 @@ struct ButtonPair {
 
 QList<ButtonPair> ButtonPairs()
 {
-    const auto listed = Login("web", "pw") + TrickledListing(1, milliseconds(0));
+    const auto listed = Login("web", "pw") + FtpSteps::TrickledListing(1, milliseconds(0));
     return {
         {"page 1 Next, then page 2 Next",
          {},  // a listing would connect, and no connection is in the script
@@ -113,9 +95,9 @@ QList<ButtonPair> ButtonPairs()
              QCOMPARE(w.LogMessages(), QStringList());
              QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
          }},
-        {"page 2 Next, then page 3 Cancel", Login("web", "pw") + TrickledListing(3, milliseconds(100)), ToPage2,
-         [](MainWindowProbe &f) { return f.optionsNextButton(); }, [](MainWindowProbe &f) { return f.cancelButton(); },
-         QStringLiteral("3"), false,
+        {"page 2 Next, then page 3 Cancel", Login("web", "pw") + FtpSteps::TrickledListing(3, milliseconds(100)),
+         ToPage2, [](MainWindowProbe &f) { return f.optionsNextButton(); },
+         [](MainWindowProbe &f) { return f.cancelButton(); }, QStringLiteral("3"), false,
          [](WindowFixture &w, const ScriptedFtpServer &server) {
              QVERIFY(QTest::qWaitFor([&] { return w.VisiblePages() == QLatin1String("4"); }, 5000));
              QCOMPARE(w->checkList().Count(), 30);
@@ -123,7 +105,7 @@ QList<ButtonPair> ButtonPairs()
              QVERIFY(!w.LogMessages().contains(Cancelled));
              QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
          }},
-        {"page 3 Cancel, then page 2 Next", Login("web", "pw") + TrickledListing(30, milliseconds(100)),
+        {"page 3 Cancel, then page 2 Next", Login("web", "pw") + FtpSteps::TrickledListing(30, milliseconds(100)),
          [](WindowFixture &w, const ScriptedFtpServer &server) {
              ToPage2(w, server);
              WindowFixture::ClickAndGoOn(w->optionsNextButton());
@@ -207,7 +189,8 @@ private slots:
     // 4's Next takes it only once page 4 has been seen.
     void clickMeantForPage3AsPage4Appears()
     {
-        ScriptedFtpServer server(Login("web", "pw") + TrickledListing(1, milliseconds(0)) + QList{On("QUIT")});
+        ScriptedFtpServer server(Login("web", "pw") + FtpSteps::TrickledListing(1, milliseconds(0))
+                                 + QList{On("QUIT")});
         WindowFixture w;
         MainWindowProbe &f = w.form();
         ToPage2(w, server);

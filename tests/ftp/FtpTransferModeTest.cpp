@@ -62,6 +62,24 @@ QByteArrayList WithoutPortNumbers(QByteArrayList commands)
 
 enum class ActiveFault { PortRefused, ListRefused425, GivesUpAfter150, NoConnectionBack, SilentUntilConnected };
 
+// What the server does to a PORT and the LIST after it.
+QList<Step> ActiveFaultSteps(ActiveFault fault)
+{
+    switch (fault) {
+    case ActiveFault::PortRefused:
+        return {OnDataPort().Reply("500 PORT not allowed")};
+    case ActiveFault::ListRefused425:
+        return {OnDataPort().Reply("200 OK"), On("LIST").Reply("425 Can't open data connection")};
+    case ActiveFault::GivesUpAfter150:
+        return {OnDataPort().Reply("200 OK"), On("LIST").Reply("150 Opening\n425 Can't open data connection")};
+    case ActiveFault::NoConnectionBack:
+        return {OnDataPort().Reply("200 OK"), On("LIST").Reply("150 Opening")};
+    case ActiveFault::SilentUntilConnected:
+        return {OnDataPort().Reply("200 OK"), On("LIST")};
+    }
+    return {};
+}
+
 }  // namespace
 
 class FtpTransferModeTest : public QObject {
@@ -114,26 +132,10 @@ void FtpTransferModeTest::automaticFallsBackToPassive()
     QFETCH(int, fault);
     QFETCH(QString, notice);
     QFETCH(QByteArrayList, activeCommands);
-    QList<Step> script = Login(User, Password);
-    switch (ActiveFault(fault)) {
-    case ActiveFault::PortRefused:
-        script += OnDataPort().Reply("500 PORT not allowed");
-        break;
-    case ActiveFault::ListRefused425:
-        script += {OnDataPort().Reply("200 OK"), On("LIST").Reply("425 Can't open data connection")};
-        break;
-    case ActiveFault::GivesUpAfter150:
-        script += {OnDataPort().Reply("200 OK"), On("LIST").Reply("150 Opening\n425 Can't open data connection")};
-        break;
-    case ActiveFault::NoConnectionBack:
-        script += {OnDataPort().Reply("200 OK"), On("LIST").Reply("150 Opening")};
+    QList<Step> script = Login(User, Password) + ActiveFaultSteps(ActiveFault(fault));
+    // A server that has not connected back is left for a new session.
+    if (ActiveFault(fault) == ActiveFault::NoConnectionBack || ActiveFault(fault) == ActiveFault::SilentUntilConnected)
         script += Login(User, Password);
-        break;
-    case ActiveFault::SilentUntilConnected:
-        script += {OnDataPort().Reply("200 OK"), On("LIST")};
-        script += Login(User, Password);
-        break;
-    }
     // The listing again in passive mode, then the rest of the session
     // passive from the start.
     script += {OnEpsv(), PassiveList(),  OnEpsv(),  On("NLST").Reply("150 Names").SendData("a\r\n").Reply("226 Done"),
@@ -364,22 +366,7 @@ void FtpTransferModeTest::activeModeRefusedGivesHint()
 {
     QFETCH(int, fault);
     QFETCH(QString, text);
-    QList<Step> script = Login(User, Password);
-    switch (ActiveFault(fault)) {
-    case ActiveFault::PortRefused:
-        script += OnDataPort().Reply("500 PORT not allowed");
-        break;
-    case ActiveFault::ListRefused425:
-    case ActiveFault::GivesUpAfter150:
-        script += {OnDataPort().Reply("200 OK"), On("LIST").Reply("425 Can't open data connection")};
-        break;
-    case ActiveFault::NoConnectionBack:
-        script += {OnDataPort().Reply("200 OK"), On("LIST").Reply("150 Opening")};
-        break;
-    case ActiveFault::SilentUntilConnected:
-        script += {OnDataPort().Reply("200 OK"), On("LIST")};
-        break;
-    }
+    const QList<Step> script = Login(User, Password) + ActiveFaultSteps(ActiveFault(fault));
     ScriptedFtpServer server(script);
     FtpClient client;
     FtpClient::Limits limits = TestLimits();

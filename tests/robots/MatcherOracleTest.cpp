@@ -16,10 +16,11 @@
 #include "robots/CheckListModel.h"
 #include "robots/FolderSelection.h"
 #include "robots/ProductToken.h"
+#include "robots/RobotsGroups.h"
 #include "robots/RobotsMatcher.h"
+#include "robots/RobotsTxtFile.h"
 #include "robots/RobotsTxtLines.h"
 #include "support/BrowserUrl.h"
-#include "support/RobotsTxtReader.h"
 #include "support/TestRegistry.h"
 
 #include <QDir>
@@ -386,7 +387,7 @@ private slots:
         QFETCH(QByteArray, tag);
         const Site site = Sites().at(tag)();
         const QByteArray robots = RobotsTxtOf(site);
-        const RobotsMatcher matcher(ReadRobotsGroups(robots), site.crawler);
+        const RobotsMatcher matcher(RobotsGroupsOf(RobotsTxtFile(QByteArray(robots))), site.crawler);
         QStringList wrong;
         for (const Entry &entry : site.entries) {
             const bool blocked = !TicksBlocking(site, entry).isEmpty();

@@ -5,8 +5,9 @@
 
 #include "robots/RobotsMatcher.h"
 #include "robots/ProductToken.h"
+#include "robots/RobotsGroups.h"
+#include "robots/RobotsTxtFile.h"
 #include "robots/UrlPathNormal.h"
-#include "support/RobotsTxtReader.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
@@ -182,7 +183,7 @@ private slots:
         QFETCH(QByteArray, path);
         QFETCH(bool, allowed);
         QFETCH(int, line);
-        const RobotsMatcher matcher(ReadRobotsGroups(robots), agent);
+        const RobotsMatcher matcher(RobotsGroupsOf(RobotsTxtFile(QByteArray(robots))), agent);
         const RobotsVerdict verdict = matcher.Check(path);
         QCOMPARE(verdict.allowed, allowed);
         QCOMPARE(verdict.rule ? verdict.rule->line : 0, line);
@@ -233,7 +234,7 @@ private slots:
     // those of "*" aside even when it has no rules.
     void groupsThatApply()
     {
-        const QList<RobotsGroup> groups = ReadRobotsGroups(StandardExample);
+        const QList<RobotsGroup> groups = RobotsGroupsOf(RobotsTxtFile(QByteArray(StandardExample)));
         const auto lines = [&](const RobotsMatcher &matcher) {
             QList<int> found;
             for (const RobotsRule &rule : matcher.Rules())
@@ -331,7 +332,7 @@ private slots:
         QFETCH(QByteArray, robots);
         QFETCH(QByteArray, agent);
         QFETCH(int, line);
-        const RobotsMatcher matcher(ReadRobotsGroups(robots), agent);
+        const RobotsMatcher matcher(RobotsGroupsOf(RobotsTxtFile(QByteArray(robots))), agent);
         const RobotsRule *rule = matcher.WholeSiteDisallow();
         QCOMPARE(rule ? rule->line : 0, line);
         if (rule)

@@ -3,8 +3,9 @@
 
 #include "robots/RobotsTxtLimits.h"
 #include "files/LineBuffer.h"
+#include "robots/RobotsGroups.h"
+#include "robots/RobotsTxtFile.h"
 #include "robots/RobotsTxtLines.h"
-#include "support/RobotsTxtReader.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
@@ -26,7 +27,7 @@ LineBuffer RobotsTxt(int rules, int lineBytes, int firstLonger = 0)
 
 RobotsTxtSize Measure(const LineBuffer &robotstxt)
 {
-    return MeasureRobotsTxt(robotstxt.Text().size(), ReadRobotsGroups(robotstxt.Text()));
+    return MeasureRobotsTxt(robotstxt.Text().size(), RobotsGroupsOf(RobotsTxtFile(QByteArray(robotstxt.Text()))));
 }
 }  // namespace
 

@@ -8,6 +8,23 @@ namespace FtpSteps {
 
 QByteArray DetailedLine(const QByteArray &name) { return "-rw-r--r-- 1 u g 5 Mar 05 09:07 " + name + "\r\n"; }
 
+QByteArray PageLines(int first, int count)
+{
+    QByteArray lines;
+    for (int i = first; i < first + count; ++i)
+        lines += "-rw-r--r-- 1 web web 5 Mar 05 09:07 page" + QByteArray::number(i) + ".html\r\n";
+    return lines;
+}
+
+QList<Step> TrickledListing(int chunks, std::chrono::milliseconds pause)
+{
+    Step list = On("LIST").Reply("150 Here comes the listing");
+    for (int chunk = 0; chunk < chunks; ++chunk)
+        list.WriteData(PageLines(chunk * 10, 10)).Pause(pause);
+    list.CloseData().Reply("226 Done");
+    return {OnDataPort().Reply("200 PORT ok"), list};
+}
+
 QList<Step> Listing(const QByteArrayList &detailed, const QByteArrayList &nameOnly)
 {
     QByteArray detailedData, nameOnlyData;

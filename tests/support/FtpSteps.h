@@ -5,6 +5,8 @@
 
 #include "support/FtpScript.h"
 
+#include <chrono>
+
 class ScriptedFtpServer;
 
 namespace FtpSteps {
@@ -16,6 +18,13 @@ QByteArray DetailedLine(const QByteArray &name);
 // giving `detailed` as file lines, PORT, NLST giving `nameOnly`.
 QList<FtpScript::Step> Listing(const QByteArrayList &detailed, const QByteArrayList &nameOnly);
 inline QList<FtpScript::Step> Listing(const QByteArrayList &names) { return Listing(names, names); }
+
+// Detailed lines of files page<first>.html to page<first + count - 1>.html.
+QByteArray PageLines(int first, int count);
+
+// PORT, then a LIST of files only, sent in `chunks` chunks of ten lines with
+// `pause` after each.
+QList<FtpScript::Step> TrickledListing(int chunks, std::chrono::milliseconds pause);
 
 // PORT, then STOR robots.txt taking the file, then `finalReplies`.
 QList<FtpScript::Step> Store(const QByteArray &finalReplies = "226 Transfer complete");
