@@ -29,42 +29,42 @@
 //     token crawlers would read of it
 //   SitemapUrlInvalid: not logged; why the sitemap address is refused, %1
 //     the address
-#define PEMBROOK_LOG_SLOTS(SLOT)                                                                                             \
-    SLOT(ConnectFTP, "FTP Kapcsolódás...")                                                                                   \
-    SLOT(ConnectionEncrypted, "A kapcsolat titkosított (TLS).")                                                              \
-    SLOT(ConnectionNotEncrypted, "A kapcsolat NEM titkosított: a jelszó és a lista titkosítatlanul megy át.")                \
-    SLOT(DisconnectFTP, "FTP kapcsolat bontása...")                                                                          \
-    SLOT(ReconnectFTP, "Az FTP kapcsolat megszakadt. Újrakapcsolódás...")                                                    \
-    SLOT(QueryList, "Lista lekérése...")                                                                                     \
-    SLOT(BuildList, "Lista összeállítása...")                                                                                \
-    SLOT(ListFilesAndDirs, "Fájlok és könyvtárak listázása...")                                                              \
-    SLOT(QueryUserAgent, "User-agent lekérése...")                                                                           \
-    SLOT(AddUserAgent, "User-agent hozzáadása...")                                                                           \
-    SLOT(BuildRobotsTxt, "robots.txt összeállítása...")                                                                      \
-    SLOT(SaveRobotsTxt, "robots.txt mentése...")                                                                             \
-    SLOT(LastRobotsTxtDelete, "Előző robots.txt törlése...")                                                                 \
-    SLOT(LastRobotsTxtRename, "Előző robots.txt átnevezése...")                                                              \
-    SLOT(NoPreviousRobotsTxt, "A szerveren nem volt előző robots.txt.")                                                      \
-    SLOT(NewRobotsTxtUpload, "Új robots.txt feltöltése...")                                                                  \
-    SLOT(SaveLog, "Napló mentése...")                                                                                        \
-    SLOT(SwitchToPassive, "Az aktív mód nem működik, váltás passzív módra...")                                               \
-    SLOT(PassiveAddressIgnored, "Adatkapcsolat a szerver saját címére az általa megadott helyett...")                        \
-    SLOT(ServerClosedConnection, "A szerver bontotta a kapcsolatot: %1")                                                     \
-    SLOT(ListIncomplete, "A lista hiányos, a szerver szerint: %1")                                                           \
-    SLOT(LongNamesLeftOut, "%1 túl hosszú nevű sor kimaradt a listából.")                                                    \
-    SLOT(UploadFailedOldDeleted, "Az előző robots.txt törölve, így a szerveren most nincs robots.txt.")                      \
-    SLOT(UploadFailedOldMoved, "Az előző robots.txt átnevezve erre: %1, így a szerveren most nincs robots.txt.")             \
-    SLOT(ChangeToSiteFolder, "Váltás a honlap mappájára: %1...")                                                             \
-    SLOT(SiteFolderMissing, "A honlap mappája nem nyitható meg: %1")                                                         \
-    SLOT(OfferSiteFolder, "A belépési mappában nincs honlap, de van egy %1 mappa. Ez legyen a honlap mappája?")              \
-    SLOT(OpenFolder, "Mappa megnyitása: %1...")                                                                              \
-    SLOT(ListingCancelled, "A lista lekérése megszakítva.")                                                                  \
-    SLOT(ListingProgress, "%1 bejegyzés, %2 bájt érkezett")                                                                  \
-    SLOT(AgentNameEmpty, "Vessző előtt vagy után hiányzik a user-agent neve.")                                               \
-    SLOT(AgentNameNotToken, "„%1” nem érvényes user-agent név: a crawlerek csak ennyit olvasnak belőle: %2. A név " \
-                            "betűkből, „_” és „-” jelekből áll.")                                                            \
-    SLOT(AgentNameNoToken, "„%1” nem érvényes user-agent név: a crawlerek semmit sem olvasnak ki belőle. A név "    \
-                           "betűkből, „_” és „-” jelekből áll.")                                                             \
+#define PEMBROOK_LOG_SLOTS(SLOT)                                                                                       \
+    SLOT(ConnectFTP, "FTP Kapcsolódás...")                                                                             \
+    SLOT(ConnectionEncrypted, "A kapcsolat titkosított (TLS).")                                                        \
+    SLOT(ConnectionNotEncrypted, "A kapcsolat NEM titkosított: a jelszó és a lista titkosítatlanul megy át.")          \
+    SLOT(DisconnectFTP, "FTP kapcsolat bontása...")                                                                    \
+    SLOT(ReconnectFTP, "Az FTP kapcsolat megszakadt. Újrakapcsolódás...")                                              \
+    SLOT(QueryList, "Lista lekérése...")                                                                               \
+    SLOT(BuildList, "Lista összeállítása...")                                                                          \
+    SLOT(ListFilesAndDirs, "Fájlok és könyvtárak listázása...")                                                        \
+    SLOT(QueryUserAgent, "User-agent lekérése...")                                                                     \
+    SLOT(AddUserAgent, "User-agent hozzáadása...")                                                                     \
+    SLOT(BuildRobotsTxt, "robots.txt összeállítása...")                                                                \
+    SLOT(SaveRobotsTxt, "robots.txt mentése...")                                                                       \
+    SLOT(LastRobotsTxtDelete, "Előző robots.txt törlése...")                                                           \
+    SLOT(LastRobotsTxtRename, "Előző robots.txt átnevezése...")                                                        \
+    SLOT(NoPreviousRobotsTxt, "A szerveren nem volt előző robots.txt.")                                                \
+    SLOT(NewRobotsTxtUpload, "Új robots.txt feltöltése...")                                                            \
+    SLOT(SaveLog, "Napló mentése...")                                                                                  \
+    SLOT(SwitchToPassive, "Az aktív mód nem működik, váltás passzív módra...")                                         \
+    SLOT(PassiveAddressIgnored, "Adatkapcsolat a szerver saját címére az általa megadott helyett...")                  \
+    SLOT(ServerClosedConnection, "A szerver bontotta a kapcsolatot: %1")                                               \
+    SLOT(ListIncomplete, "A lista hiányos, a szerver szerint: %1")                                                     \
+    SLOT(LongNamesLeftOut, "%1 túl hosszú nevű sor kimaradt a listából.")                                              \
+    SLOT(UploadFailedOldDeleted, "Az előző robots.txt törölve, így a szerveren most nincs robots.txt.")                \
+    SLOT(UploadFailedOldMoved, "Az előző robots.txt átnevezve erre: %1, így a szerveren most nincs robots.txt.")       \
+    SLOT(ChangeToSiteFolder, "Váltás a honlap mappájára: %1...")                                                       \
+    SLOT(SiteFolderMissing, "A honlap mappája nem nyitható meg: %1")                                                   \
+    SLOT(OfferSiteFolder, "A belépési mappában nincs honlap, de van egy %1 mappa. Ez legyen a honlap mappája?")        \
+    SLOT(OpenFolder, "Mappa megnyitása: %1...")                                                                        \
+    SLOT(ListingCancelled, "A lista lekérése megszakítva.")                                                            \
+    SLOT(ListingProgress, "%1 bejegyzés, %2 bájt érkezett")                                                            \
+    SLOT(AgentNameEmpty, "Vessző előtt vagy után hiányzik a user-agent neve.")                                         \
+    SLOT(AgentNameNotToken, "„%1” nem érvényes user-agent név: a crawlerek csak ennyit olvasnak belőle: %2. "  \
+                            "A név betűkből, „_” és „-” jelekből áll.")                                                \
+    SLOT(AgentNameNoToken, "„%1” nem érvényes user-agent név: a crawlerek semmit sem olvasnak ki belőle. "     \
+                           "A név betűkből, „_” és „-” jelekből áll.")                                                 \
     SLOT(SitemapUrlInvalid, "A sitemap címe nem érvényes: %1. Teljes http:// vagy https:// cím kell.")
 
 enum class LogSlot {
