@@ -21,7 +21,7 @@ jobs=${FUZZ_JOBS:-2}
 targets=("$@")
 if ((${#targets[@]} == 0)); then
   targets=(ListingParserFuzz FtpReplyFuzz ListingLinesFuzz Base64Fuzz ProfileFileFuzz LanguageFileFuzz RobotsMatcherFuzz
-           RobotsTxtFileFuzz)
+           RobotsTxtFileFuzz AgentPresetsFuzz)
 fi
 
 # New inputs go to a scratch directory; the corpus in the repository is only read.

@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <vector>
 
 // The file is edited as bytes, line by line: a write changes or inserts one
@@ -215,6 +216,23 @@ QStringList ProfileFile::ReadStrings(const QList<Request> &requests) const
     for (const Request &request : requests)
         values.append(ValueIn(lines, request.section, request.key).value_or(CutToMaxLength(request.defaultValue)));
     return values;
+}
+
+QList<QList<ProfileFile::Entry>> ProfileFile::ReadSections(const QStringList &sections) const
+{
+    QList<QList<Entry>> entries(sections.size());
+    qsizetype section = -1;  // the one the lines belong to, of those named
+    for (const Line &line : ReadLines(path_)) {
+        if (line.kind == LineKind::Section) {
+            const auto named = std::find_if(sections.begin(), sections.end(),
+                                            [&](const QString &wanted) { return StoredNameIs(line.name, wanted); });
+            section = named == sections.end() ? -1 : named - sections.begin();
+        } else if (line.kind == LineKind::Entry && section >= 0) {
+            entries[section].append(
+                {AnsiText::Decode(line.name), CutToMaxLength(AnsiText::Decode(Unquoted(line.value)))});
+        }
+    }
+    return entries;
 }
 
 void ProfileFile::WriteString(const QString &section, const QString &key, const QString &value)

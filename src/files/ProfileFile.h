@@ -38,6 +38,16 @@ public:
     };
     QStringList ReadStrings(const QList<Request> &requests) const;
 
+    // The keys and values of each section named, from one reading of the
+    // file: in file order, every key as it stands (also one given twice),
+    // from every section of that name; lines that are no "key=value" are
+    // passed over. Nothing for a file that cannot be read.
+    struct Entry {
+        QString key;
+        QString value;
+    };
+    QList<QList<Entry>> ReadSections(const QStringList &sections) const;
+
     // A line break in the value ends it: one line holds one value.
     // Throws EFileError "Unable to write to <path>" on failure.
     void WriteString(const QString &section, const QString &key, const QString &value);

@@ -24,6 +24,11 @@
 //   ListingCancelled: the user stopped a listing
 //   ListingProgress: not logged; page 3 shows it while the list comes, %1
 //     the lines and %2 the bytes received so far
+//   AgentNameEmpty, AgentNameNotToken, AgentNameNoToken: not logged; why a
+//     name typed in the user-agent field is refused, %1 the name and %2 the
+//     token crawlers would read of it
+//   SitemapUrlInvalid: not logged; why the sitemap address is refused, %1
+//     the address
 #define PEMBROOK_LOG_SLOTS(SLOT)                                                                                       \
     SLOT(ConnectFTP, "FTP Kapcsolódás...")                                                                             \
     SLOT(ConnectionEncrypted, "A kapcsolat titkosított (TLS).")                                                        \
@@ -54,7 +59,13 @@
     SLOT(OfferSiteFolder, "A belépési mappában nincs honlap, de van egy %1 mappa. Ez legyen a honlap mappája?")        \
     SLOT(OpenFolder, "Mappa megnyitása: %1...")                                                                        \
     SLOT(ListingCancelled, "A lista lekérése megszakítva.")                                                            \
-    SLOT(ListingProgress, "%1 bejegyzés, %2 bájt érkezett")
+    SLOT(ListingProgress, "%1 bejegyzés, %2 bájt érkezett")                                                            \
+    SLOT(AgentNameEmpty, "Vessző előtt vagy után hiányzik a user-agent neve.")                                         \
+    SLOT(AgentNameNotToken, "„%1” nem érvényes user-agent név: a crawlerek csak ennyit olvasnak belőle: %2. "  \
+                            "A név betűkből, „_” és „-” jelekből áll.")                                                \
+    SLOT(AgentNameNoToken, "„%1” nem érvényes user-agent név: a crawlerek semmit sem olvasnak ki belőle. "     \
+                           "A név betűkből, „_” és „-” jelekből áll.")                                                 \
+    SLOT(SitemapUrlInvalid, "A sitemap címe nem érvényes: %1. Teljes http:// vagy https:// cím kell.")
 
 enum class LogSlot {
 #define PEMBROOK_LOG_SLOT_NAME(key, text) key,

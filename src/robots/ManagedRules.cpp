@@ -6,19 +6,19 @@ void ManagedRules::Reserve(qsizetype rules, qsizetype pathBytes)
 {
     paths_.reserve(paths_.size() + pathBytes);
     ends_.reserve(ends_.size() + size_t(rules));
-    ticked_.reserve(ticked_.size() + size_t(rules));
+    states_.reserve(states_.size() + size_t(rules));
 }
 
-void ManagedRules::AddEntry(const QByteArray &entryPath, bool folder, qsizetype nameStart, bool ticked)
+void ManagedRules::AddEntry(const QByteArray &entryPath, bool folder, qsizetype nameStart, RuleState state)
 {
     AppendRulePath(paths_, entryPath, folder, nameStart);
     ends_.push_back(paths_.size());
-    ticked_.push_back(ticked);
+    states_.push_back(state);
 }
 
-void ManagedRules::AddPath(QByteArrayView path, bool ticked)
+void ManagedRules::AddPath(QByteArrayView path, RuleState state)
 {
     paths_.append(path);
     ends_.push_back(paths_.size());
-    ticked_.push_back(ticked);
+    states_.push_back(state);
 }

@@ -40,6 +40,10 @@ QByteArray RulePath(const QByteArray &entryPath, bool folder, qsizetype nameStar
 void AppendRulePath(QByteArray &paths, const QByteArray &entryPath, bool folder, qsizetype nameStart);
 // What a Disallow line holds before its path.
 inline constexpr QByteArrayView DisallowPrefix = "Disallow: ";
+// What an Allow line holds before its path.
+inline constexpr QByteArrayView AllowPrefix = "Allow: ";
+// What the Sitemap line holds before the address.
+inline constexpr QByteArrayView SitemapPrefix = "Sitemap: ";
 // Adds DisallowPrefix and the entry's RulePath.
 void AddDisallowLine(LineBuffer &robotstxt, const QByteArray &entryPath, bool folder, qsizetype nameStart);
 // Adds the Disallow line of each entry, in the order given.

@@ -55,22 +55,43 @@ public:
         }
     }
 
-    // A group of the agent's own after what was written, after one blank
+    // A group of the agents' own after what was written, after one blank
     // line; one more blank line when another group follows.
-    void AddGroup(QByteArrayView agentLine, const std::vector<QByteArrayView> &paths, bool groupFollows)
+    void AddGroup(const QByteArrayList &agentLines, const std::vector<QByteArrayView> &allows,
+                  const std::vector<QByteArrayView> &disallows, bool groupFollows)
+    {
+        const QByteArrayView end = StartBlock();
+        for (const QByteArray &agentLine : agentLines)
+            Add(agentLine, {}, end);
+        AddRules(allows, disallows, end);
+        if (groupFollows)
+            Add({}, {}, end);
+    }
+
+    void AddRules(const std::vector<QByteArrayView> &allows, const std::vector<QByteArrayView> &disallows,
+                  QByteArrayView end)
+    {
+        for (const QByteArrayView path : allows)
+            Add(AllowPrefix, path, end);
+        for (const QByteArrayView path : disallows)
+            Add(DisallowPrefix, path, end);
+    }
+
+    // A line of its own at the end, after one blank line.
+    void AddLast(QByteArrayView text, QByteArrayView more) { Add(text, more, StartBlock()); }
+
+private:
+    // Ends what was written with a blank line, unless it is empty or ends
+    // with one already; gives the end of the lines to come.
+    QByteArrayView StartBlock()
     {
         EndOpenLine();
         const QByteArrayView end = lastWritten_ >= 0 ? lastEnd_ : current_.CommonLineEnd();
         if (lastWritten_ >= 0 && !lastBlank_)
             Add({}, {}, end);
-        Add(agentLine, {}, end);
-        for (const QByteArrayView path : paths)
-            Add(DisallowPrefix, path, end);
-        if (groupFollows)
-            Add({}, {}, end);
+        return end;
     }
 
-private:
     // Into the room reserved: no reallocation, and cheaper than QByteArray's
     // append for a hundred thousand short lines.
     void Append(QByteArrayView bytes)
@@ -96,89 +117,157 @@ private:
 enum class LineChange : quint8 { Keep, Remove, EmptyRuleInstead };
 }  // namespace
 
-MergedRobotsTxt MergeRobotsTxt(const RobotsTxtFile &current, const QString &userAgent, const ManagedRules &rules)
-{
-    return MergeRobotsTxt(AgentRules(current, userAgent), rules);
-}
+namespace {
+// What the entries of one path want (two entries may share a path).
+struct PathWant {
+    bool disallow = false;
+    bool allow = false;
+};
 
-MergedRobotsTxt MergeRobotsTxt(const AgentRules &agent, const ManagedRules &rules)
-{
-    const RobotsTxtFile &current = agent.File();
-    MergedRobotsTxt result;
-
-    // For each path the agent's groups hold, whether an entry with it is
-    // ticked (two entries may share a path); the ticked paths they do not
-    // hold, each once, in order.
-    PathTable<bool> heldTicked, adding;
-    std::vector<QByteArrayView> toAdd;
-    std::vector<QByteArrayView> sharedHeld;  // the paths a shared group holds, in order
+// The rules to add and to take out, from what the entries want and what the
+// agents' groups hold.
+struct RuleChanges {
+    std::vector<QByteArrayView> disallowsToAdd, allowsToAdd;
+    PathTable<bool> disallowsToDrop, allowsToDrop;
     qsizetype addedBytes = 0;
+};
+
+RuleChanges ChangesFor(const AgentRules &agents, const ManagedRules &rules, const RobotsTxtChoices &choices,
+                       QByteArrayList &sharedRulesKept)
+{
+    const bool wholeSite = choices.wholeSite.value_or(false);
+    PathTable<PathWant> wanted;
+    std::vector<QByteArrayView> paths;  // each once, in list order
     for (qsizetype at = 0; at < rules.Count(); ++at) {
         const QByteArrayView path = rules.Path(at);
-        const AgentRules::Holding holding = agent.Holds(path);
-        if (holding.own || holding.shared) {
-            heldTicked[path] |= rules.Ticked(at);
-            if (holding.shared)
-                sharedHeld.push_back(path);
-        } else if (rules.Ticked(at)) {
-            bool &seen = adding[path];
-            if (!seen) {
-                seen = true;
-                toAdd.push_back(path);
-                addedBytes += DisallowPrefix.size() + path.size() + 2;
-            }
-        }
-    }
-    const auto unticked = [&](QByteArrayView path) {
-        const bool *ticked = heldTicked.Find(path);
-        return ticked && !*ticked;
-    };
-    PathTable<bool> reported;
-    for (const QByteArrayView path : sharedHeld) {
-        bool &done = reported[path];
-        if (unticked(path) && !done) {
-            done = true;
-            result.sharedRulesKept.append(path.toByteArray());
-        }
+        if (!wanted.Find(path))
+            paths.push_back(path);
+        PathWant &want = wanted[path];
+        want.disallow |= rules.State(at) == RuleState::Disallow;
+        want.allow |= rules.State(at) == RuleState::Allow;
     }
 
+    RuleChanges changes;
+    const auto add = [&](std::vector<QByteArrayView> &to, QByteArrayView prefix, QByteArrayView path) {
+        to.push_back(path);
+        changes.addedBytes += prefix.size() + path.size() + 2;
+    };
+    // A Disallow the entries no longer want goes from the agents' own groups;
+    // a shared group keeps it, and says so.
+    const auto disallow = [&](QByteArrayView path, bool wants) {
+        const AgentRules::Holding holding = agents.Holds(path);
+        if (!holding.own && !holding.shared) {
+            if (wants)
+                add(changes.disallowsToAdd, DisallowPrefix, path);
+        } else if (!wants) {
+            changes.disallowsToDrop[path] = true;
+            if (holding.shared)
+                sharedRulesKept.append(path.toByteArray());
+        }
+    };
+    if (choices.wholeSite)
+        disallow("/", wholeSite);
+    for (const QByteArrayView path : paths) {
+        const PathWant want = *wanted.Find(path);
+        disallow(path, want.disallow && !wholeSite);
+        if (!choices.allowRules)
+            continue;
+        const bool wantsAllow = want.allow && !want.disallow;
+        const AgentRules::Holding allowed = agents.HoldsAllow(path);
+        if (!allowed.own && !allowed.shared) {
+            if (wantsAllow)
+                add(changes.allowsToAdd, AllowPrefix, path);
+        } else if (!wantsAllow) {
+            changes.allowsToDrop[path] = true;
+        }
+    }
+    return changes;
+}
+
+bool HasSitemap(const RobotsTxtFile &file, QByteArrayView url)
+{
+    for (qsizetype line = 0; line < file.LineCount(); ++line)
+        if (file.Kind(line) == RobotsTxtLineKind::Sitemap && file.Value(line) == url)
+            return true;
+    return false;
+}
+}  // namespace
+
+MergedRobotsTxt MergeRobotsTxt(const RobotsTxtFile &current, const QString &userAgent, const ManagedRules &rules)
+{
+    RobotsTxtChoices choices;
+    choices.allowRules = false;
+    return MergeRobotsTxt(AgentRules(current, userAgent), rules, choices);
+}
+
+MergedRobotsTxt MergeRobotsTxt(const RobotsTxtFile &current, const QStringList &agents, const ManagedRules &rules,
+                               const RobotsTxtChoices &choices)
+{
+    return MergeRobotsTxt(AgentRules(current, agents), rules, choices);
+}
+
+MergedRobotsTxt MergeRobotsTxt(const AgentRules &agents, const ManagedRules &rules, const RobotsTxtChoices &choices)
+{
+    const RobotsTxtFile &current = agents.File();
+    MergedRobotsTxt result;
+    const RuleChanges rulesChange = ChangesFor(agents, rules, choices, result.sharedRulesKept);
+    const std::vector<QByteArrayView> &toAdd = rulesChange.disallowsToAdd, &allowsToAdd = rulesChange.allowsToAdd;
+    const bool adding = !toAdd.empty() || !allowsToAdd.empty();
+    const auto dropped = [&](qsizetype line) {
+        const RobotsTxtLineKind kind = current.Kind(line);
+        const bool *drop =
+            (kind == RobotsTxtLineKind::Disallow ? rulesChange.disallowsToDrop : rulesChange.allowsToDrop)
+                .Find(current.Value(line));
+        return drop && *drop;
+    };
+
     const std::vector<RobotsTxtGroup> &groups = current.Groups();
-    const qsizetype firstOwn = agent.FirstOwnGroup();
+    const qsizetype firstOwn = agents.FirstOwnGroup();
     std::vector<LineChange> changes(size_t(current.LineCount()), LineChange::Keep);
     for (size_t at = 0; at < groups.size(); ++at) {
-        if (!agent.Own(qsizetype(at)))
+        if (!agents.Own(qsizetype(at)))
             continue;
         const RobotsTxtGroup &group = groups[at];
         qsizetype left = qsizetype(group.ruleLines.size());
         for (const qsizetype line : group.ruleLines) {
-            if (current.Kind(line) == RobotsTxtLineKind::Disallow && unticked(current.Value(line))) {
+            if (dropped(line)) {
                 changes[line] = LineChange::Remove;
                 ++result.removed;
                 --left;
             }
         }
-        const bool getsRules = qsizetype(at) == firstOwn && !toAdd.empty();
+        const bool getsRules = qsizetype(at) == firstOwn && adding;
         if (left == 0 && !group.ruleLines.empty() && at + 1 < groups.size() && !getsRules)
             changes[group.ruleLines.back()] = LineChange::EmptyRuleInstead;
     }
 
-    qsizetype insertAfter = -1, newGroupBefore = -1;
-    if (!toAdd.empty()) {
-        if (firstOwn >= 0)
+    qsizetype insertAfter = -1, allowsBefore = -1, newGroupBefore = -1;
+    if (adding) {
+        if (firstOwn >= 0) {
             insertAfter = groups[firstOwn].lastLine;
-        else if (!groups.empty() && groups.back().ruleLines.empty())
+            if (!groups[firstOwn].ruleLines.empty())
+                allowsBefore = groups[firstOwn].ruleLines.front();
+        } else if (!groups.empty() && groups.back().ruleLines.empty()) {
             newGroupBefore = groups.back().agentLines.front();
-        else
+        } else {
             newGroupBefore = current.LineCount();
+        }
     }
+    const bool addSitemap = !choices.sitemap.isEmpty() && !HasSitemap(current, choices.sitemap);
+    const std::vector<QByteArrayView> none;
 
-    Output out(current, result, addedBytes + agent.AgentLine().size() + 8);
+    qsizetype agentBytes = 0;
+    for (const QByteArray &line : agents.AgentLines())
+        agentBytes += line.size() + 2;
+    Output out(current, result, rulesChange.addedBytes + agentBytes + choices.sitemap.size() + 24);
     // The byte-order mark stays the file's first bytes, whatever line
     // follows it; the diff's lines lie after it.
     out.WriteRaw(current.Bytes().first(current.ByteOrderMarkSize()));
     for (qsizetype line = 0; line < current.LineCount(); ++line) {
         if (line == newGroupBefore)
-            out.AddGroup(agent.AgentLine(), toAdd, true);
+            out.AddGroup(agents.AgentLines(), allowsToAdd, toAdd, true);
+        if (line == allowsBefore)
+            out.AddRules(allowsToAdd, none, current.LineEnd(line - 1));  // a User-agent line comes before
         switch (changes[line]) {
         case LineChange::Keep:
             out.Keep(line, line == 0 ? current.ByteOrderMarkSize() : 0);
@@ -195,14 +284,17 @@ MergedRobotsTxt MergeRobotsTxt(const AgentRules &agent, const ManagedRules &rule
             out.EndOpenLine();
             const QByteArrayView end =
                 current.LineEnd(line).isEmpty() ? current.CommonLineEnd() : current.LineEnd(line);
-            for (const QByteArrayView path : toAdd)
-                out.Add(DisallowPrefix, path, end);
+            out.AddRules(allowsBefore < 0 ? allowsToAdd : none, toAdd, end);
         }
     }
     if (newGroupBefore == current.LineCount())
-        out.AddGroup(agent.AgentLine(), toAdd, false);
+        out.AddGroup(agents.AgentLines(), allowsToAdd, toAdd, false);
+    if (addSitemap) {
+        out.AddLast(SitemapPrefix, choices.sitemap);
+        result.sitemapAdded = true;
+    }
 
-    result.added = qsizetype(toAdd.size());
+    result.added = qsizetype(toAdd.size() + allowsToAdd.size());
     qsizetype ruleLines = 0;
     for (qsizetype line = 0; line < current.LineCount(); ++line) {
         const RobotsTxtLineKind kind = current.Kind(line);
@@ -214,23 +306,46 @@ MergedRobotsTxt MergeRobotsTxt(const AgentRules &agent, const ManagedRules &rule
 
 MergedRobotsTxt NewRobotsTxt(const QString &userAgent, const ManagedRules &rules)
 {
+    return NewRobotsTxt(QStringList{userAgent}, rules);
+}
+
+MergedRobotsTxt NewRobotsTxt(const QStringList &agents, const ManagedRules &rules, const RobotsTxtChoices &choices)
+{
     MergedRobotsTxt result;
     LineBuffer lines;
     const auto added = [&] {
         const qsizetype start = result.diff.empty() ? 0 : result.diff.back().start + result.diff.back().size;
         result.diff.push_back({RobotsTxtDiffLine::Added, -1, start, lines.Text().size() - start});
     };
-    lines.AddLine(UserAgentLine(userAgent));
-    added();
-    for (qsizetype at = 0; at < rules.Count(); ++at) {
-        if (rules.Ticked(at)) {
-            const QByteArrayView path = rules.Path(at);
-            lines.AddLine(DisallowPrefix.size() + path.size(), [&](char *out) {
-                std::copy(path.begin(), path.end(), std::copy(DisallowPrefix.begin(), DisallowPrefix.end(), out));
-            });
-            added();
-            ++result.added;
+    const auto addLine = [&](QByteArrayView prefix, QByteArrayView rest) {
+        lines.AddLine(prefix.size() + rest.size(), [&](char *out) {
+            std::copy(rest.begin(), rest.end(), std::copy(prefix.begin(), prefix.end(), out));
+        });
+        added();
+    };
+    for (const QString &agent : agents.isEmpty() ? QStringList{QString()} : agents) {
+        lines.AddLine(UserAgentLine(agent));
+        added();
+    }
+    const auto addRules = [&](QByteArrayView prefix, RuleState state) {
+        for (qsizetype at = 0; at < rules.Count(); ++at) {
+            if (rules.State(at) == state) {
+                addLine(prefix, rules.Path(at));
+                ++result.added;
+            }
         }
+    };
+    addRules(AllowPrefix, RuleState::Allow);
+    if (choices.wholeSite.value_or(false)) {
+        addLine(DisallowPrefix, "/");
+        ++result.added;
+    } else {
+        addRules(DisallowPrefix, RuleState::Disallow);
+    }
+    if (!choices.sitemap.isEmpty()) {
+        addLine({}, {});
+        addLine(SitemapPrefix, choices.sitemap);
+        result.sitemapAdded = true;
     }
     result.bytes = lines.Text();
     return result;

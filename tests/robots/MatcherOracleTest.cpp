@@ -8,11 +8,16 @@
 // name starts with the name of a ticked file beside it: a rule is a prefix,
 // so "Disallow: /page" blocks /page.html as well.
 //
+// A file for several agents in one group (as typed, and each group of
+// crawlers shipped in agents.ini) is asked for each agent it names, and for
+// a crawler it does not name, which may fetch everything.
+//
 // Where a parser is known to read a rule otherwise, the test says so below
 // and expects that parser's answer; a difference that no longer shows fails
 // the test too, so that the list stays true.
 
 #include "files/LineBuffer.h"
+#include "robots/AgentPresets.h"
 #include "robots/CheckListModel.h"
 #include "robots/FolderSelection.h"
 #include "robots/ProductToken.h"
@@ -47,7 +52,29 @@ struct Site {
     QString typedAgent;  // as typed on page 2
     QByteArray crawler;  // the crawler the parsers are asked for
     QList<Entry> entries;
+    // Several agents sharing the group, in place of the one typed: the
+    // parsers are asked for each of them, and for a crawler none names.
+    QStringList agents;
 };
+
+// A crawler no group names.
+const QByteArray UnnamedCrawler = "Unnamedbot";
+
+QStringList TypedAgents(const Site &site) { return site.agents.isEmpty() ? QStringList{site.typedAgent} : site.agents; }
+
+// The crawlers the parsers are asked for, each with whether the group names it.
+QList<std::pair<QByteArray, bool>> Crawlers(const Site &site)
+{
+    if (site.agents.isEmpty())
+        return {{site.crawler, true}};
+    QList<std::pair<QByteArray, bool>> crawlers;
+    for (const QString &agent : site.agents)
+        crawlers.append({agent == QLatin1String("*") ? QByteArray("anybot") : agent.toUtf8(), true});
+    crawlers.append({UnnamedCrawler, site.agents.contains(QStringLiteral("*"))});
+    return crawlers;
+}
+
+QByteArray CaseKey(const QByteArray &tag, const QByteArray &crawler) { return tag + '\n' + crawler; }
 
 Entry File(const QByteArray &name, bool ticked, const QByteArrayList &folders = {})
 {
@@ -147,6 +174,34 @@ Site NestedPaths()
              File("z", false, {"docs", "x"})}};
 }
 
+Site Shop()
+{
+    return {QString(),
+            {},
+            {Folder("private", true), File("secret.html", true, {"private"}), Folder("shop", false),
+             File("cart.html", true, {"shop"}), File("index.html", false), File("page", true),
+             File("page.html", false)},
+            {}};
+}
+
+// Several agents in one group, as typed.
+Site SeveralAgents()
+{
+    Site site = Shop();
+    site.agents = QStringList{"Googlebot", "Bingbot", "DuckDuckBot"};
+    return site;
+}
+
+// Each group of crawlers the program ships.
+Site Preset(AgentGroup group)
+{
+    Site site = Shop();
+    const AgentPresets presets = ReadAgentPresets(qEnvironmentVariable("PEMBROOK_SOURCE_DIR") + "/data/agents.ini");
+    for (const AgentPreset &preset : presets.Group(group))
+        site.agents.append(preset.name);
+    return site;
+}
+
 // A version after the crawler's name, as people type it.
 Site AgentWithVersion()
 {
@@ -164,6 +219,11 @@ const std::map<QByteArray, Site (*)()> &Sites()
         {"folders and files", FoldersAndFiles},
         {"nested paths", NestedPaths},
         {"agent with a version", AgentWithVersion},
+        {"several agents", SeveralAgents},
+        {"preset: all crawlers", [] { return Preset(AgentGroup::AllCrawlers); }},
+        {"preset: AI training", [] { return Preset(AgentGroup::AiTraining); }},
+        {"preset: AI search and assistants", [] { return Preset(AgentGroup::AiAssistants); }},
+        {"preset: search engines", [] { return Preset(AgentGroup::SearchEngines); }},
     };
     return sites;
 }
@@ -188,7 +248,8 @@ QByteArray RobotsTxtOf(const Site &site)
         folders.Listed(listing->first, listed, checkList);
     }
     LineBuffer robotstxt;
-    robotstxt.AddLine(UserAgentLine(site.typedAgent));
+    for (const QString &agent : TypedAgents(site))
+        robotstxt.AddLine(UserAgentLine(agent));
     AddDisallowLines(robotstxt, folders.Disallowed(checkList));
     return robotstxt.Text();
 }
@@ -255,7 +316,7 @@ QByteArray AsProtegoReadsIt(const QByteArray &name)
 }
 std::optional<bool> ProtegoDiffers(const Site &site, const Entry &entry)
 {
-    if (ProductToken(site.typedAgent.toUtf8()) != site.typedAgent.toUtf8().trimmed())
+    if (site.agents.isEmpty() && ProductToken(site.typedAgent.toUtf8()) != site.typedAgent.toUtf8().trimmed())
         return TicksBlocking(site, entry).isEmpty() ? std::nullopt : std::optional<bool>(true);
     const auto asRead = [](const Entry &e) {
         Entry read = e;
@@ -343,7 +404,7 @@ QString Shown(const Entry &entry)
 class MatcherOracleTest : public QObject {
     Q_OBJECT
     std::vector<Oracle> oracles_;
-    std::map<QByteArray, std::vector<QJsonArray>> answers_;  // by site, then by oracle
+    std::map<QByteArray, std::vector<QJsonArray>> answers_;  // by site and crawler (CaseKey), then by oracle
     QStringList errors_;
 
 private slots:
@@ -357,9 +418,10 @@ private slots:
             QJsonArray urls;
             for (const Entry &entry : site.entries)
                 urls << QString::fromLatin1(BrowserUrl(entry.folders, entry.name, entry.folder));
-            cases << QJsonObject{{"robots", QString::fromUtf8(RobotsTxtOf(site))},
-                                 {"agent", QString::fromUtf8(site.crawler)},
-                                 {"urls", urls}};
+            for (const auto &[crawler, named] : Crawlers(site))
+                cases << QJsonObject{{"robots", QString::fromUtf8(RobotsTxtOf(site))},
+                                     {"agent", QString::fromUtf8(crawler)},
+                                     {"urls", urls}};
         }
         for (const Oracle &oracle : oracles_) {
             if (!oracle.missing.isEmpty())
@@ -372,7 +434,8 @@ private slots:
             }
             qsizetype at = 0;
             for (const auto &[tag, make] : Sites())
-                answers_[tag].push_back(answers[at++].toArray());
+                for (const auto &[crawler, named] : Crawlers(make()))
+                    answers_[CaseKey(tag, crawler)].push_back(answers[at++].toArray());
         }
     }
 
@@ -387,12 +450,15 @@ private slots:
         QFETCH(QByteArray, tag);
         const Site site = Sites().at(tag)();
         const QByteArray robots = RobotsTxtOf(site);
-        const RobotsMatcher matcher(RobotsGroupsOf(RobotsTxtFile(QByteArray(robots))), site.crawler);
         QStringList wrong;
-        for (const Entry &entry : site.entries) {
-            const bool blocked = !TicksBlocking(site, entry).isEmpty();
-            if (matcher.Allowed(BrowserUrlPath(entry.folders, entry.name, entry.folder)) == blocked)
-                wrong << QStringLiteral("the matcher: %1 %2").arg(Shown(entry), blocked ? "allowed" : "disallowed");
+        for (const auto &[crawler, named] : Crawlers(site)) {
+            const RobotsMatcher matcher(RobotsGroupsOf(RobotsTxtFile(QByteArray(robots))), crawler);
+            for (const Entry &entry : site.entries) {
+                const bool blocked = named && !TicksBlocking(site, entry).isEmpty();
+                if (matcher.Allowed(BrowserUrlPath(entry.folders, entry.name, entry.folder)) == blocked)
+                    wrong << QStringLiteral("the matcher, as %1: %2 %3")
+                                 .arg(QString::fromUtf8(crawler), Shown(entry), blocked ? "allowed" : "disallowed");
+            }
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n') + QStringLiteral("\nin\n") + robots));
 
@@ -409,17 +475,22 @@ private slots:
         }
         for (size_t at = 0; at < oracles_.size(); ++at) {
             const Oracle &oracle = oracles_[at];
-            const QJsonArray answers = answers_.at(tag)[at];
-            for (qsizetype e = 0; e < site.entries.size(); ++e) {
-                const Entry &entry = site.entries[e];
-                const std::optional<bool> known = oracle.knownDifference(site, entry);
-                const bool expected = known.value_or(TicksBlocking(site, entry).isEmpty());
-                if (!answers[e].isBool() || answers[e].toBool() != expected)
-                    wrong << QStringLiteral("%1: %2 %3%4")
-                                 .arg(oracle.name, Shown(entry),
-                                      answers[e].isBool() ? (answers[e].toBool() ? "allowed" : "disallowed")
-                                                          : "no answer",
-                                      known ? QStringLiteral(" (a known difference that no longer shows)") : QString());
+            for (const auto &[crawler, named] : Crawlers(site)) {
+                const QJsonArray answers = answers_.at(CaseKey(tag, crawler))[at];
+                for (qsizetype e = 0; e < site.entries.size(); ++e) {
+                    const Entry &entry = site.entries[e];
+                    // A crawler the file does not name may fetch everything.
+                    const std::optional<bool> known =
+                        named ? oracle.knownDifference(site, entry) : std::optional<bool>();
+                    const bool expected = known.value_or(!named || TicksBlocking(site, entry).isEmpty());
+                    if (!answers[e].isBool() || answers[e].toBool() != expected)
+                        wrong << QStringLiteral("%1, as %2: %3 %4%5")
+                                     .arg(oracle.name, QString::fromUtf8(crawler), Shown(entry),
+                                          answers[e].isBool() ? (answers[e].toBool() ? "allowed" : "disallowed")
+                                                              : "no answer",
+                                          known ? QStringLiteral(" (a known difference that no longer shows)")
+                                                : QString());
+                }
             }
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n') + QStringLiteral("\nin\n") + robots));

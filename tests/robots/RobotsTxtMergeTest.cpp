@@ -7,6 +7,7 @@
 
 #include "robots/RobotsTxtMerge.h"
 #include "files/LineBuffer.h"
+#include "robots/AgentPresets.h"
 #include "robots/AgentRules.h"
 #include "robots/CheckListModel.h"
 #include "robots/RobotsTxtFile.h"
@@ -15,14 +16,19 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(RuleState)
+
 namespace {
-// "+/a/ -/b.html": the listed entries' rules, ticked (+) or not (-).
+// "+/a/ -/b.html =/a/c/": the listed entries' rules, ticked (+, a Disallow),
+// not (-) or let through (=, an Allow).
 ManagedRules Rules(const QByteArray &ticks)
 {
     ManagedRules rules;
     for (const QByteArray &rule : ticks.split(' '))
         if (!rule.isEmpty())
-            rules.AddPath(rule.mid(1), rule.startsWith('+'));
+            rules.AddPath(rule.mid(1), rule.startsWith('+')   ? RuleState::Disallow
+                                       : rule.startsWith('=') ? RuleState::Allow
+                                                              : RuleState::None);
     return rules;
 }
 
@@ -53,7 +59,8 @@ void CheckDiff(const RobotsTxtFile &current, const MergedRobotsTxt &merged)
     for (const RobotsTxtDiffLine &line : merged.diff) {
         if (line.change == RobotsTxtDiffLine::Removed) {
             QCOMPARE(line.currentLine, currentLine++);
-            QCOMPARE(current.Kind(line.currentLine), RobotsTxtLineKind::Disallow);
+            const RobotsTxtLineKind kind = current.Kind(line.currentLine);
+            QVERIFY(kind == RobotsTxtLineKind::Disallow || kind == RobotsTxtLineKind::Allow);
             ++removedRules;
             continue;
         }
@@ -352,6 +359,235 @@ private slots:
             QCOMPARE(rules.Ticked(at), at % 5 == 0);
         }
         QCOMPARE(rules.Path(entries.size()), "/as/written%20");
+    }
+
+    // Several agents in one group, Allow rules, the whole site and the
+    // Sitemap line: exact bytes, and the same choices again change nothing.
+    void mergeChoices_data()
+    {
+        QTest::addColumn<QByteArray>("current");
+        QTest::addColumn<QStringList>("agents");
+        QTest::addColumn<QByteArray>("ticks");
+        QTest::addColumn<int>("wholeSite");  // -1: not chosen, 0: against, 1: chosen
+        QTest::addColumn<QByteArray>("sitemap");
+        QTest::addColumn<QByteArray>("merged");
+        QTest::addColumn<QList<qsizetype>>("addedRemoved");
+        const QByteArray noSitemap;
+        const QByteArray sitemap = "https://www.example.com/sitemap.xml";
+        const QByteArray threeGroups = "User-agent: *\r\nDisallow: /cgi-bin/\r\n\r\n"
+                                       "User-agent: GPTBot\nUser-agent: CCBot\nDisallow: /a/\n\n"
+                                       "User-agent: Googlebot\rDisallow: /b/\r";
+
+        QTest::newRow("several agents: a new group, a line for each in the order typed")
+            << SiteFile << QStringList{"Googlebot", "Bingbot"} << QByteArray("+/private/ -/cgi-bin/") << -1 << noSitemap
+            << SiteFile + "\r\nUser-agent: Googlebot\r\nUser-agent: Bingbot\r\nDisallow: /private/\r\n"
+            << QList<qsizetype>{1, 0};
+        QTest::newRow("the group that names exactly the agents, in any order and case")
+            << SiteFile << QStringList{"ccbot", "Google-Extended", "GPTBot"} << QByteArray("+/drafts/") << -1
+            << noSitemap
+            << Replace(SiteFile, "Disallow: /\r\n\r\nSitemap", "Disallow: /\r\nDisallow: /drafts/\r\n\r\nSitemap")
+            << QList<qsizetype>{1, 0};
+        QTest::newRow("only that group changes; the others stay byte for byte")
+            << threeGroups << QStringList{"CCBot", "GPTBot"} << QByteArray("-/a/ +/c/ -/cgi-bin/ -/b/") << -1
+            << noSitemap << Replace(threeGroups, "Disallow: /a/\n", "Disallow: /c/\n") << QList<qsizetype>{1, 1};
+        QTest::newRow("a group that names only some of the agents is another's")
+            << QByteArray("User-agent: GPTBot\nDisallow: /a/\n") << QStringList{"GPTBot", "CCBot"}
+            << QByteArray("+/a/ -/b/") << -1 << noSitemap
+            << QByteArray("User-agent: GPTBot\nDisallow: /a/\n\nUser-agent: GPTBot\nUser-agent: CCBot\nDisallow: /a/\n")
+            << QList<qsizetype>{1, 0};
+        QTest::newRow("a group that names others as well holds their rules but is not edited")
+            << QByteArray("User-agent: GPTBot\nUser-agent: CCBot\nUser-agent: Bytespider\nDisallow: /a/\n")
+            << QStringList{"GPTBot", "CCBot"} << QByteArray("+/a/ +/b/") << -1 << noSitemap
+            << QByteArray("User-agent: GPTBot\nUser-agent: CCBot\nUser-agent: Bytespider\nDisallow: /a/\n\n"
+                          "User-agent: GPTBot\nUser-agent: CCBot\nDisallow: /b/\n")
+            << QList<qsizetype>{1, 0};
+        QTest::newRow("an Allow goes before the group's first rule")
+            << QByteArray("User-agent: *\r\n# shop\r\nDisallow: /shop/\r\n") << QStringList{"*"}
+            << QByteArray("+/shop/ =/shop/open/") << -1 << noSitemap
+            << QByteArray("User-agent: *\r\n# shop\r\nAllow: /shop/open/\r\nDisallow: /shop/\r\n")
+            << QList<qsizetype>{1, 0};
+        QTest::newRow("Allow and Disallow in a group without rules: Allow first")
+            << QByteArray("User-agent: Googlebot\n") << QStringList{"Googlebot"} << QByteArray("+/shop/ =/shop/open/")
+            << -1 << noSitemap << QByteArray("User-agent: Googlebot\nAllow: /shop/open/\nDisallow: /shop/\n")
+            << QList<qsizetype>{2, 0};
+        QTest::newRow("Allow taken back") << QByteArray("User-agent: *\nAllow: /shop/open/\nDisallow: /shop/\n")
+                                          << QStringList{"*"} << QByteArray("+/shop/ -/shop/open/") << -1 << noSitemap
+                                          << QByteArray("User-agent: *\nDisallow: /shop/\n") << QList<qsizetype>{0, 1};
+        QTest::newRow("an Allow becomes a Disallow")
+            << QByteArray("User-agent: *\nAllow: /shop/open/\nDisallow: /shop/\n") << QStringList{"*"}
+            << QByteArray("+/shop/ +/shop/open/") << -1 << noSitemap
+            << QByteArray("User-agent: *\nDisallow: /shop/\nDisallow: /shop/open/\n") << QList<qsizetype>{1, 1};
+        QTest::newRow("a Disallow becomes an Allow")
+            << QByteArray("User-agent: *\nDisallow: /a/\nDisallow: /a/b/\n") << QStringList{"*"}
+            << QByteArray("+/a/ =/a/b/") << -1 << noSitemap
+            << QByteArray("User-agent: *\nAllow: /a/b/\nDisallow: /a/\n") << QList<qsizetype>{1, 1};
+        QTest::newRow("an entry has one rule: its Allow beside its Disallow goes")
+            << QByteArray("User-agent: *\nAllow: /c/\nDisallow: /c/\n") << QStringList{"*"} << QByteArray("+/c/") << -1
+            << noSitemap << QByteArray("User-agent: *\nDisallow: /c/\n") << QList<qsizetype>{0, 1};
+        QTest::newRow("an Allow of another group stays")
+            << QByteArray("User-agent: Googlebot\nAllow: /a/b/\n\nUser-agent: *\nDisallow: /a/\n") << QStringList{"*"}
+            << QByteArray("+/a/ -/a/b/") << -1 << noSitemap
+            << QByteArray("User-agent: Googlebot\nAllow: /a/b/\n\nUser-agent: *\nDisallow: /a/\n")
+            << QList<qsizetype>{0, 0};
+        QTest::newRow("the whole site in place of the entries' rules; the Allow stays")
+            << QByteArray("User-agent: GPTBot\nDisallow: /a/\nAllow: /a/b/\n") << QStringList{"GPTBot"}
+            << QByteArray("+/a/ =/a/b/ +/c/") << 1 << noSitemap
+            << QByteArray("User-agent: GPTBot\nAllow: /a/b/\nDisallow: /\n") << QList<qsizetype>{1, 1};
+        QTest::newRow("the whole site for several agents, a new group")
+            << SiteFile << QStringList{"Bytespider", "ClaudeBot"} << QByteArray("+/a/") << 1 << noSitemap
+            << SiteFile + "\r\nUser-agent: Bytespider\r\nUser-agent: ClaudeBot\r\nDisallow: /\r\n"
+            << QList<qsizetype>{1, 0};
+        QTest::newRow("the whole site held already")
+            << SiteFile << QStringList{"GPTBot", "CCBot", "Google-Extended"} << QByteArray() << 1 << noSitemap
+            << SiteFile << QList<qsizetype>{0, 0};
+        QTest::newRow("the whole site taken back")
+            << QByteArray("User-agent: GPTBot\nDisallow: /\n") << QStringList{"GPTBot"} << QByteArray("+/a/") << 0
+            << noSitemap << QByteArray("User-agent: GPTBot\nDisallow: /a/\n") << QList<qsizetype>{1, 1};
+        QTest::newRow("the whole site not chosen: its rule stays")
+            << QByteArray("User-agent: GPTBot\nDisallow: /\n") << QStringList{"GPTBot"} << QByteArray("+/a/") << -1
+            << noSitemap << QByteArray("User-agent: GPTBot\nDisallow: /\nDisallow: /a/\n") << QList<qsizetype>{1, 0};
+        QTest::newRow("a Sitemap line at the end, after a blank line")
+            << QByteArray("User-agent: *\nDisallow: /a/\n") << QStringList{"*"} << QByteArray("+/a/") << -1 << sitemap
+            << QByteArray("User-agent: *\nDisallow: /a/\n\nSitemap: " + sitemap + "\n") << QList<qsizetype>{0, 0};
+        QTest::newRow("a Sitemap line after the new group")
+            << QByteArray("User-agent: *\nDisallow: /a/\n") << QStringList{"Googlebot"} << QByteArray("+/b/") << -1
+            << sitemap
+            << QByteArray("User-agent: *\nDisallow: /a/\n\nUser-agent: Googlebot\nDisallow: /b/\n\nSitemap: " + sitemap
+                          + "\n")
+            << QList<qsizetype>{1, 0};
+        QTest::newRow("a Sitemap line after the last line, which had no end")
+            << QByteArray("User-agent: *\r\nDisallow: /a/") << QStringList{"*"} << QByteArray() << -1 << sitemap
+            << QByteArray("User-agent: *\r\nDisallow: /a/\r\n\r\nSitemap: " + sitemap + "\r\n")
+            << QList<qsizetype>{0, 0};
+        QTest::newRow("the file's Sitemap line is not added again")
+            << QByteArray("User-agent: *\nDisallow: /a/\n\nsitemap:" + sitemap + " # the main one\n")
+            << QStringList{"*"} << QByteArray("+/a/") << -1 << sitemap
+            << QByteArray("User-agent: *\nDisallow: /a/\n\nsitemap:" + sitemap + " # the main one\n")
+            << QList<qsizetype>{0, 0};
+        QTest::newRow("another address is added")
+            << SiteFile << QStringList{"*"} << QByteArray() << -1 << QByteArray("https://www.example.com/news.xml")
+            << SiteFile + "\r\nSitemap: https://www.example.com/news.xml\r\n"
+            << QList<qsizetype>{0, 0};
+        QTest::newRow("the address is compared exactly")
+            << SiteFile << QStringList{"*"} << QByteArray() << -1 << QByteArray("https://www.example.com/SITEMAP.xml")
+            << SiteFile + "\r\nSitemap: https://www.example.com/SITEMAP.xml\r\n"
+            << QList<qsizetype>{0, 0};
+        QTest::newRow("an empty file with a sitemap only")
+            << QByteArray() << QStringList{"*"} << QByteArray() << -1 << sitemap
+            << QByteArray("Sitemap: " + sitemap + "\r\n") << QList<qsizetype>{0, 0};
+    }
+    void mergeChoices()
+    {
+        QFETCH(QByteArray, current);
+        QFETCH(QStringList, agents);
+        QFETCH(QByteArray, ticks);
+        QFETCH(int, wholeSite);
+        QFETCH(QByteArray, sitemap);
+        QFETCH(QByteArray, merged);
+        QFETCH(QList<qsizetype>, addedRemoved);
+        RobotsTxtChoices choices;
+        if (wholeSite >= 0)
+            choices.wholeSite = wholeSite == 1;
+        choices.sitemap = sitemap;
+        const RobotsTxtFile file(current);
+        const ManagedRules rules = Rules(ticks);
+        const MergedRobotsTxt result = MergeRobotsTxt(file, agents, rules, choices);
+        QCOMPARE(result.bytes, merged);
+        QCOMPARE((QList<qsizetype>{result.added, result.removed}), addedRemoved);
+        QCOMPARE(result.sitemapAdded, !sitemap.isEmpty() && !current.contains(sitemap));
+        CheckDiff(file, result);
+
+        const RobotsTxtFile resultFile(result.bytes);
+        const AgentRules after(resultFile, agents);
+        for (qsizetype at = 0; at < rules.Count(); ++at)
+            if (after.Holds(rules.Path(at)).own && rules.State(at) != RuleState::Disallow)
+                QFAIL(rules.Path(at).toByteArray().constData());
+        if (wholeSite >= 0)
+            QCOMPARE(after.WholeSite(), wholeSite == 1);
+        const MergedRobotsTxt again = MergeRobotsTxt(resultFile, agents, rules, choices);
+        QCOMPARE(again.bytes, result.bytes);
+        QCOMPARE(again.added + again.removed, 0);
+        QVERIFY(!again.sitemapAdded);
+    }
+
+    // What page 4 shows for an entry: the rule the agents' group holds.
+    void ruleStates_data()
+    {
+        QTest::addColumn<QStringList>("agents");
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<RuleState>("state");
+        QTest::newRow("Disallow") << QStringList{"GPTBot", "CCBot"} << QByteArray("/a/") << RuleState::Disallow;
+        QTest::newRow("Allow") << QStringList{"CCBot", "GPTBot"} << QByteArray("/a/b/") << RuleState::Allow;
+        QTest::newRow("both: the Disallow")
+            << QStringList{"GPTBot", "CCBot"} << QByteArray("/c/") << RuleState::Disallow;
+        QTest::newRow("none") << QStringList{"GPTBot", "CCBot"} << QByteArray("/d/") << RuleState::None;
+        QTest::newRow("a group of one of them is not theirs")
+            << QStringList{"GPTBot", "CCBot"} << QByteArray("/gpt/") << RuleState::None;
+        QTest::newRow("one of them alone") << QStringList{"GPTBot"} << QByteArray("/gpt/") << RuleState::Disallow;
+        QTest::newRow("one of them alone, in the shared group")
+            << QStringList{"CCBot"} << QByteArray("/a/") << RuleState::Disallow;
+        QTest::newRow("the group names them and another")
+            << QStringList{"GPTBot", "CCBot"} << QByteArray("/shared/") << RuleState::Disallow;
+    }
+    void ruleStates()
+    {
+        QFETCH(QStringList, agents);
+        QFETCH(QByteArray, path);
+        QFETCH(RuleState, state);
+        const RobotsTxtFile file("User-agent: GPTBot\nDisallow: /gpt/\n\n"
+                                 "User-agent: gptbot/1.0\nUser-agent: CCBot\n"
+                                 "Disallow: /a/\nAllow: /a/b/\nAllow: /c/\nDisallow: /c/\n\n"
+                                 "User-agent: GPTBot\nUser-agent: Bytespider\nUser-agent: CCBot\nDisallow: /shared/\n");
+        QCOMPARE(AgentRules(file, agents).StateOf(path), state);
+    }
+
+    // Without a current file: a User-agent line for each agent, the Allow
+    // rules, then the Disallow rules (or the whole site), then the sitemap.
+    void newFileForSeveralAgents()
+    {
+        RobotsTxtChoices choices;
+        choices.sitemap = "https://example.com/s.xml";
+        const ManagedRules rules = Rules("+/shop/ =/shop/open/ -/about.html +/cgi-bin/");
+        const MergedRobotsTxt result = NewRobotsTxt({"GPTBot", "CCBot", "Google-Extended"}, rules, choices);
+        QCOMPARE(result.bytes, QByteArray("User-agent: GPTBot\r\nUser-agent: CCBot\r\nUser-agent: Google-Extended\r\n"
+                                          "Allow: /shop/open/\r\nDisallow: /shop/\r\nDisallow: /cgi-bin/\r\n\r\n"
+                                          "Sitemap: https://example.com/s.xml\r\n"));
+        QCOMPARE(result.added, 3);
+        QVERIFY(result.sitemapAdded);
+        CheckDiff(RobotsTxtFile(), result);
+
+        choices.wholeSite = true;
+        choices.sitemap.clear();
+        const MergedRobotsTxt wholeSite = NewRobotsTxt({"Bytespider"}, rules, choices);
+        QCOMPARE(wholeSite.bytes, QByteArray("User-agent: Bytespider\r\nAllow: /shop/open/\r\nDisallow: /\r\n"));
+        CheckDiff(RobotsTxtFile(), wholeSite);
+    }
+
+    // Each group shipped makes a file of a line for each of its names, and
+    // editing that file again finds the group.
+    void newFileForEachPreset()
+    {
+        const AgentPresets presets =
+            ReadAgentPresets(qEnvironmentVariable("PEMBROOK_SOURCE_DIR") + QStringLiteral("/data/agents.ini"));
+        const ManagedRules rules = Rules("+/private/ =/private/open/");
+        for (int group = 0; group < AgentGroupCount; ++group) {
+            QStringList names;
+            QByteArray expected;
+            for (const AgentPreset &preset : presets.groups[size_t(group)]) {
+                names.append(preset.name);
+                expected += "User-agent: " + preset.name.toUtf8() + "\r\n";
+            }
+            QVERIFY(!names.isEmpty());
+            expected += "Allow: /private/open/\r\nDisallow: /private/\r\n";
+            const MergedRobotsTxt built = NewRobotsTxt(names, rules);
+            QCOMPARE(built.bytes, expected);
+            const RobotsTxtFile file(built.bytes);
+            const AgentRules agents(file, names);
+            QCOMPARE(agents.FirstOwnGroup(), 0);
+            QCOMPARE(agents.StateOf("/private/"), RuleState::Disallow);
+            QCOMPARE(agents.StateOf("/private/open/"), RuleState::Allow);
+            QCOMPARE(MergeRobotsTxt(agents, rules).bytes, built.bytes);
+        }
     }
 
     // Without a current file the result is robots.txt as built without one:
