@@ -185,6 +185,13 @@ void AddPageRows(Report &report, const std::map<int, SizeMeasurements> &bySize)
                     {},
                     OnlyForLargeSize(entries, AtMost(results.marking.Median(), MarkingMs,
                                                      QStringLiteral("<= %1 ms").arg(MarkingMs)))});
+        report.Add({QStringLiteral("entry statuses against %1 rules").arg(RobotsTxtRuleLimit),
+                    entries,
+                    Milliseconds(results.statuses.Median()),
+                    {},
+                    {},
+                    OnlyForLargeSize(entries, AtMost(results.statuses.Median(), MarkingMs,
+                                                     QStringLiteral("<= %1 ms").arg(MarkingMs)))});
         report.Add({QStringLiteral("parsing and merging robots.txt, 500 KiB"),
                     entries,
                     Milliseconds(results.robotsTxtMerge.Median()),

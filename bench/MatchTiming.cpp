@@ -2,6 +2,8 @@
 
 #include "BenchError.h"
 #include "Timing.h"
+#include "robots/EntryStatus.h"
+#include "robots/ManagedRules.h"
 #include "robots/RobotsMatcher.h"
 #include "robots/RobotsTxtLimits.h"
 #include "robots/RobotsTxtLines.h"
@@ -100,6 +102,32 @@ void Check(const QList<ListingEntry> &entries, const RobotsGroup &group, const s
     }
 }
 }  // namespace
+
+double TimeStatuses(const QList<ListingEntry> &entries)
+{
+    std::vector<bool> ticked;
+    const RobotsGroup group = Rules(entries, ticked);
+    std::vector<EntryMark> marks;
+    const double milliseconds = TimeMilliseconds([&] {
+        ManagedRules rules;
+        rules.Reserve(entries.size(), 0);
+        for (qsizetype at = 0; at < entries.size(); ++at)
+            rules.AddEntry(entries[at].name, entries[at].kind == EntryKind::Directory, 0, ticked[size_t(at)]);
+        marks = EntryMarker({group}, "Pembrook-Bench").Marks(rules);
+    });
+    const RobotsMatcher matcher({group}, "Pembrook-Bench");
+    for (qsizetype at = 0; at < entries.size(); ++at) {
+        const QByteArray path = UrlPathOf(entries[at]);
+        const bool blocked = !matcher.Allowed(path);
+        const EntryMark &mark = marks[size_t(at)];
+        const EntryStatus expected = ticked[size_t(at)]
+                                         ? (blocked ? EntryStatus::Ticked : EntryStatus::TickedButAllowed)
+                                         : (blocked ? EntryStatus::BlockedByOther : EntryStatus::Free);
+        if (mark.status != expected || (ticked[size_t(at)] && mark.rule.path != path))
+            throw BenchError(QStringLiteral("The status of %1 is wrong").arg(QString::fromUtf8(entries[at].name)));
+    }
+    return milliseconds;
+}
 
 double TimeMarking(const QList<ListingEntry> &entries)
 {

@@ -203,6 +203,9 @@ std::vector<SizeMeasurements> MeasureSizes(const QList<int> &sizes, int repetiti
         const QList<ListingEntry> entries = ParseListing(lines);
         for (int round = 0; round < repetitions; ++round)
             results[at].marking.Add(TimeMarking(entries));
+        Progress("entry statuses", sizes[at]);
+        for (int round = 0; round < repetitions; ++round)
+            results[at].statuses.Add(TimeStatuses(entries));
         Progress("merging robots.txt", sizes[at]);
         const MergeTiming merge(entries);
         for (int round = 0; round < repetitions; ++round)

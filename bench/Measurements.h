@@ -26,6 +26,7 @@ struct SizeMeasurements {
     Samples publish, curlStore;
     Samples parse;
     Samples marking;  // the entries checked against a file of as many rules as crawlers read
+    Samples statuses;  // the same entries' statuses, as page 4 shows them
     Samples robotsTxtMerge;  // reading a 500 KiB robots.txt and merging the ticks into it
     double peakMegabytes = 0;
 };

@@ -89,10 +89,7 @@ QString ActivityLog::Message(LogSlot slot, const QString &value) const
     // A log line is one line, whatever a server's reply of many lines holds.
     QString oneLine = value;
     oneLine.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    const QString &text = Messages[static_cast<int>(slot)];
-    if (text.contains(QLatin1String("%1")))
-        return text.arg(oneLine);
-    return text.isEmpty() ? oneLine : text + QLatin1Char(' ') + oneLine;
+    return WithValues(Messages[static_cast<int>(slot)], {oneLine});
 }
 
 QString ActivityLog::MessageOf(const QString &line)

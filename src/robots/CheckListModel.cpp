@@ -7,6 +7,7 @@
 
 void CheckListModel::AddItems(const QList<CheckListEntry> &entries)
 {
+    marks_.clear();
     items_.reserve(items_.size() + entries.size());
     for (const CheckListEntry &entry : entries)
         items_.push_back(Item{entry.name, entry.folder, false});
@@ -41,6 +42,7 @@ void CheckListModel::ReplaceAll(const QByteArrayList &names)
 void CheckListModel::SetRows(std::vector<Row> rows)
 {
     beginResetModel();
+    marks_.clear();
     items_ = std::move(rows);
     endResetModel();
 }
@@ -57,6 +59,7 @@ QList<CheckListEntry> CheckListModel::CheckedEntries() const
 void CheckListModel::Clear()
 {
     beginResetModel();
+    marks_.clear();
     items_.clear();
     endResetModel();
 }
@@ -74,6 +77,7 @@ int CheckListModel::FindCaseInsensitive(const QByteArray &name) const
 void CheckListModel::Remove(int row)
 {
     beginRemoveRows({}, row, row);
+    marks_.clear();
     items_.erase(items_.begin() + row);
     endRemoveRows();
 }
@@ -83,7 +87,7 @@ void CheckListModel::SetChecked(int row, bool checked)
     if (items_[row].checked == checked)
         return;
     items_[row].checked = checked;
-    emit dataChanged(index(row), index(row), {Qt::CheckStateRole});
+    emit dataChanged(index(row), index(row), {Qt::CheckStateRole, StatusRole, Qt::ToolTipRole});
 }
 
 void CheckListModel::SetAllChecked(bool checked)
@@ -92,7 +96,7 @@ void CheckListModel::SetAllChecked(bool checked)
         return;
     for (Item &item : items_)
         item.checked = checked;
-    emit dataChanged(index(0), index(Count() - 1), {Qt::CheckStateRole});
+    emit dataChanged(index(0), index(Count() - 1), {Qt::CheckStateRole, StatusRole, Qt::ToolTipRole});
 }
 
 bool CheckListModel::AllChecked() const
@@ -127,8 +131,16 @@ QVariant CheckListModel::data(const QModelIndex &index, int role) const
         return Text(index.row());
     case Qt::CheckStateRole:
         return Checked(index.row()) ? Qt::Checked : Qt::Unchecked;
-    case Qt::ToolTipRole:
-        return Folder(index.row()) && !CanOpen(index.row()) ? QVariant(cannotOpenTip_) : QVariant();
+    case Qt::ToolTipRole: {
+        QStringList tips;
+        if (Folder(index.row()) && !CanOpen(index.row()))
+            tips << cannotOpenTip_;
+        if (const QString tip = MarkTip(index.row()); !tip.isEmpty())
+            tips << tip;
+        return tips.isEmpty() ? QVariant() : QVariant(tips.join(QLatin1Char('\n')));
+    }
+    case StatusRole:
+        return static_cast<int>(Status(index.row()));
     default:
         return {};
     }
@@ -147,4 +159,46 @@ Qt::ItemFlags CheckListModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+}
+
+void CheckListModel::SetMarks(std::vector<EntryMark> marks)
+{
+    marks_ = std::move(marks);
+    if (marks_.size() != items_.size())
+        marks_.clear();
+    if (!items_.empty())
+        emit dataChanged(index(0), index(Count() - 1), {StatusRole, Qt::ToolTipRole});
+}
+
+EntryStatus CheckListModel::Status(int row) const
+{
+    if (marks_.empty())
+        return Checked(row) ? EntryStatus::Ticked : EntryStatus::Free;
+    const EntryStatus marked = marks_[size_t(row)].status;
+    const bool markedTicked = marked == EntryStatus::Ticked || marked == EntryStatus::TickedButAllowed;
+    // A tick changed since: what the tick says, until the marks are set again.
+    if (markedTicked != Checked(row))
+        return Checked(row) ? EntryStatus::Ticked : EntryStatus::Free;
+    return marked;
+}
+
+void CheckListModel::SetMarkTips(const LogMessages &messages)
+{
+    blockedTip_ = messages[static_cast<int>(LogSlot::EntryBlockedByRule)];
+    allowedTip_ = messages[static_cast<int>(LogSlot::EntryAllowedByRule)];
+    notBlockedTip_ = messages[static_cast<int>(LogSlot::EntryNotBlocked)];
+    if (!items_.empty())
+        emit dataChanged(index(0), index(Count() - 1), {Qt::ToolTipRole});
+}
+
+QString CheckListModel::MarkTip(int row) const
+{
+    const EntryStatus status = Status(row);
+    if (status != EntryStatus::BlockedByOther && status != EntryStatus::TickedButAllowed)
+        return {};
+    const RobotsRule &rule = marks_[size_t(row)].rule;
+    if (rule.line == 0)
+        return notBlockedTip_;
+    const QStringList values{QString::number(rule.line), QString::fromUtf8(RuleLine(rule))};
+    return WithValues(status == EntryStatus::BlockedByOther ? blockedTip_ : allowedTip_, values);
 }

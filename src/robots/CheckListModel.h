@@ -6,6 +6,9 @@
 // no second copy of every name. Rows stay in the order added. Bulk changes
 // send one signal each, so lists of a hundred thousand entries stay quick.
 
+#include "robots/EntryStatus.h"
+#include "robots/LogSlots.h"
+
 #include <QAbstractListModel>
 #include <QByteArrayList>
 #include <vector>
@@ -58,6 +61,16 @@ public:
     const std::vector<Row> &Rows() const { return items_; }
     void SetRows(std::vector<Row> rows);
 
+    // What robots.txt will do to each row, as the window last worked it out
+    // (EntryMarker), one mark per row in row order; the rows' tooltips name
+    // the rule of a row that is not as ticked. Rows added, replaced or
+    // removed take the marks away: a row then shows as Free until set again.
+    static constexpr int StatusRole = Qt::UserRole + 1;  // data(): the row's EntryStatus, as an int
+    void SetMarks(std::vector<EntryMark> marks);
+    EntryStatus Status(int row) const;
+    // The tooltips' texts, in the language shown.
+    void SetMarkTips(const LogMessages &messages);
+
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
@@ -66,6 +79,9 @@ public:
 private:
     using Item = Row;
     void AddItems(const QList<CheckListEntry> &entries);  // unticked, without signals
+    QString MarkTip(int row) const;
     std::vector<Item> items_;
     QString cannotOpenTip_;
+    std::vector<EntryMark> marks_;  // empty, or one for each row
+    QString blockedTip_, allowedTip_, notBlockedTip_;
 };

@@ -10,9 +10,9 @@ void FolderSelection::Reset()
     shown_.clear();
 }
 
-QString FolderSelection::ShownAsPath() const
+QString FolderSelection::AsPath(const QByteArray &path)
 {
-    return shown_.isEmpty() ? QStringLiteral("/") : QLatin1Char('/') + QString::fromUtf8(shown_) + QLatin1Char('/');
+    return path.isEmpty() ? QStringLiteral("/") : QLatin1Char('/') + QString::fromUtf8(path) + QLatin1Char('/');
 }
 
 bool FolderSelection::Opened(const QByteArray &path) const
@@ -46,20 +46,44 @@ void FolderSelection::Show(const QByteArray &path, CheckListModel &checkList)
 
 QList<CheckListEntry> FolderSelection::Disallowed(const CheckListModel &checkList) const
 {
-    const auto rowsOf = [&](const QByteArray &path,
-                            const std::vector<CheckListModel::Row> &kept) -> const std::vector<CheckListModel::Row> & {
-        return path == shown_ ? checkList.Rows() : kept;
-    };
     qsizetype ticked = 0;
-    for (const auto &[path, kept] : folders_)
-        for (const CheckListModel::Row &row : rowsOf(path, kept))
+    for (qsizetype folder = 0; folder < FolderCount(); ++folder)
+        for (const CheckListModel::Row &row : FolderRows(folder, checkList))
             ticked += row.checked ? 1 : 0;
     QList<CheckListEntry> disallowed;
     disallowed.reserve(ticked);
-    for (const auto &[path, kept] : folders_) {
-        for (const CheckListModel::Row &row : rowsOf(path, kept))
+    for (qsizetype folder = 0; folder < FolderCount(); ++folder) {
+        const QByteArray &path = FolderPath(folder);
+        for (const CheckListModel::Row &row : FolderRows(folder, checkList))
             if (row.checked)
                 disallowed.append({ChildPath(path, row.name), row.folder, path.isEmpty() ? 0 : path.size() + 1});
     }
     return disallowed;
+}
+
+const std::vector<CheckListModel::Row> &FolderSelection::FolderRows(qsizetype folder,
+                                                                    const CheckListModel &checkList) const
+{
+    const auto &[path, kept] = folders_[size_t(folder)];
+    return path == shown_ ? checkList.Rows() : kept;
+}
+
+ManagedRules FolderSelection::Rules(const CheckListModel &checkList) const
+{
+    qsizetype count = 0, bytes = 0;
+    for (qsizetype folder = 0; folder < FolderCount(); ++folder) {
+        const auto &rows = FolderRows(folder, checkList);
+        count += qsizetype(rows.size());
+        for (const CheckListModel::Row &row : rows)
+            bytes += FolderPath(folder).size() + row.name.size() + 3;
+    }
+    ManagedRules rules;
+    rules.Reserve(count, bytes);
+    for (qsizetype folder = 0; folder < FolderCount(); ++folder) {
+        const QByteArray &path = FolderPath(folder);
+        const qsizetype nameStart = path.isEmpty() ? 0 : path.size() + 1;
+        for (const CheckListModel::Row &row : FolderRows(folder, checkList))
+            rules.AddEntry(ChildPath(path, row.name), row.folder, nameStart, row.checked);
+    }
+    return rules;
 }

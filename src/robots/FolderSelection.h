@@ -4,6 +4,7 @@
 // others wait here until the user comes back to them.
 
 #include "robots/CheckListModel.h"
+#include "robots/ManagedRules.h"
 
 #include <QByteArray>
 #include <QList>
@@ -18,7 +19,8 @@ public:
     // empty for the site folder.
     const QByteArray &Shown() const { return shown_; }
     // "/" for the site folder, "/images/private/" below it.
-    QString ShownAsPath() const;
+    QString ShownAsPath() const { return AsPath(shown_); }
+    static QString AsPath(const QByteArray &path);
     bool Opened(const QByteArray &path) const;
 
     // `path` was just listed into `listed`: the check list shows it now,
@@ -30,6 +32,16 @@ public:
     // The ticked entries of every folder, each with its path from the site
     // folder, folder by folder in the order they were listed.
     QList<CheckListEntry> Disallowed(const CheckListModel &checkList) const;
+
+    // The folders opened, in the order they were listed: each one's path and
+    // its rows with their ticks as they are now.
+    qsizetype FolderCount() const { return qsizetype(folders_.size()); }
+    const QByteArray &FolderPath(qsizetype folder) const { return folders_[size_t(folder)].first; }
+    const std::vector<CheckListModel::Row> &FolderRows(qsizetype folder, const CheckListModel &checkList) const;
+
+    // The rule of every entry of every folder, ticked or not, folder by
+    // folder in the order they were listed, row by row.
+    ManagedRules Rules(const CheckListModel &checkList) const;
 
 private:
     void KeepShown(const CheckListModel &checkList);

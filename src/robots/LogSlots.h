@@ -5,6 +5,7 @@
 // the one list below, which gives the enumeration, the texts and their count.
 
 #include <QString>
+#include <QStringList>
 #include <array>
 
 // SLOT(key, built-in text in UTF-8), in the order a language file is read.
@@ -29,6 +30,23 @@
 //     token crawlers would read of it
 //   SitemapUrlInvalid: not logged; why the sitemap address is refused, %1
 //     the address
+// What the new robots.txt does, shown before publishing and logged when
+// publishing goes on (RobotsTxtWarnings.h):
+//   WholeSiteBlocked: %1 the crawler ("*" for those no group names), %2 the
+//     line, %3 the rule
+//   StyleOrScriptFolder: %1 the ticked folder's path
+//   OverByteLimit: %1 the file's KiB, %2 the rules past the 500 KiB
+//   OverRuleLimit: %1 the rules, %2 those past the 2 048th
+//   UserAgentNotAToken: %1 the value, %2 its line, %3 the token crawlers read
+//   UserAgentNamesNoCrawler: %1 the value, %2 its line
+//   ByteOrderMark: the file starts with one
+//   StarRulesNotFollowed: %1 the chosen crawler, %2 the rules of "*" it no
+//     longer follows
+// Not logged; page 4's tooltip of an entry (EntryStatus.h):
+//   EntryBlockedByRule, EntryAllowedByRule: %1 the line, %2 the rule
+//   EntryNotBlocked: a ticked entry that no rule blocks
+// Not logged; the review page's offer (FolderRuleOffer.h):
+//   OfferFolderRule: %1 the folder's path, %2 its entries' rules
 #define PEMBROOK_LOG_SLOTS(SLOT)                                                                                       \
     SLOT(ConnectFTP, "FTP Kapcsolódás...")                                                                             \
     SLOT(ConnectionEncrypted, "A kapcsolat titkosított (TLS).")                                                        \
@@ -65,7 +83,27 @@
                             "A név betűkből, „_” és „-” jelekből áll.")                                                \
     SLOT(AgentNameNoToken, "„%1” nem érvényes user-agent név: a crawlerek semmit sem olvasnak ki belőle. "     \
                            "A név betűkből, „_” és „-” jelekből áll.")                                                 \
-    SLOT(SitemapUrlInvalid, "A sitemap címe nem érvényes: %1. Teljes http:// vagy https:// cím kell.")
+    SLOT(SitemapUrlInvalid, "A sitemap címe nem érvényes: %1. Teljes http:// vagy https:// cím kell.")                 \
+    SLOT(WholeSiteBlocked, "A robots.txt a teljes webhelyet tiltja ennek: %1 (%2. sor: %3).")                          \
+    SLOT(StyleOrScriptFolder, "A kijelölt %1 mappában stíluslapok vagy szkriptek (.css, .js) vannak: a "            \
+                              "keresők ezek nélkül nem tudják megjeleníteni az oldalakat.")                            \
+    SLOT(OverByteLimit, "A robots.txt %1 KiB, több az 500 KiB-nál, amennyit a keresőrobotok olvasnak: "             \
+                        "az utána álló %2 szabály hatástalan.")                                                        \
+    SLOT(OverRuleLimit, "A robots.txt %1 szabályt tartalmaz, többet a 2 048-nál, amennyit egyes "                   \
+                        "keresőrobotok elfogadnak: az utána álló %2 szabály hatástalan.")                              \
+    SLOT(UserAgentNotAToken, "A User-agent: %1 (%2. sor) nem érvényes robotnév; a keresőrobotok így "             \
+                             "olvassák: %3")                                                                           \
+    SLOT(UserAgentNamesNoCrawler, "A User-agent: %1 (%2. sor) egy keresőrobotot sem nevez meg, a "                    \
+                                  "csoportja egyikre sem vonatkozik.")                                                 \
+    SLOT(ByteOrderMark, "A robots.txt bájtsorrend-jelzéssel (BOM) kezdődik; egyes keresőrobotok "                  \
+                        "ezért hibásan olvassák az első sorát.")                                                       \
+    SLOT(StarRulesNotFollowed, "A(z) %1 saját csoportot kap a robots.txt-ben, ezért nem követi a "                  \
+                               "User-agent: * csoport %2 szabályát.")                                                  \
+    SLOT(EntryBlockedByRule, "A robots.txt %1. sora tiltja: %2")                                                       \
+    SLOT(EntryAllowedByRule, "Kijelölve, de a robots.txt %1. sora engedi: %2")                                         \
+    SLOT(EntryNotBlocked, "Kijelölve, de a robots.txt egyik szabálya sem tiltja ennek a keresőrobotnak.")              \
+    SLOT(OfferFolderRule, "A(z) %1 mappa minden eleme ki van jelölve. Egyetlen szabály legyen a "                    \
+                          "mappára %2 helyett?")
 
 enum class LogSlot {
 #define PEMBROOK_LOG_SLOT_NAME(key, text) key,
@@ -83,3 +121,8 @@ inline constexpr int LogSlotCount = static_cast<int>(LogSlotBuiltInTexts.size())
 
 using LogMessages = std::array<QString, LogSlotCount>;
 LogMessages BuiltInLogMessages();
+
+// `text` with each value put in for its "%1", "%2"…; a value whose "%n" the
+// text lacks (a language file's text may) is added after a space. "%n"
+// within a value stays as it is.
+QString WithValues(const QString &text, const QStringList &values);

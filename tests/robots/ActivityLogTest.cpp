@@ -76,7 +76,13 @@ private slots:
             LogSlot::ConnectionEncrypted,    LogSlot::ConnectionNotEncrypted, LogSlot::ServerClosedConnection,
             LogSlot::ListIncomplete,         LogSlot::LongNamesLeftOut,       LogSlot::NoPreviousRobotsTxt,
             LogSlot::UploadFailedOldDeleted, LogSlot::UploadFailedOldMoved,   LogSlot::SiteFolderMissing,
-            LogSlot::OfferSiteFolder,        LogSlot::ListingCancelled,       LogSlot::ListingProgress};
+            LogSlot::OfferSiteFolder,        LogSlot::ListingCancelled,       LogSlot::ListingProgress,
+            LogSlot::WholeSiteBlocked,       LogSlot::StyleOrScriptFolder,    LogSlot::OverByteLimit,
+            LogSlot::OverRuleLimit,          LogSlot::UserAgentNotAToken,     LogSlot::UserAgentNamesNoCrawler,
+            LogSlot::ByteOrderMark,          LogSlot::StarRulesNotFollowed,   LogSlot::EntryBlockedByRule,
+            LogSlot::EntryAllowedByRule,     LogSlot::EntryNotBlocked,        LogSlot::OfferFolderRule,
+            LogSlot::AgentNameEmpty,         LogSlot::AgentNameNotToken,      LogSlot::AgentNameNoToken,
+            LogSlot::SitemapUrlInvalid};
         for (int slot = 0; slot < LogSlotCount; ++slot) {
             QVERIFY(!messages[slot].isEmpty());
             QCOMPARE(messages[slot].endsWith(QStringLiteral("...")), !reports.contains(LogSlot(slot)));
@@ -108,6 +114,34 @@ private slots:
         ActivityLog log;
         log.Messages[int(LogSlot::ListIncomplete)] = text;
         QCOMPARE(log.Message(LogSlot::ListIncomplete, value), message);
+    }
+
+    // Texts of several values, as the warnings about robots.txt have: each
+    // in its place, in any order the language puts them; one the text lacks
+    // after a space; a value's own "%2" left as it is.
+    void messageWithValues_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("in order") << QStringLiteral("%1 (line %2: %3).") << QStringList{"*", "2", "Disallow: /"}
+                                  << QStringLiteral("* (line 2: Disallow: /).");
+        QTest::newRow("the other way round")
+            << QStringLiteral("%2. sor: %1") << QStringList{"a", "7"} << QStringLiteral("7. sor: a");
+        QTest::newRow("one missing") << QStringLiteral("Line %1") << QStringList{"3", "x"}
+                                     << QStringLiteral("Line 3 x");
+        QTest::newRow("none") << QStringLiteral("BOM.") << QStringList{} << QStringLiteral("BOM.");
+        QTest::newRow("%2 in the first value")
+            << QStringLiteral("%1 and %2") << QStringList{"100%2", "b"} << QStringLiteral("100%2 and b");
+        QTest::newRow("a percent of its own")
+            << QStringLiteral("100% of %1") << QStringList{"x"} << QStringLiteral("100% of x");
+    }
+    void messageWithValues()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, values);
+        QFETCH(QString, message);
+        QCOMPARE(WithValues(text, values), message);
     }
 
     void savedLogIsEveryLineWithCrLfAsUtf8WithoutBom()

@@ -151,6 +151,58 @@ private slots:
         QCOMPARE(model.data(model.index(0), Qt::ToolTipRole),
                  tipped ? QVariant(QStringLiteral("holds a slash")) : QVariant());
     }
+
+    // What robots.txt does to each row, set by the window: its status and a
+    // tooltip naming the rule of a row that is not as ticked; a tick changed
+    // since shows what the tick says; rows changed take the marks away.
+    void marksShowWhatRobotsTxtDoes()
+    {
+        CheckListModel model;
+        model.Append({{"a.pdf"}, {"b.html"}, {"c.html"}, {"x/y", true}, {"d.html"}});
+        model.SetChecked(1, true);
+        model.SetChecked(2, true);
+        LogMessages messages;
+        messages[int(LogSlot::EntryBlockedByRule)] = QStringLiteral("Blocked by line %1: %2");
+        messages[int(LogSlot::EntryAllowedByRule)] = QStringLiteral("Allowed by line %1: %2");
+        messages[int(LogSlot::EntryNotBlocked)] = QStringLiteral("No rule blocks it");
+        model.SetMarkTips(messages);
+        model.SetCannotOpenTip(QStringLiteral("holds a slash"));
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        using enum EntryStatus;
+        model.SetMarks({{BlockedByOther, {false, "/*.pdf$", 3, 0}},
+                        {TickedButAllowed, {true, "/b.html", 5, 0}},
+                        {TickedButAllowed, {}},
+                        {BlockedByOther, {false, "/x", 2, 0}},
+                        {Free, {}}});
+        QCOMPARE(changed.size(), 1);
+        const auto status = [&](int row) {
+            return EntryStatus(model.data(model.index(row), CheckListModel::StatusRole).toInt());
+        };
+        const auto tip = [&](int row) { return model.data(model.index(row), Qt::ToolTipRole); };
+        QCOMPARE(status(0), BlockedByOther);
+        QCOMPARE(tip(0), QVariant(QStringLiteral("Blocked by line 3: Disallow: /*.pdf$")));
+        QCOMPARE(status(1), TickedButAllowed);
+        QCOMPARE(tip(1), QVariant(QStringLiteral("Allowed by line 5: Allow: /b.html")));
+        QCOMPARE(tip(2), QVariant(QStringLiteral("No rule blocks it")));
+        QCOMPARE(tip(3), QVariant(QStringLiteral("holds a slash\nBlocked by line 2: Disallow: /x")));
+        QCOMPARE(status(4), Free);
+        QCOMPARE(tip(4), QVariant());
+
+        model.SetChecked(0, true);  // blocked either way: as ticked
+        model.SetChecked(1, false);  // allowed either way: free
+        QCOMPARE(status(0), Ticked);
+        QCOMPARE(tip(0), QVariant());
+        QCOMPARE(status(1), Free);
+        QCOMPARE(tip(1), QVariant());
+
+        model.SetMarks({{Free, {}}});  // not one for each row: none
+        QCOMPARE(status(3), Free);
+        QCOMPARE(tip(3), QVariant(QStringLiteral("holds a slash")));
+        model.SetMarks({{Free, {}}, {Free, {}}, {Free, {}}, {BlockedByOther, {false, "/x", 2, 0}}, {Free, {}}});
+        model.Remove(0);
+        QCOMPARE(status(2), Free);  // the row that was blocked, its mark gone with the rows changed
+        QCOMPARE(status(1), Ticked);
+    }
 };
 
 PEMBROOK_TEST(CheckListModelTest)

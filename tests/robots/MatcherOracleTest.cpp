@@ -12,6 +12,12 @@
 // crawlers shipped in agents.ini) is asked for each agent it names, and for
 // a crawler it does not name, which may fetch everything.
 //
+// The statuses page 4 shows (EntryStatus) are checked the same way: worked
+// out for every listed entry from its rule path, a ticked entry must be
+// blocked by its tick, an unticked one blocked by another rule (a parent
+// folder's, a ticked file's name it starts with) exactly when the parsers
+// disallow its URL, and free otherwise.
+//
 // Where a parser is known to read a rule otherwise, the test says so below
 // and expects that parser's answer; a difference that no longer shows fails
 // the test too, so that the list stays true.
@@ -19,6 +25,7 @@
 #include "files/LineBuffer.h"
 #include "robots/AgentPresets.h"
 #include "robots/CheckListModel.h"
+#include "robots/EntryStatus.h"
 #include "robots/FolderSelection.h"
 #include "robots/ProductToken.h"
 #include "robots/RobotsGroups.h"
@@ -228,30 +235,79 @@ const std::map<QByteArray, Site (*)()> &Sites()
     return sites;
 }
 
+// The folders of a site as opened on page 4, each entry in the listing of
+// the folder it lies in.
+struct Page4 {
+    FolderSelection folders;
+    CheckListModel checkList;
+    std::vector<qsizetype> ruleOf;  // by entry, its rule's index in folders.Rules()
+
+    explicit Page4(const Site &site) : ruleOf(size_t(site.entries.size()))
+    {
+        struct Listing {
+            QByteArray path;
+            std::vector<CheckListModel::Row> rows;
+            std::vector<qsizetype> entries;
+        };
+        std::vector<Listing> listings{{}};
+        for (qsizetype at = 0; at < site.entries.size(); ++at) {
+            const Entry &entry = site.entries[at];
+            const QByteArray path = entry.folders.join('/');
+            auto listing =
+                std::find_if(listings.begin(), listings.end(), [&](const auto &l) { return l.path == path; });
+            if (listing == listings.end())
+                listing = listings.insert(listings.end(), {path, {}, {}});
+            listing->rows.push_back({entry.name, entry.folder, entry.ticked});
+            listing->entries.push_back(at);
+        }
+        checkList.SetRows(listings.front().rows);
+        for (auto listing = listings.begin() + 1; listing != listings.end(); ++listing) {
+            CheckListModel listed;
+            listed.SetRows(listing->rows);
+            folders.Listed(listing->path, listed, checkList);
+        }
+        // The rules follow the folders in the order they were listed.
+        qsizetype rule = 0;
+        for (const Listing &listing : listings)
+            for (const qsizetype entry : listing.entries)
+                ruleOf[size_t(entry)] = rule++;
+    }
+};
+
+QList<const Entry *> TicksBlocking(const Site &site, const Entry &entry);
+
 // robots.txt as publishing builds it from the folders opened on page 4.
 QByteArray RobotsTxtOf(const Site &site)
 {
-    std::vector<std::pair<QByteArray, std::vector<CheckListModel::Row>>> listings{{QByteArray(), {}}};
-    for (const Entry &entry : site.entries) {
-        const QByteArray path = entry.folders.join('/');
-        auto listing = std::find_if(listings.begin(), listings.end(), [&](const auto &l) { return l.first == path; });
-        if (listing == listings.end())
-            listing = listings.insert(listings.end(), {path, {}});
-        listing->second.push_back({entry.name, entry.folder, entry.ticked});
-    }
-    FolderSelection folders;
-    CheckListModel checkList;
-    checkList.SetRows(listings.front().second);
-    for (auto listing = listings.begin() + 1; listing != listings.end(); ++listing) {
-        CheckListModel listed;
-        listed.SetRows(listing->second);
-        folders.Listed(listing->first, listed, checkList);
-    }
+    const Page4 page(site);
     LineBuffer robotstxt;
     for (const QString &agent : TypedAgents(site))
         robotstxt.AddLine(UserAgentLine(agent));
-    AddDisallowLines(robotstxt, folders.Disallowed(checkList));
+    AddDisallowLines(robotstxt, page.folders.Disallowed(page.checkList));
     return robotstxt.Text();
+}
+
+// The status page 4 shows for each entry, in site order.
+std::vector<EntryStatus> StatusesOf(const Site &site, const QByteArray &robots)
+{
+    const Page4 page(site);
+    const ManagedRules rules = page.folders.Rules(page.checkList);
+    const EntryMarker marker(RobotsGroupsOf(RobotsTxtFile(QByteArray(robots))),
+                             TypedAgents(site).constFirst().toUtf8());
+    std::vector<EntryStatus> statuses;
+    for (const qsizetype rule : page.ruleOf)
+        statuses.push_back(marker.Mark(rules.Path(rule), rules.Ticked(rule)).status);
+    return statuses;
+}
+
+bool Blocked(EntryStatus status) { return status == EntryStatus::Ticked || status == EntryStatus::BlockedByOther; }
+
+// The status an entry must have, read from the names.
+EntryStatus ExpectedStatus(const Site &site, const Entry &entry)
+{
+    if (entry.ticked)
+        return EntryStatus::Ticked;
+    return TicksBlocking(site, entry).isEmpty() ? EntryStatus::Free : EntryStatus::BlockedByOther;
 }
 
 QByteArrayList SegmentsOf(const Entry &entry) { return entry.folders + QByteArrayList{entry.name}; }
@@ -461,6 +517,14 @@ private slots:
             }
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n') + QStringLiteral("\nin\n") + robots));
+        const std::vector<EntryStatus> statuses = StatusesOf(site, robots);
+        for (qsizetype e = 0; e < site.entries.size(); ++e)
+            if (statuses[size_t(e)] != ExpectedStatus(site, site.entries[e]))
+                wrong << QStringLiteral("the status of %1: %2, not %3")
+                             .arg(Shown(site.entries[e]))
+                             .arg(int(statuses[size_t(e)]))
+                             .arg(int(ExpectedStatus(site, site.entries[e])));
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n') + QStringLiteral("\nin\n") + robots));
 
         QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('\n')));
         QStringList missing;
@@ -479,10 +543,12 @@ private slots:
                 const QJsonArray answers = answers_.at(CaseKey(tag, crawler))[at];
                 for (qsizetype e = 0; e < site.entries.size(); ++e) {
                     const Entry &entry = site.entries[e];
-                    // A crawler the file does not name may fetch everything.
+                    // A crawler the file does not name may fetch everything; one
+                    // it names sees what page 4 shows, unless the parser is known
+                    // to differ.
                     const std::optional<bool> known =
                         named ? oracle.knownDifference(site, entry) : std::optional<bool>();
-                    const bool expected = known.value_or(!named || TicksBlocking(site, entry).isEmpty());
+                    const bool expected = known.value_or(!named || !Blocked(statuses[size_t(e)]));
                     if (!answers[e].isBool() || answers[e].toBool() != expected)
                         wrong << QStringLiteral("%1, as %2: %3 %4%5")
                                      .arg(oracle.name, QString::fromUtf8(crawler), Shown(entry),
