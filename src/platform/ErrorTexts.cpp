@@ -4,9 +4,10 @@ namespace ErrorTexts {
 
 QString Sentence(const QString &text)
 {
-    if (!text.isEmpty() && text.back().unicode() > u'.')
-        return text + QLatin1Char('.');
-    return text;
+    // The marks below "." (")", "!", quotes, blanks) end a text as they are.
+    if (text.isEmpty() || text.back().unicode() <= u'.' || text.back() == u'?' || text.back() == u'\u2026')
+        return text;
+    return text + QLatin1Char('.');
 }
 
 QString HostAndPort(const QString &host, qint32 port)

@@ -8,8 +8,8 @@
 namespace ErrorTexts {
 
 // A text ended as a sentence: a full stop is added unless it ends in one,
-// or in another mark below it (")", "!", "?", a quote); "550 Denied." stays
-// as it is. Every text that is joined to another, or shown, ends this way.
+// in "?" or "…", or in a mark below "." (")", "!", a quote); "550 Denied."
+// stays as it is. Every text that is joined to another, or shown, ends so.
 QString Sentence(const QString &text);
 
 // A host with its port as the user reads it: "example.org:21", "[::1]:22040".

@@ -16,6 +16,7 @@ private slots:
         QTest::newRow("no stop") << "550 Permission denied" << "550 Permission denied.";
         QTest::newRow("the server's own stop") << "550 Permission denied." << "550 Permission denied.";
         QTest::newRow("ellipsis") << "Wait..." << "Wait...";
+        QTest::newRow("ellipsis character") << "Wait…" << "Wait…";
         QTest::newRow("question") << "Continue?" << "Continue?";
         QTest::newRow("exclamation") << "Denied!" << "Denied!";
         QTest::newRow("parenthesis") << "Not offered (500 AUTH)" << "Not offered (500 AUTH)";
