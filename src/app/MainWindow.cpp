@@ -330,7 +330,8 @@ void MainWindow::openWebsite()
 {
     const QString readme = ReadmeFile();
     if (!QFileInfo(readme).isFile() || !QDesktopServices::openUrl(QUrl::fromLocalFile(readme)))
-        ErrorDisplay::Show(pageTexts_[static_cast<int>(PageText::ReadmeNotOpened)].arg(QDir::toNativeSeparators(readme)));
+        ErrorDisplay::Show(
+            pageTexts_[static_cast<int>(PageText::ReadmeNotOpened)].arg(QDir::toNativeSeparators(readme)));
 }
 
 // --- Page 1 --------------------------------------------------------------

@@ -6,8 +6,7 @@
 
 QString ReadmeFile(const QString &programFolder, const QString &sourceFolder)
 {
-    const QString installed =
-        QDir::cleanPath(programFolder + QStringLiteral("/../share/doc/pembrook/README.md"));
+    const QString installed = QDir::cleanPath(programFolder + QStringLiteral("/../share/doc/pembrook/README.md"));
     if (QFileInfo(installed).isFile())
         return installed;
     const QString inSource = QDir::cleanPath(sourceFolder + QStringLiteral("/README.md"));
@@ -16,7 +15,4 @@ QString ReadmeFile(const QString &programFolder, const QString &sourceFolder)
     return installed;
 }
 
-QString ReadmeFile()
-{
-    return ReadmeFile(QCoreApplication::applicationDirPath(), QStringLiteral(PEMBROOK_SOURCE_DIR));
-}
+QString ReadmeFile() { return ReadmeFile(QCoreApplication::applicationDirPath(), QStringLiteral(PEMBROOK_SOURCE_DIR)); }

@@ -22,8 +22,7 @@ const QString kTyped = QStringLiteral("example.org");
 
 // The shipped language files, and settings.ini naming `language` (none: the
 // built-in texts). `extra` is one more language file, name and content.
-WindowFixture::Prepare InLanguage(const QString &language, const QString &extraName = {},
-                                  const QByteArray &extra = {})
+WindowFixture::Prepare InLanguage(const QString &language, const QString &extraName = {}, const QByteArray &extra = {})
 {
     return [=](const WorkingDirectory &dir) {
         QDir(dir.Path()).mkpath(QStringLiteral("Language"));
@@ -142,8 +141,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::activePopupWidget(), static_cast<QWidget *>(w->fileMenu()), 2000);
         // The arrow keys go on to the next menu, as on the desktops.
         QTest::keyClick(w->fileMenu(), Qt::Key_Right);
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activePopupWidget(), static_cast<QWidget *>(w->languageMenu()),
-                                  2000);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activePopupWidget(), static_cast<QWidget *>(w->languageMenu()), 2000);
         CloseMenus();
         QCOMPARE(field->text(), kTyped);
         QCOMPARE(w.errors(), QStringList());
@@ -156,8 +154,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&w.window()));
         QLineEdit *field = FocusedField(w);
         QTest::keyClick(field, 'c', Qt::AltModifier);
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activePopupWidget(), static_cast<QWidget *>(w->connectionMenu()),
-                                  2000);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activePopupWidget(), static_cast<QWidget *>(w->connectionMenu()), 2000);
         QTest::keyClick(w->connectionMenu(), 'p');
         QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget(), 2000);
         QVERIFY(w->transferModeAction(FtpTransferMode::Passive)->isChecked());

@@ -1,8 +1,8 @@
 // The wizard's pages and the controls of pages 1, 2, 4 and 5, driven through
 // key and mouse events on the real window.
 
-#include "app/widgets/ErrorDisplay.h"
 #include "app/ReadmeFile.h"
+#include "app/widgets/ErrorDisplay.h"
 #include "app/widgets/KeyHookLineEdit.h"
 #include "support/FtpClientSetup.h"
 #include "support/ScriptedFtpServer.h"

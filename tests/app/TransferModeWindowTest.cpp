@@ -58,11 +58,12 @@ private slots:
                                              : item->objectName() + QLatin1Char('=') + item->text());
             QVERIFY(item->isCheckable() || item->isSeparator());
         }
-        QCOMPARE(items, (QStringList{QStringLiteral("Automatikus1=A&utomatikus mód"), QStringLiteral("Aktiv1=&Aktív mód"),
-                                     QStringLiteral("Passziv1=&Passzív mód"), QStringLiteral("-"),
-                                     QStringLiteral("TitkositasHaVan1=&Titkosítás, ha a szerver kínálja"),
-                                     QStringLiteral("TitkositasKell1=&Csak titkosítva"),
-                                     QStringLiteral("TitkositasNelkul1=Titkosítás &nélkül")}));
+        QCOMPARE(items,
+                 (QStringList{QStringLiteral("Automatikus1=A&utomatikus mód"), QStringLiteral("Aktiv1=&Aktív mód"),
+                              QStringLiteral("Passziv1=&Passzív mód"), QStringLiteral("-"),
+                              QStringLiteral("TitkositasHaVan1=&Titkosítás, ha a szerver kínálja"),
+                              QStringLiteral("TitkositasKell1=&Csak titkosítva"),
+                              QStringLiteral("TitkositasNelkul1=Titkosítás &nélkül")}));
         // A first start: Automatic, and nothing of it written.
         QCOMPARE(CheckedModes(w.form()), QStringList{"Automatikus1"});
         QCOMPARE(w->client().TransferMode, FtpTransferMode::Automatic);

@@ -355,11 +355,9 @@ void FtpTransferModeTest::activeModeRefusedGivesHint_data()
     const QString hint = QStringLiteral("\nActive mode failed; the Passive or Automatic transfer mode may work");
     QTest::newRow("5xx to PORT") << int(ActiveFault::PortRefused) << "PORT not allowed." + hint;
     QTest::newRow("425 to LIST") << int(ActiveFault::ListRefused425) << "Can't open data connection." + hint;
-    QTest::newRow("no connection back") << int(ActiveFault::NoConnectionBack)
-                                        << "The server did not open the data connection within 300 milliseconds." + hint;
-    QTest::newRow("no connection back, no reply")
-        << int(ActiveFault::SilentUntilConnected)
-        << "The server did not open the data connection within 300 milliseconds." + hint;
+    const QString notOpened = QStringLiteral("The server did not open the data connection within 300 milliseconds.");
+    QTest::newRow("no connection back") << int(ActiveFault::NoConnectionBack) << notOpened + hint;
+    QTest::newRow("no connection back, no reply") << int(ActiveFault::SilentUntilConnected) << notOpened + hint;
 }
 
 void FtpTransferModeTest::activeModeRefusedGivesHint()

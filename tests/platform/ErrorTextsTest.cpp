@@ -13,17 +13,28 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("sentence");
-        QTest::newRow("no stop") << "550 Permission denied" << "550 Permission denied.";
-        QTest::newRow("the server's own stop") << "550 Permission denied." << "550 Permission denied.";
-        QTest::newRow("ellipsis") << "Wait..." << "Wait...";
-        QTest::newRow("ellipsis character") << "Wait…" << "Wait…";
-        QTest::newRow("question") << "Continue?" << "Continue?";
-        QTest::newRow("exclamation") << "Denied!" << "Denied!";
-        QTest::newRow("parenthesis") << "Not offered (500 AUTH)" << "Not offered (500 AUTH)";
-        QTest::newRow("quote") << "Cannot open \"a\"" << "Cannot open \"a\"";
-        QTest::newRow("digit") << "Port 21" << "Port 21.";
-        QTest::newRow("letter beyond ASCII") << "Zugriff verweigert: Datei ä" << "Zugriff verweigert: Datei ä.";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("no stop") << "550 Permission denied"
+                                 << "550 Permission denied.";
+        QTest::newRow("the server's own stop") << "550 Permission denied."
+                                               << "550 Permission denied.";
+        QTest::newRow("ellipsis") << "Wait..."
+                                  << "Wait...";
+        QTest::newRow("ellipsis character") << "Wait…"
+                                            << "Wait…";
+        QTest::newRow("question") << "Continue?"
+                                  << "Continue?";
+        QTest::newRow("exclamation") << "Denied!"
+                                     << "Denied!";
+        QTest::newRow("parenthesis") << "Not offered (500 AUTH)"
+                                     << "Not offered (500 AUTH)";
+        QTest::newRow("quote") << "Cannot open \"a\""
+                               << "Cannot open \"a\"";
+        QTest::newRow("digit") << "Port 21"
+                               << "Port 21.";
+        QTest::newRow("letter beyond ASCII") << "Zugriff verweigert: Datei ä"
+                                             << "Zugriff verweigert: Datei ä.";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void sentenceEndsInOneFullStop()
     {
@@ -43,14 +54,14 @@ private slots:
         QTest::newRow("both modes, the server's stop")
             << ErrorTexts::BothModesFailed(denied, "No PASV")
             << "Active mode failed: 550 Permission denied.\nPassive mode failed too: No PASV";
-        QTest::newRow("both modes, no stop") << ErrorTexts::BothModesFailed(refused, "No PASV")
-                                             << "Active mode failed: 500 PORT not allowed.\nPassive mode failed too: No PASV";
+        QTest::newRow("both modes, no stop")
+            << ErrorTexts::BothModesFailed(refused, "No PASV")
+            << "Active mode failed: 500 PORT not allowed.\nPassive mode failed too: No PASV";
         QTest::newRow("active, the server's stop")
             << ErrorTexts::ActiveModeFailed(denied)
             << "550 Permission denied.\nActive mode failed; the Passive or Automatic transfer mode may work";
-        QTest::newRow("active, no stop")
-            << ErrorTexts::ActiveModeFailed(refused)
-            << "500 PORT not allowed.\nActive mode failed; the Passive or Automatic transfer mode may work";
+        QTest::newRow("active, no stop") << ErrorTexts::ActiveModeFailed(
+            refused) << "500 PORT not allowed.\nActive mode failed; the Passive or Automatic transfer mode may work";
         QTest::newRow("passive, the server's stop")
             << ErrorTexts::PassiveModeFailed(denied)
             << "550 Permission denied.\nPassive mode failed; the Active or Automatic transfer mode may work";
