@@ -35,9 +35,11 @@ if [ "${word:-}" != PORT ] || [ -z "$port" ]; then
   exit 1
 fi
 # settings.ini as the program writes it: CR LF lines, connection values in
-# Base64 without line breaks.
+# Base64 without line breaks. The demo server speaks plain FTP, and nothing
+# leaves this computer, so encryption is off: the program would otherwise ask
+# whether to send the password unencrypted.
 encoded() { printf %s "$1" | base64 -w0; }
-printf '[Settings]\r\nLanguage=%s\r\n[FTPConnect]\r\nUsername=%s\r\nHost=%s\r\nPort=%s\r\n' \
+printf '[Settings]\r\nLanguage=%s\r\n[FTPConnect]\r\nUsername=%s\r\nHost=%s\r\nPort=%s\r\nEncryption=None\r\n' \
   "$language" "$(encoded "$user")" "$(encoded 127.0.0.1)" "$(encoded "$port")" >"$run/settings.ini"
 
 cat <<EOF

@@ -1,6 +1,7 @@
 #include "app/EncryptionPrompts.h"
 
 #include "app/widgets/ErrorDisplay.h"
+#include "platform/ErrorTexts.h"
 #include "platform/Errors.h"
 #include "settings/ServerTrust.h"
 
@@ -72,8 +73,7 @@ QMessageBox *CertificateDialog(QWidget *parent, const PromptTexts &texts, const 
     QStringList lines;
     if (changed)
         lines << texts[PromptText::CertificateChanged] << QString();
-    lines << texts[PromptText::CertificateIntro].arg(certificate.host + QLatin1Char(':')
-                                                     + QString::number(certificate.port))
+    lines << texts[PromptText::CertificateIntro].arg(ErrorTexts::HostAndPort(certificate.host, certificate.port))
           << QString() << texts[PromptText::CertificateSubject].arg(certificate.subject)
           << texts[PromptText::CertificateIssuer].arg(certificate.issuer)
           << texts[PromptText::CertificateValidity].arg(Day(certificate.validFrom), Day(certificate.validUntil))

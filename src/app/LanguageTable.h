@@ -13,10 +13,10 @@
 #include <optional>
 
 // The texts the window shows besides its controls' captions: the tooltip of a
-// folder of page 4 that cannot be opened, and page 5's caption once the work
-// has ended.
-enum class PageText { CannotOpenFolder, ResultsDone };  // the last one last
-inline constexpr int PageTextCount = static_cast<int>(PageText::ResultsDone) + 1;
+// folder of page 4 that cannot be opened, page 5's caption once the work
+// has ended, and the error of the Website menu when the README cannot be opened.
+enum class PageText { CannotOpenFolder, ResultsDone, ReadmeNotOpened };  // the last one last
+inline constexpr int PageTextCount = static_cast<int>(PageText::ReadmeNotOpened) + 1;
 
 struct LanguageRow {
     const char *section;
@@ -51,17 +51,20 @@ inline constexpr auto LanguageTable = [] {
     using LanguageRows::Control;
     using LanguageRows::Page;
     return std::to_array<LanguageRow>(
-        {Control("Menu", "File", "Fájl", "Fjl1"),
-         Control("Menu", "Exit", "Kilépés", "Kilps1"),
-         Control("Menu", "Langs", "Nyelv", "Nyelv1"),
-         Control("Menu", "Connection", "Kapcsolat", "Kapcsolat1"),
-         Control("Menu", "TransferAutomatic", "Automatikus mód", "Automatikus1"),
-         Control("Menu", "TransferActive", "Aktív mód", "Aktiv1"),
-         Control("Menu", "TransferPassive", "Passzív mód", "Passziv1"),
-         Control("Menu", "EncryptionIfAvailable", "Titkosítás, ha a szerver kínálja", "TitkositasHaVan1"),
-         Control("Menu", "EncryptionRequired", "Csak titkosítva", "TitkositasKell1"),
-         Control("Menu", "EncryptionNone", "Titkosítás nélkül", "TitkositasNelkul1"),
-         Control("Menu", "Website", "Honlap", "Honlap1"),
+        {Control("Menu", "File", "&Fájl", "Fjl1"),
+         Control("Menu", "Exit", "&Kilépés", "Kilps1"),
+         Control("Menu", "Langs", "&Nyelv", "Nyelv1"),
+         Control("Menu", "Connection", "&Kapcsolat", "Kapcsolat1"),
+         Control("Menu", "TransferAutomatic", "A&utomatikus mód", "Automatikus1"),
+         Control("Menu", "TransferActive", "&Aktív mód", "Aktiv1"),
+         Control("Menu", "TransferPassive", "&Passzív mód", "Passziv1"),
+         Control("Menu", "EncryptionIfAvailable", "&Titkosítás, ha a szerver kínálja", "TitkositasHaVan1"),
+         Control("Menu", "EncryptionRequired", "&Csak titkosítva", "TitkositasKell1"),
+         Control("Menu", "EncryptionNone", "Titkosítás &nélkül", "TitkositasNelkul1"),
+         Control("Menu", "Website", "&Honlap", "Honlap1"),
+         Page("Menu", "ReadmeNotOpened",
+              "A program leírása (%1) nem nyitható meg: a fájl hiányzik, vagy nincs program, amely megnyitná.",
+              PageText::ReadmeNotOpened),
          Control("Step1", "Caption", "1. lépés: Kérem a FTP Csatlakozáshoz szükséges adatokat.", "Label6"),
          Control("Step1", "Username", "Név:", "Label1"),
          Control("Step1", "Password", "Jelszó:", "Label2"),

@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/EncryptionPrompts.h"
+#include "app/ReadmeFile.h"
 #include "app/widgets/ErrorDisplay.h"
 #include "app/widgets/KeyHookLineEdit.h"
 #include "files/ProfileFile.h"
@@ -20,6 +21,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -31,6 +33,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionMenuItem>
 #include <QTimer>
@@ -102,16 +105,32 @@ void MainWindow::connectHandlers()
     connect(encryptionActions, &QActionGroup::triggered, this,
             [this](QAction *item) { ErrorDisplay::Guard([&] { changeEncryption(item); }); });
     connect(languageActions, &QActionGroup::triggered, this, [this](QAction *item) {
-        // The click has already toggled the item's mark; a failed change
-        // leaves the mark where it was.
-        const bool wasChecked = !item->isChecked();
+        // The click has already moved the mark; a failed change puts it back
+        // on the language stored.
         if (!ErrorDisplay::Guard([&] { changeLanguage(item); }))
-            item->setChecked(wasChecked);
+            markStoredLanguage();
     });
+    // F10 opens the first menu, as on the desktops; it needs no letter marked
+    // in the menu texts, which a language file may leave out.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] { menuBar()->setActiveAction(fileMenu->menuAction()); });
 }
 
 namespace {
 const QSize kClientDesignSize(257, 289);
+
+// A menu text as it reads: "&File" is "File", "A&&B" is "A&B".
+QString WithoutLetterMarks(const QString &text)
+{
+    QString plain;
+    plain.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && ++i == text.size())
+            break;
+        plain += text[i];
+    }
+    return plain;
+}
 // Page 5's caption, which tells when the work has ended.
 const QString kResultsCaption = QStringLiteral("Label5");
 }  // namespace
@@ -170,7 +189,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == menuBar() && event->type() == QEvent::ToolTip) {
         const auto *help = static_cast<QHelpEvent *>(event);
         const QAction *item = menuBar()->actionAt(help->pos());
-        if (item && item->text() != item->toolTip())
+        if (item && WithoutLetterMarks(item->text()) != item->toolTip())
             QToolTip::showText(help->globalPos(), item->toolTip(), menuBar());
         else
             QToolTip::hideText();
@@ -306,7 +325,14 @@ void MainWindow::endProgram()
     QCoreApplication::exit(0);
 }
 
-void MainWindow::openWebsite() { QDesktopServices::openUrl(QUrl(QStringLiteral(PEMBROOK_WEBSITE))); }
+// The README installed with the program, in the desktop's viewer.
+void MainWindow::openWebsite()
+{
+    const QString readme = ReadmeFile();
+    if (!QFileInfo(readme).isFile() || !QDesktopServices::openUrl(QUrl::fromLocalFile(readme)))
+        ErrorDisplay::Show(
+            pageTexts_[static_cast<int>(PageText::ReadmeNotOpened)].arg(QDir::toNativeSeparators(readme)));
+}
 
 // --- Page 1 --------------------------------------------------------------
 
@@ -816,8 +842,19 @@ void MainWindow::addLanguageMenuItem(const LanguageFileName &file)
 void MainWindow::changeLanguage(QAction *item)
 {
     applyLanguage(item->data().toString());
-    for (QAction *other : languageMenu->actions())
-        other->setChecked(other == item);
+    item->setChecked(true);
+}
+
+void MainWindow::markStoredLanguage()
+{
+    const QString stored = ReadLanguage(*settingsFile);
+    for (QAction *item : languageMenu->actions())
+        item->setChecked(false);
+    for (QAction *item : languageMenu->actions())
+        if (item->data().toString() == stored) {
+            item->setChecked(true);
+            return;
+        }
 }
 
 void MainWindow::applyLanguage(const QString &name)
@@ -870,7 +907,7 @@ void MainWindow::setCaption(const QString &objectName, const QString &text)
     if (auto *action = qobject_cast<QAction *>(target)) {
         if (menuBar()->actions().contains(action)) {
             action->setText(menuBarTitle(text));
-            action->setToolTip(text);  // shown by eventFilter where the title is cut
+            action->setToolTip(WithoutLetterMarks(text));  // shown by eventFilter where the title is cut
         } else {
             action->setText(text);
         }

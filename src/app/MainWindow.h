@@ -136,6 +136,7 @@ private:
     // Languages
     void scanLanguageFiles();
     void addLanguageMenuItem(const LanguageFileName &file);
+    void markStoredLanguage();
     void applyLanguage(const QString &name);
     void applyLanguageTexts(const LanguageTexts &texts);
     void setCaption(const QString &objectName, const QString &text);

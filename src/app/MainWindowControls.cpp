@@ -195,10 +195,9 @@ void MainWindow::createControls()
     fileMenu = Named(bar->addMenu(BuiltInText("Fjl1")), "Fjl1");
     exitAction = Named(fileMenu->addAction(BuiltInText("Kilps1")), "Kilps1");
     languageMenu = Named(bar->addMenu(BuiltInText("Nyelv1")), "Nyelv1");
+    // One language at a time, shown as radio items like the Connection menu's
+    // choices; the handlers set the mark to the language stored.
     languageActions = new QActionGroup(this);
-    // The marks are set by the language handlers themselves: at start-up two
-    // items of one name may both carry it.
-    languageActions->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
     connectionMenu = Named(bar->addMenu(BuiltInText("Kapcsolat1")), "Kapcsolat1");
     // One checkable item per choice, in an exclusive group; an item's data is
     // the choice it stands for.

@@ -695,7 +695,7 @@ QByteArray FtpClient::Impl::Transfer(FtpTransferMode mode, const QByteArray &com
         } catch (const PassiveModeRefused &error) {
             if (mode != FtpTransferMode::Passive)
                 throw;
-            throw EFtpReplyError(error.Code(), error.Text() + ErrorTexts::PassiveModeFailedHint());
+            throw EFtpReplyError(error.Code(), ErrorTexts::PassiveModeFailed(error.Text()));
         }
     }
 
@@ -707,10 +707,9 @@ QByteArray FtpClient::Impl::Transfer(FtpTransferMode mode, const QByteArray &com
         return Exchange(*data, upload);
 
     if (mode == FtpTransferMode::Active) {
-        const QString hint = ErrorTexts::ActiveModeFailedHint();
         if (refusal->reply)
-            throw EFtpReplyError(refusal->reply->Code(), refusal->reply->Text() + hint);
-        throw ENetworkError(ErrorTexts::DataConnectionNotOpened(wait) + hint);
+            throw EFtpReplyError(refusal->reply->Code(), ErrorTexts::ActiveModeFailed(refusal->reply->Text()));
+        throw ENetworkError(ErrorTexts::ActiveModeFailed(ErrorTexts::DataConnectionNotOpened(wait)));
     }
 
     Notify(Notice::Kind::SwitchedToPassive, refusal->reply ? refusal->Said() : QString());

@@ -2,6 +2,21 @@
 
 namespace ErrorTexts {
 
+QString Sentence(const QString &text)
+{
+    // The marks below "." (")", "!", quotes, blanks) end a text as they are.
+    if (text.isEmpty() || text.back().unicode() <= u'.' || text.back() == u'?' || text.back() == u'\u2026')
+        return text;
+    return text + QLatin1Char('.');
+}
+
+QString HostAndPort(const QString &host, qint32 port)
+{
+    // An IPv6 address holds colons of its own.
+    const bool bracketed = host.contains(QLatin1Char(':')) && !host.startsWith(QLatin1Char('['));
+    return (bracketed ? QLatin1Char('[') + host + QLatin1Char(']') : host) + QLatin1Char(':') + QString::number(port);
+}
+
 QString Duration(std::chrono::milliseconds duration)
 {
     const qint64 ms = duration.count();
@@ -151,19 +166,19 @@ QString CannotOpenPassive(const QString &host, quint16 port, const QString &reas
         .arg(reason);
 }
 
-QString PassiveModeFailedHint()
+QString PassiveModeFailed(const QString &error)
 {
-    return QStringLiteral("\nPassive mode failed; the Active or Automatic transfer mode may work");
+    return Sentence(error) + QStringLiteral("\nPassive mode failed; the Active or Automatic transfer mode may work");
 }
 
-QString ActiveModeFailedHint()
+QString ActiveModeFailed(const QString &error)
 {
-    return QStringLiteral("\nActive mode failed; the Passive or Automatic transfer mode may work");
+    return Sentence(error) + QStringLiteral("\nActive mode failed; the Passive or Automatic transfer mode may work");
 }
 
 QString BothModesFailed(const QString &active, const QString &passive)
 {
-    return QStringLiteral("Active mode failed: %1.\nPassive mode failed too: %2").arg(active, passive);
+    return QStringLiteral("Active mode failed: %1\nPassive mode failed too: %2").arg(Sentence(active), passive);
 }
 
 QString CannotOpenFile(const QString &path, const QString &reason)

@@ -7,6 +7,14 @@
 
 namespace ErrorTexts {
 
+// A text ended as a sentence: a full stop is added unless it ends in one,
+// in "?" or "…", or in a mark below "." (")", "!", a quote); "550 Denied."
+// stays as it is. Every text that is joined to another, or shown, ends so.
+QString Sentence(const QString &text);
+
+// A host with its port as the user reads it: "example.org:21", "[::1]:22040".
+QString HostAndPort(const QString &host, qint32 port);
+
 // "250 milliseconds", "1 second", "60 seconds".
 QString Duration(std::chrono::milliseconds duration);
 
@@ -50,8 +58,9 @@ QString EpsvNamesNoPort(const QString &reply);
 QString PasvNamesNoAddress(const QString &reply);
 QString PassiveConnectionNotAccepted(std::chrono::milliseconds waited);
 QString CannotOpenPassive(const QString &host, quint16 port, const QString &reason);
-QString PassiveModeFailedHint();
-QString ActiveModeFailedHint();
+// The error of a transfer mode that failed, with the modes that may work.
+QString PassiveModeFailed(const QString &error);
+QString ActiveModeFailed(const QString &error);
 QString BothModesFailed(const QString &active, const QString &passive);
 
 // Encryption

@@ -4,6 +4,7 @@
 // without TLS (Continue, Cancel, "don't ask again"), and the choice in the
 // Connection menu.
 
+#include "app/EncryptionPrompts.h"
 #include "support/FtpClientSetup.h"
 #include "support/PyFtpd.h"
 #include "support/ScriptedFtpServer.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -52,6 +54,29 @@ class EncryptionWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The dialog names the server as the user reads an address with a port.
+    void certificateDialogNamesHostAndPort_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("intro");
+        QTest::newRow("name") << "ftp.example.org" << 21 << "A(z) ftp.example.org:21 szerver";
+        QTest::newRow("IPv4") << "127.0.0.1" << 2121 << "A(z) 127.0.0.1:2121 szerver";
+        QTest::newRow("IPv6") << "::1" << 22040 << "A(z) [::1]:22040 szerver";
+    }
+    void certificateDialogNamesHostAndPort()
+    {
+        QFETCH(QString, host);
+        QFETCH(int, port);
+        QFETCH(QString, intro);
+        ServerCertificate certificate;
+        certificate.host = host;
+        certificate.port = port;
+        const std::unique_ptr<QMessageBox> box(
+            EncryptionPrompts::CertificateDialog(nullptr, PromptTexts(), certificate, false));
+        QVERIFY2(box->text().startsWith(intro), qPrintable(box->text()));
+    }
+
     void trustedCertificateIsRemembered()
     {
         const TestCertificate certificate;

@@ -184,7 +184,7 @@ QList<Fault> UploadFaults()
          publishing},
         {"silent instead of opening the data connection",
          {port, Step(storeStarts).Pause(kSilence)},
-         "The server did not open the data connection within 300 milliseconds\nActive mode failed; the Passive or "
+         "The server did not open the data connection within 300 milliseconds.\nActive mode failed; the Passive or "
          "Automatic transfer mode may work.",
          publishing},
         {"421 to STOR", {port, On("STOR robots.txt").Reply("421 Not now").CloseControl()}, "Not now.", publishing},

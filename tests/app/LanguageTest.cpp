@@ -190,8 +190,8 @@ private slots:
             QCOMPARE(f.selectionBackButton()->text(), QStringLiteral("<< Back"));
             QCOMPARE(f.named<QLabel>("Label10")->text(),
                      QStringLiteral("(if empty: User-agent: *)"));  // the user agent hint
-            QCOMPARE(f.fileMenu()->title(), QStringLiteral("File"));
-            QCOMPARE(f.exitAction()->text(), QStringLiteral("Exit"));
+            QCOMPARE(f.fileMenu()->title(), QStringLiteral("&File"));
+            QCOMPARE(f.exitAction()->text(), QStringLiteral("E&xit"));
             QCOMPARE(f.window().windowTitle(), QStringLiteral("Pembrook"));
             f.activityLog().AddLogEntry(LogSlot::QueryList);
             QCOMPARE(f.activityLog().Lines(), (QStringList{"2024-03-05-14-07-03 - Lista lekérése...",

@@ -1,11 +1,13 @@
 // The wizard's pages and the controls of pages 1, 2, 4 and 5, driven through
 // key and mouse events on the real window.
 
+#include "app/ReadmeFile.h"
 #include "app/widgets/ErrorDisplay.h"
 #include "app/widgets/KeyHookLineEdit.h"
 #include "support/FtpClientSetup.h"
 #include "support/ScriptedFtpServer.h"
 #include "support/TestRegistry.h"
+#include "support/UrlRecorder.h"
 #include "support/WindowFixture.h"
 
 #include <QCheckBox>
@@ -33,14 +35,6 @@ quint16 ClosedPort()
     server.listen(QHostAddress::LocalHost, 0);
     return server.serverPort();
 }
-
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
 }  // namespace
 
 class PageFlowTest : public QObject {
@@ -76,8 +70,8 @@ private slots:
         QCOMPARE(f.named<QLabel>("Label10")->text(),
                  QStringLiteral("(ha üres akkor User-agent: *)"));  // the user agent hint
         QCOMPARE(f.named<QLabel>("Label7")->text(), QStringLiteral("Lista lekérése..."));  // page 3
-        QCOMPARE(f.fileMenu()->title(), QStringLiteral("Fájl"));
-        QCOMPARE(f.websiteAction()->text(), QStringLiteral("Honlap"));
+        QCOMPARE(f.fileMenu()->title(), QStringLiteral("&Fájl"));
+        QCOMPARE(f.websiteAction()->text(), QStringLiteral("&Honlap"));
         // The keyboard focus starts in the user name field.
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(f.userNameEdit()), 2000);
     }
@@ -481,19 +475,62 @@ private slots:
         QVERIFY(shown.right() <= view->viewport()->width() + 2);
     }
 
-    void websiteOpensTheMakersAddressOnAnyPage()
+    // Run from the build folder, the program opens the source tree's README.
+    void websiteOpensTheReadmeOnAnyPage()
     {
-        UrlRecorder recorder;
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
+        UrlRecorder recorder(QStringLiteral("file"));
         WindowFixture w;
         w->websiteAction()->trigger();
         w->connectionPage()->hide();
         w->fetchingPage()->show();  // the fetching page, where only the menu works
         w->websiteAction()->trigger();
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        QCOMPARE(recorder.opened.size(), 2);
-        QCOMPARE(recorder.opened.constFirst(), QUrl(QStringLiteral(PEMBROOK_WEBSITE)));
+        const QUrl readme = QUrl::fromLocalFile(qEnvironmentVariable("PEMBROOK_SOURCE_DIR") + "/README.md");
+        QCOMPARE(recorder.opened, (QList<QUrl>{readme, readme}));
         QCOMPARE(w.errors(), QStringList());
+    }
+
+    void websiteSaysSoWhenNothingOpensTheReadme()
+    {
+        UrlRecorder refusing(QStringLiteral("file"), UrlRecorder::Viewer::Refuses);
+        WindowFixture w;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(UrlRecorder::RefusedWarning));
+        w->websiteAction()->trigger();
+        const QString readme = qEnvironmentVariable("PEMBROOK_SOURCE_DIR") + "/README.md";
+        QCOMPARE(w.errors(), QStringList{QStringLiteral("A program leírása (%1) nem nyitható meg: a fájl hiányzik, "
+                                                        "vagy nincs program, amely megnyitná.")
+                                             .arg(readme)});
+    }
+
+    // The installed README comes first; the source tree's is for a program
+    // run from its build folder; with neither, the installed place is named.
+    void readmeIsFoundWhereTheProgramLies_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<bool>("inSource");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("installed and in the source tree") << true << true << "prefix/share/doc/pembrook/README.md";
+        QTest::newRow("installed only") << true << false << "prefix/share/doc/pembrook/README.md";
+        QTest::newRow("in the source tree only") << false << true << "source/README.md";
+        QTest::newRow("neither") << false << false << "prefix/share/doc/pembrook/README.md";
+    }
+    void readmeIsFoundWhereTheProgramLies()
+    {
+        QFETCH(bool, installed);
+        QFETCH(bool, inSource);
+        QFETCH(QString, found);
+        const WorkingDirectory dir;
+        QDir(dir.Path()).mkpath(QStringLiteral("prefix/bin"));
+        QDir(dir.Path()).mkpath(QStringLiteral("prefix/share/doc/pembrook"));
+        QDir(dir.Path()).mkpath(QStringLiteral("source"));
+        if (installed)
+            WriteFileBytes(dir.FilePath(QStringLiteral("prefix/share/doc/pembrook/README.md")), "# Pembrook\n");
+        if (inSource)
+            WriteFileBytes(dir.FilePath(QStringLiteral("source/README.md")), "# Pembrook\n");
+        // A folder of that name is no README.
+        if (!inSource)
+            QDir(dir.Path()).mkpath(QStringLiteral("source/README.md"));
+        QCOMPARE(ReadmeFile(dir.FilePath(QStringLiteral("prefix/bin")), dir.FilePath(QStringLiteral("source"))),
+                 dir.FilePath(found));
     }
 
     // A double click on page 4's Next publishes once. Its second click lands

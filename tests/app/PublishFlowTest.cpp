@@ -601,7 +601,7 @@ private slots:
         QTest::newRow("PORT") << true << true << QList<Step>{deleted, OnDataPort().Reply("501 No data port here")}
                               << QByteArrayList{"DELE robots.txt", "PORT"}
                               << DeletedNote
-                                     + QStringLiteral("No data port here\nActive mode failed; the Passive or "
+                                     + QStringLiteral("No data port here.\nActive mode failed; the Passive or "
                                                       "Automatic transfer mode may work.")
                               << Message::Upload;
         QTest::newRow("STOR") << true << true

@@ -51,18 +51,19 @@ private slots:
         for (const QAction *item : w.window().menuBar()->actions())
             bar.append(item->menu() ? item->menu()->objectName() : item->objectName());
         QCOMPARE(bar, (QStringList{"Fjl1", "Nyelv1", "Kapcsolat1", "Honlap1"}));
-        QCOMPARE(w->connectionMenu()->title(), QStringLiteral("Kapcsolat"));
+        QCOMPARE(w->connectionMenu()->title(), QStringLiteral("&Kapcsolat"));
         QStringList items;
         for (const QAction *item : w->connectionMenu()->actions()) {
             items.append(item->isSeparator() ? QStringLiteral("-")
                                              : item->objectName() + QLatin1Char('=') + item->text());
             QVERIFY(item->isCheckable() || item->isSeparator());
         }
-        QCOMPARE(items, (QStringList{QStringLiteral("Automatikus1=Automatikus mód"), QStringLiteral("Aktiv1=Aktív mód"),
-                                     QStringLiteral("Passziv1=Passzív mód"), QStringLiteral("-"),
-                                     QStringLiteral("TitkositasHaVan1=Titkosítás, ha a szerver kínálja"),
-                                     QStringLiteral("TitkositasKell1=Csak titkosítva"),
-                                     QStringLiteral("TitkositasNelkul1=Titkosítás nélkül")}));
+        QCOMPARE(items,
+                 (QStringList{QStringLiteral("Automatikus1=A&utomatikus mód"), QStringLiteral("Aktiv1=&Aktív mód"),
+                              QStringLiteral("Passziv1=&Passzív mód"), QStringLiteral("-"),
+                              QStringLiteral("TitkositasHaVan1=&Titkosítás, ha a szerver kínálja"),
+                              QStringLiteral("TitkositasKell1=&Csak titkosítva"),
+                              QStringLiteral("TitkositasNelkul1=Titkosítás &nélkül")}));
         // A first start: Automatic, and nothing of it written.
         QCOMPARE(CheckedModes(w.form()), QStringList{"Automatikus1"});
         QCOMPARE(w->client().TransferMode, FtpTransferMode::Automatic);

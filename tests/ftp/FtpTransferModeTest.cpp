@@ -307,7 +307,7 @@ void FtpTransferModeTest::passiveFailures_data()
         << false;
     QTest::newRow("EPSV and PASV refused")
         << QList{On("EPSV").Reply("502 No EPSV"), On("PASV").Reply("502 No PASV")} << false << 502
-        << "^No PASV\nPassive mode failed; the Active or Automatic transfer mode may work$" << true;
+        << "^No PASV\\.\nPassive mode failed; the Active or Automatic transfer mode may work$" << true;
     QTest::newRow("EPSV reply without a port")
         << QList{On("EPSV").Reply("229 Entering Extended Passive Mode")} << false << 229
         << "^The reply to EPSV names no port: Entering Extended Passive Mode$" << true;
@@ -353,13 +353,11 @@ void FtpTransferModeTest::activeModeRefusedGivesHint_data()
     QTest::addColumn<QString>("text");
 
     const QString hint = QStringLiteral("\nActive mode failed; the Passive or Automatic transfer mode may work");
-    QTest::newRow("5xx to PORT") << int(ActiveFault::PortRefused) << "PORT not allowed" + hint;
-    QTest::newRow("425 to LIST") << int(ActiveFault::ListRefused425) << "Can't open data connection" + hint;
-    QTest::newRow("no connection back") << int(ActiveFault::NoConnectionBack)
-                                        << "The server did not open the data connection within 300 milliseconds" + hint;
-    QTest::newRow("no connection back, no reply")
-        << int(ActiveFault::SilentUntilConnected)
-        << "The server did not open the data connection within 300 milliseconds" + hint;
+    QTest::newRow("5xx to PORT") << int(ActiveFault::PortRefused) << "PORT not allowed." + hint;
+    QTest::newRow("425 to LIST") << int(ActiveFault::ListRefused425) << "Can't open data connection." + hint;
+    const QString notOpened = QStringLiteral("The server did not open the data connection within 300 milliseconds.");
+    QTest::newRow("no connection back") << int(ActiveFault::NoConnectionBack) << notOpened + hint;
+    QTest::newRow("no connection back, no reply") << int(ActiveFault::SilentUntilConnected) << notOpened + hint;
 }
 
 void FtpTransferModeTest::activeModeRefusedGivesHint()

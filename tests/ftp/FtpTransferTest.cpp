@@ -160,12 +160,12 @@ void FtpTransferTest::listingRefused_data()
     // Active mode is chosen: the automatic mode would move to passive here.
     const QString hint = QStringLiteral("\nActive mode failed; the Passive or Automatic transfer mode may work");
     QTest::newRow("PORT refused") << QByteArray("500 PORT not understood") << QByteArray() << false << QByteArray()
-                                  << 500 << "PORT not understood" + hint;
+                                  << 500 << "PORT not understood." + hint;
     QTest::newRow("LIST refused") << QByteArray("200 OK") << QByteArray("550 No files found") << false << QByteArray()
                                   << 550 << "No files found";
     QTest::newRow("server gives up before connecting")
         << QByteArray("200 OK") << QByteArray("150 Opening data connection\n425 Can't open data connection") << false
-        << QByteArray() << 425 << "Can't open data connection" + hint;
+        << QByteArray() << 425 << "Can't open data connection." + hint;
     QTest::newRow("closing reply refused") << QByteArray("200 OK") << QByteArray("150 Opening data connection") << true
                                            << QByteArray("451 Local error") << 451 << "Local error";
     // A success reported before any data connection is no success, and its
@@ -269,7 +269,7 @@ void FtpTransferTest::dataConnectionNeverOpened()
     const auto error = Caught<ENetworkError>([&] { client.List(); });
 
     QVERIFY(error);
-    QCOMPARE(error->Text(), "The server did not open the data connection within 300 milliseconds\nActive mode "
+    QCOMPARE(error->Text(), "The server did not open the data connection within 300 milliseconds.\nActive mode "
                             "failed; the Passive or Automatic transfer mode may work");
     // A reply that may still come must not be taken for the next command's.
     QVERIFY(!client.Connected());

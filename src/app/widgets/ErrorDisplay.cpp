@@ -1,6 +1,7 @@
 #include "app/widgets/ErrorDisplay.h"
 
 #include "platform/ErrorText.h"
+#include "platform/ErrorTexts.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -22,12 +23,7 @@ void ShowMessageBox(const QString &text)
 }
 }  // namespace
 
-QString DisplayText(const QString &errorText)
-{
-    if (!errorText.isEmpty() && errorText.back().unicode() > u'.')
-        return errorText + QLatin1Char('.');
-    return errorText;
-}
+QString DisplayText(const QString &errorText) { return ErrorTexts::Sentence(errorText); }
 
 void SetDisplay(Display display) { CurrentDisplay() = std::move(display); }
 

@@ -9,8 +9,7 @@
 
 namespace ErrorDisplay {
 
-// The text shown for an error: a "." is appended when the text is not empty
-// and its last character's code is above that of ".".
+// The text shown for an error: ended as a sentence (ErrorTexts::Sentence).
 QString DisplayText(const QString &errorText);
 
 using Display = std::function<void(const QString &shownText)>;
