@@ -1,6 +1,11 @@
 #include "app/MainWindow.h"
 
 #include "app/EncryptionPrompts.h"
+#include "app/pages/ConnectionPage.h"
+#include "app/pages/FetchingPage.h"
+#include "app/pages/OptionsPage.h"
+#include "app/pages/ResultsPage.h"
+#include "app/pages/SelectionPage.h"
 #include "app/widgets/ErrorDisplay.h"
 #include "app/widgets/KeyHookLineEdit.h"
 #include "files/ProfileFile.h"
@@ -63,34 +68,34 @@ void MainWindow::connectHandlers()
     // Every handler runs inside the guard that shows what it throws.
     auto guarded = [](auto handler) { return [handler] { ErrorDisplay::Guard(handler); }; };
 
-    for (KeyHookLineEdit *field : {userNameEdit, passwordEdit, hostEdit, portEdit})
-        connect(field, &QLineEdit::textChanged, this, guarded([this] { updateConnectionNext(); }));
-    for (KeyHookLineEdit *field : {userNameEdit, passwordEdit, hostEdit, portEdit, siteFolderEdit})
+    for (KeyHookLineEdit *field : {connectionPage->userNameEdit, connectionPage->passwordEdit, connectionPage->hostEdit,
+                                   connectionPage->portEdit})
+        connect(field, &QLineEdit::textChanged, this, guarded([this] { connectionPage->updateNextEnabled(); }));
+    for (KeyHookLineEdit *field : {connectionPage->userNameEdit, connectionPage->passwordEdit, connectionPage->hostEdit,
+                                   connectionPage->portEdit, connectionPage->siteFolderEdit})
         connect(field, &KeyHookLineEdit::keyReleased, this,
                 [this](int keyCode) { ErrorDisplay::Guard([&] { nextOnEnter(keyCode); }); });
-    portEdit->SetCharFilter([this](QChar typed) { return isPortCharacter(typed); });
 
-    connect(connectionNextButton, &QPushButton::clicked, this, guarded([this] { acceptConnection(); }));
-    connect(optionsNextButton, &QPushButton::clicked, this, guarded([this] { startListing(); }));
+    connect(connectionPage->nextButton, &QPushButton::clicked, this, guarded([this] { acceptConnection(); }));
+    connect(optionsPage->nextButton, &QPushButton::clicked, this, guarded([this] { startListing(); }));
     connect(fetchingTimer, &QTimer::timeout, this, guarded([this] { fetchingTimerTicked(); }));
     connect(progressTimer, &QTimer::timeout, this, guarded([this] { showProgress(); }));
     connect(&activityLog.Model(), &QAbstractItemModel::rowsInserted, this, guarded([this] { showStage(); }));
-    connect(optionsBackButton, &QPushButton::clicked, this, guarded([this] { backToConnection(); }));
-    connect(selectionBackButton, &QPushButton::clicked, this, guarded([this] { backToOptions(); }));
+    connect(optionsPage->backButton, &QPushButton::clicked, this, guarded([this] { backToConnection(); }));
+    connect(selectionPage->backButton, &QPushButton::clicked, this, guarded([this] { backToOptions(); }));
     // Select all acts when the user changes it; the window sets it to show
     // whether every entry of the folder shown is ticked.
-    connect(selectAllCheckBox, &QCheckBox::clicked, this, guarded([this] { selectAll(); }));
+    connect(selectionPage->selectAllCheckBox, &QCheckBox::clicked, this, guarded([this] { selectAll(); }));
     connect(&checkList, &QAbstractItemModel::dataChanged, this, [this] { showSelectAllState(); });
     connect(&checkList, &QAbstractItemModel::modelReset, this, [this] { showSelectAllState(); });
     // A double click or Enter on a folder opens it.
-    connect(entryList, &QListView::activated, this,
+    connect(selectionPage->entryList, &QListView::activated, this,
             [this](const QModelIndex &index) { ErrorDisplay::Guard([&] { openFolder(index.row()); }); });
-    connect(upButton, &QPushButton::clicked, this, guarded([this] { goUp(); }));
-    connect(selectionNextButton, &QPushButton::clicked, this, guarded([this] { publishRobotsTxt(); }));
-    connect(cancelButton, &QPushButton::clicked, this, guarded([this] { cancelListing(); }));
-    connect(newListingButton, &QPushButton::clicked, this, guarded([this] { startNewListing(); }));
-    connect(uploadCheckBox, &QCheckBox::toggled, this, guarded([this] { updateOverwriteEnabled(); }));
-    connect(closeButton, &QPushButton::clicked, this, guarded([this] { quit(); }));
+    connect(selectionPage->upButton, &QPushButton::clicked, this, guarded([this] { goUp(); }));
+    connect(selectionPage->nextButton, &QPushButton::clicked, this, guarded([this] { publishRobotsTxt(); }));
+    connect(fetchingPage->cancelButton, &QPushButton::clicked, this, guarded([this] { cancelListing(); }));
+    connect(resultsPage->newListingButton, &QPushButton::clicked, this, guarded([this] { startNewListing(); }));
+    connect(resultsPage->closeButton, &QPushButton::clicked, this, guarded([this] { quit(); }));
     // Every button of every page passes its input through eventFilter first.
     for (QFrame *page : pages())
         for (QAbstractButton *button : page->findChildren<QAbstractButton *>())
@@ -266,11 +271,7 @@ void MainWindow::showEvent(QShowEvent *event)
 
 void MainWindow::restoreConnectionFields()
 {
-    const ConnectionFields fields = RestoreConnectionFields(*settingsFile);
-    userNameEdit->setText(fields.Username);
-    hostEdit->setText(fields.Host);
-    portEdit->SetWholeText(fields.Port);  // a stored port longer than typing allows stays whole
-    siteFolderEdit->setText(fields.Folder);
+    connectionPage->restoreConnectionFields(RestoreConnectionFields(*settingsFile));
 }
 
 // Publishing is let finish (a robots.txt half uploaded, or an old one gone
@@ -310,31 +311,23 @@ void MainWindow::openWebsite() { QDesktopServices::openUrl(QUrl(QStringLiteral(P
 
 // --- Page 1 --------------------------------------------------------------
 
-void MainWindow::updateConnectionNext()
-{
-    connectionNextButton->setEnabled(!userNameEdit->text().isEmpty() && !passwordEdit->text().isEmpty()
-                                     && !hostEdit->text().isEmpty() && !portEdit->text().isEmpty());
-}
-
 void MainWindow::nextOnEnter(int keyCode)
 {
-    if (keyCode == KeyHookLineEdit::EnterKeyCode && connectionNextButton->isEnabled()
-        && inputIgnoredFor(connectionNextButton) == 0)
+    if (keyCode == KeyHookLineEdit::EnterKeyCode && connectionPage->nextButton->isEnabled()
+        && inputIgnoredFor(connectionPage->nextButton) == 0)
         acceptConnection();
 }
 
-bool MainWindow::isPortCharacter(QChar typed) { return typed >= u'0' && typed <= u'9'; }
-
 void MainWindow::acceptConnection()
 {
-    const qint32 port = StrToInt(portEdit->text());
+    const qint32 port = StrToInt(connectionPage->portEdit->text());
     // An open connection to another server or account is ended, so that the
     // next listing and upload go where the user now sees; so is one that
     // changed to another site folder, whose paths are relative to the login
     // directory.
-    const QByteArray folder = siteFolderEdit->text().toUtf8();
-    onClient([this, userName = userNameEdit->text(), password = passwordEdit->text(), host = hostEdit->text(), port,
-              folder](FtpClient &client) {
+    const QByteArray folder = connectionPage->siteFolderEdit->text().toUtf8();
+    onClient([this, userName = connectionPage->userNameEdit->text(), password = connectionPage->passwordEdit->text(),
+              host = connectionPage->hostEdit->text(), port, folder](FtpClient &client) {
         client.Username = userName;
         client.Password = password;
         client.Host = host;
@@ -347,40 +340,11 @@ void MainWindow::acceptConnection()
     storeConnectionFields();
 }
 
-void MainWindow::storeConnectionFields()
-{
-    StoreConnectionFields(*settingsFile,
-                          {userNameEdit->text(), hostEdit->text(), portEdit->text(), siteFolderEdit->text()});
-}
+void MainWindow::storeConnectionFields() { StoreConnectionFields(*settingsFile, connectionPage->connectionFields()); }
 
 // --- Page 2 and page 3 ---------------------------------------------------
 
-void MainWindow::updateOverwriteEnabled() { overwriteCheckBox->setEnabled(uploadCheckBox->isChecked()); }
-
 void MainWindow::backToConnection() { showPage(connectionPage); }
-
-std::array<MainWindow::ListingModeChoice, 3> MainWindow::listingModeChoices() const
-{
-    return {{{ListingMode::FilesAndDirs, filesAndDirsRadio},
-             {ListingMode::OnlyFiles, onlyFilesRadio},
-             {ListingMode::OnlyDirs, onlyDirsRadio}}};
-}
-
-ListingMode MainWindow::chosenListingMode() const
-{
-    for (const ListingModeChoice &choice : listingModeChoices())
-        if (choice.radio->isChecked())
-            return choice.mode;
-    return ListingMode::OnlyDirs;  // the group always has one chosen
-}
-
-QRadioButton *MainWindow::listingModeRadio(ListingMode mode) const
-{
-    for (const ListingModeChoice &choice : listingModeChoices())
-        if (choice.mode == mode)
-            return choice.radio;
-    return filesAndDirsRadio;
-}
 
 // Page 3 at once; page 4 when the listing has come and page 3 has shown
 // for the timer's period, whichever is later.
@@ -392,7 +356,7 @@ void MainWindow::startListing()
     listingDone_ = false;
     fetchingPageServed_ = false;
     fetchingTimer->start();
-    fetchListing(chosenListingMode());
+    fetchListing(optionsPage->listingMode());
     showProgress();
     progressTimer->start();
 }
@@ -445,7 +409,7 @@ bool MainWindow::offerSiteFolder(const QByteArray &folder)
 {
     if (!QuestionBox::Ask(activityLog.Message(LogSlot::OfferSiteFolder, QString::fromUtf8(folder))))
         return false;
-    siteFolderEdit->setText(QString::fromUtf8(folder));
+    connectionPage->siteFolderEdit->setText(QString::fromUtf8(folder));
     siteFolder.path = folder;
     storeConnectionFields();
     return true;
@@ -485,7 +449,7 @@ void MainWindow::showProgress()
     QString text = logMessages_[static_cast<int>(LogSlot::ListingProgress)];
     text.replace(QLatin1String("%1"), QString::number(progress.lines))
         .replace(QLatin1String("%2"), QString::number(progress.bytes));
-    findChild<QLabel *>(QStringLiteral("Label14"))->setText(text);
+    fetchingPage->showProgress(text);
 }
 
 void MainWindow::fetchingTimerTicked()
@@ -513,12 +477,12 @@ void MainWindow::showSelectionPage()
 
 void MainWindow::selectAll()
 {
-    checkList.SetAllChecked(selectAllCheckBox->isChecked());
+    checkList.SetAllChecked(selectionPage->selectAllCheckBox->isChecked());
     showSelectAllState();  // an empty folder has nothing to tick
 }
 
 // Ticked exactly when every entry of the folder shown is.
-void MainWindow::showSelectAllState() { selectAllCheckBox->setChecked(checkList.AllChecked()); }
+void MainWindow::showSelectAllState() { selectionPage->selectAllCheckBox->setChecked(checkList.AllChecked()); }
 
 void MainWindow::openFolder(int row)
 {
@@ -535,7 +499,7 @@ void MainWindow::openFolder(int row)
     auto listed = std::make_shared<CheckListModel>();  // the shown list stays as it is when the listing fails
     runWork(
         Work::OpeningFolder,
-        [this, mode = chosenListingMode(), listed, path] {
+        [this, mode = optionsPage->listingMode(), listed, path] {
             FetchFolderListing(ftp, activityLog, mode, *listed, siteFolder, path);
         },
         [this, listed, path](const std::optional<QString> &error) {
@@ -557,11 +521,7 @@ void MainWindow::goUp()
     showFolderPath();
 }
 
-void MainWindow::showFolderPath()
-{
-    findChild<QLabel *>(QStringLiteral("Label13"))->setText(folders.ShownAsPath());
-    upButton->setEnabled(!folders.Shown().isEmpty());
-}
+void MainWindow::showFolderPath() { selectionPage->showFolderPath(folders.ShownAsPath()); }
 
 void MainWindow::backToOptions()
 {
@@ -583,13 +543,7 @@ void MainWindow::publishRobotsTxt()
 {
     if (work_ != Work::None)
         return;
-    PublishOptions options;
-    options.userAgent = userAgentEdit->text();
-    options.userName = userNameEdit->text();
-    options.keepDatedFile = saveRobotsTxtCheckBox->isChecked();
-    options.upload = uploadCheckBox->isChecked();
-    options.overwriteExisting = overwriteCheckBox->isChecked();
-    options.saveLog = saveLogCheckBox->isChecked();
+    const PublishOptions options = optionsPage->publishOptions(connectionPage->userNameEdit->text());
     runWork(
         Work::Publishing,
         // The ticks are gathered there too: page 4 cannot change them while
@@ -615,8 +569,7 @@ void MainWindow::showStage()
     if (work_ != Work::OpeningFolder && work_ != Work::Publishing)
         return;
     const QStringList lines = activityLog.Lines();
-    auto *stage = findChild<QLabel *>(QStringLiteral("Label15"));
-    stage->setText(lines.isEmpty() ? QString() : ActivityLog::MessageOf(lines.constLast()));
+    selectionPage->showStage(lines.isEmpty() ? QString() : ActivityLog::MessageOf(lines.constLast()));
 }
 
 // --- Page 5 --------------------------------------------------------------
@@ -627,18 +580,6 @@ void MainWindow::showResultsCaption()
     setCaption(kResultsCaption, pageTexts_[static_cast<int>(PageText::ResultsDone)]);
 }
 
-// Page 2 as it first shows: the options a new listing starts from.
-void MainWindow::resetOptionsPage()
-{
-    saveRobotsTxtCheckBox->setChecked(true);
-    uploadCheckBox->setChecked(false);
-    overwriteCheckBox->setChecked(true);
-    saveLogCheckBox->setChecked(false);
-    updateOverwriteEnabled();
-    filesAndDirsRadio->setChecked(true);
-    userAgentEdit->clear();
-}
-
 void MainWindow::startNewListing()
 {
     if (work_ != Work::None)
@@ -646,7 +587,7 @@ void MainWindow::startNewListing()
     clearSelection();
     activityLog.Clear();
     robotsTxtLines.Clear();
-    resetOptionsPage();
+    optionsPage->reset();
     showPage(connectionPage);
 }
 
@@ -681,21 +622,16 @@ void MainWindow::workEnded()
 // with the log's texts it started with.
 void MainWindow::enableControlsThatStartWork(bool enabled)
 {
-    for (QWidget *control :
-         std::initializer_list<QWidget *>{selectAllCheckBox, entryList, selectionBackButton, selectionNextButton})
+    for (QWidget *control : std::initializer_list<QWidget *>{selectionPage->selectAllCheckBox, selectionPage->entryList,
+                                                             selectionPage->backButton, selectionPage->nextButton})
         control->setEnabled(enabled);
     for (QActionGroup *group : {transferModeActions, encryptionActions})
         group->setEnabled(enabled);
-    auto *pathLine = findChild<QLabel *>(QStringLiteral("Label13"));
-    auto *stage = findChild<QLabel *>(QStringLiteral("Label15"));
-    const bool pageWork = !enabled && (work_ == Work::OpeningFolder || work_ == Work::Publishing);
-    stage->clear();
-    stage->setVisible(pageWork);
-    pathLine->setVisible(!pageWork);
+    selectionPage->showWorkUnderWay(!enabled && (work_ == Work::OpeningFolder || work_ == Work::Publishing));
     if (enabled)
         showFolderPath();  // Up as the folder shown allows
     else
-        upButton->setEnabled(false);
+        selectionPage->upButton->setEnabled(false);
 }
 
 // The client is used on the worker thread only, in the order of the calls.

@@ -25,17 +25,17 @@
 #include <memory>
 #include <optional>
 
-class KeyHookLineEdit;
+class ConnectionPage;
+class FetchingPage;
+class OptionsPage;
 class ProfileFile;
 class QAction;
 class QActionGroup;
-class QCheckBox;
 class QFrame;
-class QListView;
 class QMenu;
-class QPushButton;
-class QRadioButton;
 class QTimer;
+class ResultsPage;
+class SelectionPage;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -56,7 +56,6 @@ private:
     void createControls();
     void setTabOrder();
     void connectHandlers();
-    void resetOptionsPage();
     void applyLayoutScale(double scale);
     double largestScaleOnScreen() const;
     QString menuBarTitle(const QString &text) const;
@@ -75,9 +74,7 @@ private:
     void startUp();
     void restoreConnectionFields();
     void endProgram();
-    void updateConnectionNext();  // any page-1 field changed
     void nextOnEnter(int keyCode);
-    static bool isPortCharacter(QChar typed);
     void acceptConnection();
     void storeConnectionFields();
     void startListing();
@@ -103,21 +100,11 @@ private:
     void showStage();
     void showResultsCaption();
     void startNewListing();
-    void updateOverwriteEnabled();
     void quit();
     void openWebsite();
     void changeLanguage(QAction *item);
     void changeTransferMode(QAction *item);
     void changeEncryption(QAction *item);
-
-    // The listing modes and the radio buttons that choose them.
-    struct ListingModeChoice {
-        ListingMode mode;
-        QRadioButton *radio;
-    };
-    std::array<ListingModeChoice, 3> listingModeChoices() const;
-    ListingMode chosenListingMode() const;
-    QRadioButton *listingModeRadio(ListingMode mode) const;
 
     // Work on the network, done on the worker thread
     enum class Work { None, Listing, OpeningFolder, Publishing };
@@ -141,24 +128,12 @@ private:
     void setCaption(const QString &objectName, const QString &text);
     QList<QHash<QString, QString>> shownTextsOf(const LanguageTexts &texts) const;
 
-    // Pages; labels and the group box are reached by object name only.
-    QFrame *connectionPage, *optionsPage, *fetchingPage, *selectionPage, *resultsPage;
-    // Page 1
-    KeyHookLineEdit *userNameEdit, *passwordEdit, *hostEdit, *portEdit, *siteFolderEdit;
-    QPushButton *connectionNextButton;
-    // Page 2
-    QCheckBox *saveRobotsTxtCheckBox, *uploadCheckBox, *overwriteCheckBox, *saveLogCheckBox;
-    QRadioButton *filesAndDirsRadio, *onlyFilesRadio, *onlyDirsRadio;
-    KeyHookLineEdit *userAgentEdit;
-    QPushButton *optionsBackButton, *optionsNextButton;
-    // Page 4
-    QPushButton *upButton;
-    QCheckBox *selectAllCheckBox;
-    QListView *entryList;
-    QPushButton *selectionBackButton, *selectionNextButton;
-    // Page 5
-    QListView *logView;
-    QPushButton *newListingButton, *closeButton;
+    // Pages; their labels and group box are reached by object name only.
+    ConnectionPage *connectionPage;
+    OptionsPage *optionsPage;
+    FetchingPage *fetchingPage;
+    SelectionPage *selectionPage;
+    ResultsPage *resultsPage;
     // Menu
     QMenu *fileMenu, *languageMenu, *connectionMenu;
     QAction *exitAction, *websiteAction;
@@ -167,8 +142,6 @@ private:
     QActionGroup *transferModeActions;
     QAction *encryptionIfAvailableAction, *encryptionRequiredAction, *encryptionNoneAction;
     QActionGroup *encryptionActions;
-    // Page 3
-    QPushButton *cancelButton;
     // Page 3 shows until its tick, and while the listing goes on.
     QTimer *fetchingTimer;
     QTimer *progressTimer;  // the count of what has arrived, read anew

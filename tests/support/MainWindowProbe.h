@@ -5,6 +5,11 @@
 // timer's tick, a language applied by name).
 
 #include "app/MainWindow.h"
+#include "app/pages/ConnectionPage.h"
+#include "app/pages/FetchingPage.h"
+#include "app/pages/OptionsPage.h"
+#include "app/pages/ResultsPage.h"
+#include "app/pages/SelectionPage.h"
 #include "app/widgets/KeyHookLineEdit.h"
 
 #include <QAbstractEventDispatcher>
@@ -40,33 +45,33 @@ public:
     QFrame *selectionPage() const { return window_.selectionPage; }
     QFrame *resultsPage() const { return window_.resultsPage; }
     // Page 1
-    KeyHookLineEdit *userNameEdit() const { return window_.userNameEdit; }
-    KeyHookLineEdit *passwordEdit() const { return window_.passwordEdit; }
-    KeyHookLineEdit *hostEdit() const { return window_.hostEdit; }
-    KeyHookLineEdit *portEdit() const { return window_.portEdit; }
-    KeyHookLineEdit *siteFolderEdit() const { return window_.siteFolderEdit; }
-    QPushButton *connectionNextButton() const { return window_.connectionNextButton; }
+    KeyHookLineEdit *userNameEdit() const { return window_.connectionPage->userNameEdit; }
+    KeyHookLineEdit *passwordEdit() const { return window_.connectionPage->passwordEdit; }
+    KeyHookLineEdit *hostEdit() const { return window_.connectionPage->hostEdit; }
+    KeyHookLineEdit *portEdit() const { return window_.connectionPage->portEdit; }
+    KeyHookLineEdit *siteFolderEdit() const { return window_.connectionPage->siteFolderEdit; }
+    QPushButton *connectionNextButton() const { return window_.connectionPage->nextButton; }
     // Page 2
-    QCheckBox *saveRobotsTxtCheckBox() const { return window_.saveRobotsTxtCheckBox; }
-    QCheckBox *uploadCheckBox() const { return window_.uploadCheckBox; }
-    QCheckBox *overwriteCheckBox() const { return window_.overwriteCheckBox; }
-    QCheckBox *saveLogCheckBox() const { return window_.saveLogCheckBox; }
-    QRadioButton *listingModeRadio(ListingMode mode) const { return window_.listingModeRadio(mode); }
-    KeyHookLineEdit *userAgentEdit() const { return window_.userAgentEdit; }
-    QPushButton *optionsBackButton() const { return window_.optionsBackButton; }
-    QPushButton *optionsNextButton() const { return window_.optionsNextButton; }
+    QCheckBox *saveRobotsTxtCheckBox() const { return window_.optionsPage->saveRobotsTxtCheckBox; }
+    QCheckBox *uploadCheckBox() const { return window_.optionsPage->uploadCheckBox; }
+    QCheckBox *overwriteCheckBox() const { return window_.optionsPage->overwriteCheckBox; }
+    QCheckBox *saveLogCheckBox() const { return window_.optionsPage->saveLogCheckBox; }
+    QRadioButton *listingModeRadio(ListingMode mode) const { return window_.optionsPage->listingModeRadio(mode); }
+    KeyHookLineEdit *userAgentEdit() const { return window_.optionsPage->userAgentEdit; }
+    QPushButton *optionsBackButton() const { return window_.optionsPage->backButton; }
+    QPushButton *optionsNextButton() const { return window_.optionsPage->nextButton; }
     // Page 3
-    QPushButton *cancelButton() const { return window_.cancelButton; }
+    QPushButton *cancelButton() const { return window_.fetchingPage->cancelButton; }
     // Page 4
-    QPushButton *upButton() const { return window_.upButton; }
-    QCheckBox *selectAllCheckBox() const { return window_.selectAllCheckBox; }
-    QListView *entryList() const { return window_.entryList; }
-    QPushButton *selectionBackButton() const { return window_.selectionBackButton; }
-    QPushButton *selectionNextButton() const { return window_.selectionNextButton; }
+    QPushButton *upButton() const { return window_.selectionPage->upButton; }
+    QCheckBox *selectAllCheckBox() const { return window_.selectionPage->selectAllCheckBox; }
+    QListView *entryList() const { return window_.selectionPage->entryList; }
+    QPushButton *selectionBackButton() const { return window_.selectionPage->backButton; }
+    QPushButton *selectionNextButton() const { return window_.selectionPage->nextButton; }
     // Page 5
-    QListView *logView() const { return window_.logView; }
-    QPushButton *newListingButton() const { return window_.newListingButton; }
-    QPushButton *closeButton() const { return window_.closeButton; }
+    QListView *logView() const { return window_.resultsPage->logView; }
+    QPushButton *newListingButton() const { return window_.resultsPage->newListingButton; }
+    QPushButton *closeButton() const { return window_.resultsPage->closeButton; }
     // Menu and timer
     QMenu *fileMenu() const { return window_.fileMenu; }
     QMenu *languageMenu() const { return window_.languageMenu; }
