@@ -5,7 +5,7 @@
 
 #include "robots/RobotsTxtLines.h"
 #include "support/RobotsExpectations.h"
-#include "support/SiteSession.h"
+#include "support/ScriptedSite.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
@@ -14,9 +14,9 @@ using namespace FtpScript;
 
 namespace {
 
-using Session = SiteSession;
-const QByteArray User = SiteSession::User;
-const QByteArray Password = SiteSession::Password;
+using Session = ScriptedSite;
+const QByteArray User = ScriptedSite::User;
+const QByteArray Password = ScriptedSite::Password;
 
 // A listing in the default mode whose names are folders where they end in "/".
 QList<Step> FolderListing(const QByteArrayList &names)
