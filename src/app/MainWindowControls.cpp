@@ -36,14 +36,14 @@ void MainWindow::createControls()
     setCentralWidget(client);
 
     // Created in stacking order: each later page lies above the earlier ones.
-    fetchingPage = new FetchingPage(client, geometry_);
-    connectionPage = new ConnectionPage(client, geometry_);
-    optionsPage = new OptionsPage(client, geometry_);
-    selectionPage = new SelectionPage(client, geometry_);
-    resultsPage = new ResultsPage(client, geometry_);
+    fetchingPage = new FetchingPage(client, language_.Geometry());
+    connectionPage = new ConnectionPage(client, language_.Geometry());
+    optionsPage = new OptionsPage(client, language_.Geometry());
+    selectionPage = new SelectionPage(client, language_.Geometry());
+    resultsPage = new ResultsPage(client, language_.Geometry());
     connectionPage->show();
     selectionPage->entryList->setModel(&checkList);
-    resultsPage->logView->setModel(&activityLog.Model());
+    resultsPage->logView->setModel(&session_.Log().Model());
 
     // Menu bar
     QMenuBar *bar = Named(menuBar(), "MainMenu1");

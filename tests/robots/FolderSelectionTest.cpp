@@ -11,28 +11,13 @@
 #include <QTest>
 
 using namespace FtpScript;
+using FtpSteps::FolderListing;
 
 namespace {
 
 using Session = ScriptedSite;
 const QByteArray User = ScriptedSite::User;
 const QByteArray Password = ScriptedSite::Password;
-
-// A listing in the default mode whose names are folders where they end in "/".
-QList<Step> FolderListing(const QByteArrayList &names)
-{
-    QByteArray detailed, nameOnly;
-    for (QByteArray name : names) {
-        const bool folder = name.endsWith('/');
-        if (folder)
-            name.chop(1);
-        detailed +=
-            (folder ? "drwxr-xr-x 2 u g 4096 Mar 05 09:07 " : "-rw-r--r-- 1 u g 5 Mar 05 09:07 ") + name + "\r\n";
-        nameOnly += name + "\r\n";
-    }
-    return {OnDataPort().Reply("200 PORT ok"), On("LIST").Reply("150 Here").SendData(detailed).Reply("226 Done"),
-            OnDataPort().Reply("200 PORT ok"), On("NLST").Reply("150 Here").SendData(nameOnly).Reply("226 Done")};
-}
 
 }  // namespace
 

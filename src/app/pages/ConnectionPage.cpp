@@ -2,6 +2,7 @@
 
 #include "app/widgets/AsteriskPasswordStyle.h"
 #include "app/widgets/KeyHookLineEdit.h"
+#include "platform/Convert.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -36,6 +37,12 @@ ConnectionPage::ConnectionPage(QWidget *parent, DesignGeometry &geometry) : Wiza
 ConnectionFields ConnectionPage::connectionFields() const
 {
     return {userNameEdit->text(), hostEdit->text(), portEdit->text(), siteFolderEdit->text()};
+}
+
+ConnectionValues ConnectionPage::connectionValues() const
+{
+    return {userNameEdit->text(), passwordEdit->text(), hostEdit->text(), StrToInt(portEdit->text()),
+            siteFolderEdit->text().toUtf8()};
 }
 
 void ConnectionPage::restoreConnectionFields(const ConnectionFields &fields)
