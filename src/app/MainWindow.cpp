@@ -313,7 +313,8 @@ bool MainWindow::offerSiteFolder(const QByteArray &folder)
     if (!QuestionBox::Ask(session_.Log().Message(LogSlot::OfferSiteFolder, QString::fromUtf8(folder))))
         return false;
     connectionPage->siteFolderEdit->setText(QString::fromUtf8(folder));
-    storeConnectionFields();
+    // The folder is listed also when it cannot be stored.
+    ErrorDisplay::Guard([this] { storeConnectionFields(); });
     return true;
 }
 

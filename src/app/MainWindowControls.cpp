@@ -39,11 +39,9 @@ void MainWindow::createControls()
     fetchingPage = new FetchingPage(client, language_.Geometry());
     connectionPage = new ConnectionPage(client, language_.Geometry());
     optionsPage = new OptionsPage(client, language_.Geometry());
-    selectionPage = new SelectionPage(client, language_.Geometry());
-    resultsPage = new ResultsPage(client, language_.Geometry());
+    selectionPage = new SelectionPage(client, language_.Geometry(), checkList);
+    resultsPage = new ResultsPage(client, language_.Geometry(), session_.Log().Model());
     connectionPage->show();
-    selectionPage->entryList->setModel(&checkList);
-    resultsPage->logView->setModel(&session_.Log().Model());
 
     // Menu bar
     QMenuBar *bar = Named(menuBar(), "MainMenu1");

@@ -3,11 +3,13 @@
 
 #include "app/pages/WizardPage.h"
 
+class QAbstractItemModel;
 class QListView;
 
 class ResultsPage : public WizardPage {
 public:
-    ResultsPage(QWidget *parent, DesignGeometry &geometry);
+    // `log` holds the lines the log view shows.
+    ResultsPage(QWidget *parent, DesignGeometry &geometry, QAbstractItemModel &log);
 
     QListView *logView;
     QPushButton *newListingButton, *closeButton;

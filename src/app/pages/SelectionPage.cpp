@@ -7,7 +7,8 @@
 #include <QListView>
 #include <QPushButton>
 
-SelectionPage::SelectionPage(QWidget *parent, DesignGeometry &geometry) : WizardPage(parent, "Panel4", geometry)
+SelectionPage::SelectionPage(QWidget *parent, DesignGeometry &geometry, QAbstractItemModel &entries)
+    : WizardPage(parent, "Panel4", geometry)
 {
     fixedLabel(this, "Label8", 8, 8, 225, 26);  // the page's caption
     upButton = button(this, "Button8", 8, 36, 65, 21);
@@ -21,6 +22,7 @@ SelectionPage::SelectionPage(QWidget *parent, DesignGeometry &geometry) : Wizard
     stageLabel_->setTextFormat(Qt::PlainText);
     stageLabel_->hide();
     entryList = geometry_.Place(Named(new QListView(this), "CheckListBox1"), 8, 76, 225, 157);
+    entryList->setModel(&entries);  // before the rows' delegate, which follows the model
     ShowWholeRows(entryList);
     backButton = button(this, "Button7", 64, 240, 81, 25);
     nextButton = button(this, "Button4", 152, 240, 81, 25);

@@ -4,11 +4,13 @@
 
 #include "app/pages/WizardPage.h"
 
+class QAbstractItemModel;
 class QListView;
 
 class SelectionPage : public WizardPage {
 public:
-    SelectionPage(QWidget *parent, DesignGeometry &geometry);
+    // `entries` are the rows the list shows.
+    SelectionPage(QWidget *parent, DesignGeometry &geometry, QAbstractItemModel &entries);
 
     // The folder shown, as a path from the site folder ("/" for the site
     // folder itself); Up leads out of any other.
