@@ -2,13 +2,15 @@
 
 #include "app/EncryptionPrompts.h"
 #include "app/ReadmeFile.h"
+#include "app/pages/ConnectionPage.h"
+#include "app/pages/FetchingPage.h"
+#include "app/pages/OptionsPage.h"
+#include "app/pages/ResultsPage.h"
+#include "app/pages/SelectionPage.h"
 #include "app/widgets/ErrorDisplay.h"
 #include "app/widgets/KeyHookLineEdit.h"
 #include "files/ProfileFile.h"
-#include "platform/Convert.h"
-#include "robots/ListingFetch.h"
-#include "robots/Publisher.h"
-#include "robots/ServerConnection.h"
+#include "robots/LogSlots.h"
 
 #include "app/widgets/QuestionBox.h"
 #include "settings/SettingsFile.h"
@@ -48,52 +50,47 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     createControls();
     connectHandlers();
+    session_.OfferSiteFolder = [this](const QByteArray &folder) { return offerSiteFolder(folder); };
     ErrorDisplay::Guard([this] { startUp(); });
 }
 
-MainWindow::~MainWindow()
-{
-    // A listing still under way ends at once; the connection is closed on
-    // the thread its sockets belong to.
-    ending_ = true;
-    ftp.RequestStop();
-    onClient([](FtpClient &client) { client.Disconnect(); });
-    worker_.reset();
-}
+// The session ends with the window: a listing still under way stops at once,
+// and the connection is closed on the thread its sockets belong to.
+MainWindow::~MainWindow() = default;
 
 void MainWindow::connectHandlers()
 {
     // Every handler runs inside the guard that shows what it throws.
     auto guarded = [](auto handler) { return [handler] { ErrorDisplay::Guard(handler); }; };
 
-    for (KeyHookLineEdit *field : {userNameEdit, passwordEdit, hostEdit, portEdit})
-        connect(field, &QLineEdit::textChanged, this, guarded([this] { updateConnectionNext(); }));
-    for (KeyHookLineEdit *field : {userNameEdit, passwordEdit, hostEdit, portEdit, siteFolderEdit})
+    for (KeyHookLineEdit *field : {connectionPage->userNameEdit, connectionPage->passwordEdit, connectionPage->hostEdit,
+                                   connectionPage->portEdit})
+        connect(field, &QLineEdit::textChanged, this, guarded([this] { connectionPage->updateNextEnabled(); }));
+    for (KeyHookLineEdit *field : {connectionPage->userNameEdit, connectionPage->passwordEdit, connectionPage->hostEdit,
+                                   connectionPage->portEdit, connectionPage->siteFolderEdit})
         connect(field, &KeyHookLineEdit::keyReleased, this,
                 [this](int keyCode) { ErrorDisplay::Guard([&] { nextOnEnter(keyCode); }); });
-    portEdit->SetCharFilter([this](QChar typed) { return isPortCharacter(typed); });
 
-    connect(connectionNextButton, &QPushButton::clicked, this, guarded([this] { acceptConnection(); }));
-    connect(optionsNextButton, &QPushButton::clicked, this, guarded([this] { startListing(); }));
+    connect(connectionPage->nextButton, &QPushButton::clicked, this, guarded([this] { acceptConnection(); }));
+    connect(optionsPage->nextButton, &QPushButton::clicked, this, guarded([this] { startListing(); }));
     connect(fetchingTimer, &QTimer::timeout, this, guarded([this] { fetchingTimerTicked(); }));
     connect(progressTimer, &QTimer::timeout, this, guarded([this] { showProgress(); }));
-    connect(&activityLog.Model(), &QAbstractItemModel::rowsInserted, this, guarded([this] { showStage(); }));
-    connect(optionsBackButton, &QPushButton::clicked, this, guarded([this] { backToConnection(); }));
-    connect(selectionBackButton, &QPushButton::clicked, this, guarded([this] { backToOptions(); }));
+    connect(&session_.Log().Model(), &QAbstractItemModel::rowsInserted, this, guarded([this] { showStage(); }));
+    connect(optionsPage->backButton, &QPushButton::clicked, this, guarded([this] { backToConnection(); }));
+    connect(selectionPage->backButton, &QPushButton::clicked, this, guarded([this] { backToOptions(); }));
     // Select all acts when the user changes it; the window sets it to show
     // whether every entry of the folder shown is ticked.
-    connect(selectAllCheckBox, &QCheckBox::clicked, this, guarded([this] { selectAll(); }));
+    connect(selectionPage->selectAllCheckBox, &QCheckBox::clicked, this, guarded([this] { selectAll(); }));
     connect(&checkList, &QAbstractItemModel::dataChanged, this, [this] { showSelectAllState(); });
     connect(&checkList, &QAbstractItemModel::modelReset, this, [this] { showSelectAllState(); });
     // A double click or Enter on a folder opens it.
-    connect(entryList, &QListView::activated, this,
+    connect(selectionPage->entryList, &QListView::activated, this,
             [this](const QModelIndex &index) { ErrorDisplay::Guard([&] { openFolder(index.row()); }); });
-    connect(upButton, &QPushButton::clicked, this, guarded([this] { goUp(); }));
-    connect(selectionNextButton, &QPushButton::clicked, this, guarded([this] { publishRobotsTxt(); }));
-    connect(cancelButton, &QPushButton::clicked, this, guarded([this] { cancelListing(); }));
-    connect(newListingButton, &QPushButton::clicked, this, guarded([this] { startNewListing(); }));
-    connect(uploadCheckBox, &QCheckBox::toggled, this, guarded([this] { updateOverwriteEnabled(); }));
-    connect(closeButton, &QPushButton::clicked, this, guarded([this] { quit(); }));
+    connect(selectionPage->upButton, &QPushButton::clicked, this, guarded([this] { goUp(); }));
+    connect(selectionPage->nextButton, &QPushButton::clicked, this, guarded([this] { publishRobotsTxt(); }));
+    connect(fetchingPage->cancelButton, &QPushButton::clicked, this, guarded([this] { cancelListing(); }));
+    connect(resultsPage->newListingButton, &QPushButton::clicked, this, guarded([this] { startNewListing(); }));
+    connect(resultsPage->closeButton, &QPushButton::clicked, this, guarded([this] { quit(); }));
     // Every button of every page passes its input through eventFilter first.
     for (QFrame *page : pages())
         for (QAbstractButton *button : page->findChildren<QAbstractButton *>())
@@ -116,68 +113,6 @@ void MainWindow::connectHandlers()
     connect(menuKey, &QShortcut::activated, this, [this] { menuBar()->setActiveAction(fileMenu->menuAction()); });
 }
 
-namespace {
-const QSize kClientDesignSize(257, 289);
-
-// A menu text as it reads: "&File" is "File", "A&&B" is "A&B".
-QString WithoutLetterMarks(const QString &text)
-{
-    QString plain;
-    plain.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('&') && ++i == text.size())
-            break;
-        plain += text[i];
-    }
-    return plain;
-}
-// Page 5's caption, which tells when the work has ended.
-const QString kResultsCaption = QStringLiteral("Label5");
-}  // namespace
-
-void MainWindow::applyLayoutScale(double scale)
-{
-    layoutScale_ = scale;
-    geometry_.Apply(scale);
-    centralWidget()->setFixedSize(DesignGeometry::Scaled(kClientDesignSize.width(), scale),
-                                  DesignGeometry::Scaled(kClientDesignSize.height(), scale));
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-}
-
-QString MainWindow::menuBarTitle(const QString &text) const
-{
-    // The three titles share one row of the bar; a longer one is cut to its
-    // share, so that none goes behind the bar's extension button.
-    const QMenuBar *bar = menuBar();
-    const QStyle *style = bar->style();
-    QStyleOptionMenuItem option;
-    option.initFrom(bar);
-    const int itemFrame = style->sizeFromContents(QStyle::CT_MenuBarItem, &option, QSize(0, 0), bar).width()
-                          + style->pixelMetric(QStyle::PM_MenuBarItemSpacing, nullptr, bar);
-    const int barFrame = 2
-                         * (style->pixelMetric(QStyle::PM_MenuBarPanelWidth, nullptr, bar)
-                            + style->pixelMetric(QStyle::PM_MenuBarHMargin, nullptr, bar));
-    const int share = (centralWidget()->width() - barFrame) / int(bar->actions().size()) - itemFrame;
-    return bar->fontMetrics().elidedText(text, Qt::ElideRight, std::max(share, 0), Qt::TextShowMnemonic);
-}
-
-double MainWindow::largestScaleOnScreen() const
-{
-    const QScreen *screen = this->screen();
-    if (!screen || screen->availableGeometry().isEmpty())
-        return std::numeric_limits<double>::infinity();
-    // The window manager frames the window only once it is shown; until
-    // then room is left for a title bar and borders.
-    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    if (frame.isNull()) {
-        const int line = fontMetrics().height();
-        frame = QMargins(line / 2, 2 * line, line / 2, line / 2);
-    }
-    const QSize room =
-        screen->availableGeometry().marginsRemoved(frame).size() - QSize(0, menuBar()->sizeHint().height());
-    return DesignGeometry::LargestScaleWithin(kClientDesignSize, room);
-}
-
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // A button of a page that has only just appeared takes no input yet.
@@ -189,7 +124,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == menuBar() && event->type() == QEvent::ToolTip) {
         const auto *help = static_cast<QHelpEvent *>(event);
         const QAction *item = menuBar()->actionAt(help->pos());
-        if (item && WithoutLetterMarks(item->text()) != item->toolTip())
+        if (item && WindowLanguage::WithoutLetterMarks(item->text()) != item->toolTip())
             QToolTip::showText(help->globalPos(), item->toolTip(), menuBar());
         else
             QToolTip::hideText();
@@ -285,25 +220,19 @@ void MainWindow::showEvent(QShowEvent *event)
 
 void MainWindow::restoreConnectionFields()
 {
-    const ConnectionFields fields = RestoreConnectionFields(*settingsFile);
-    userNameEdit->setText(fields.Username);
-    hostEdit->setText(fields.Host);
-    portEdit->SetWholeText(fields.Port);  // a stored port longer than typing allows stays whole
-    siteFolderEdit->setText(fields.Folder);
+    connectionPage->restoreConnectionFields(RestoreConnectionFields(*settingsFile));
 }
 
 // Publishing is let finish (a robots.txt half uploaded, or an old one gone
 // and no new one, would be worse than the wait); anything else stops at once.
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (work_ == Work::Publishing) {
+    if (session_.CurrentState() == SiteSession::State::Publishing) {
         endRequested_ = true;
         event->ignore();
         return;
     }
-    ending_ = true;
-    ftp.RequestStop();
-    onClient([](FtpClient &client) { client.Disconnect(); });
+    session_.End();
     event->accept();
 }
 
@@ -311,7 +240,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 // close notification.
 void MainWindow::quit()
 {
-    if (work_ == Work::Publishing) {
+    if (session_.CurrentState() == SiteSession::State::Publishing) {
         endRequested_ = true;
         return;
     }
@@ -320,8 +249,7 @@ void MainWindow::quit()
 
 void MainWindow::endProgram()
 {
-    ending_ = true;
-    ftp.RequestStop();
+    session_.End();
     QCoreApplication::exit(0);
 }
 
@@ -330,136 +258,61 @@ void MainWindow::openWebsite()
 {
     const QString readme = ReadmeFile();
     if (!QFileInfo(readme).isFile() || !QDesktopServices::openUrl(QUrl::fromLocalFile(readme)))
-        ErrorDisplay::Show(
-            pageTexts_[static_cast<int>(PageText::ReadmeNotOpened)].arg(QDir::toNativeSeparators(readme)));
+        ErrorDisplay::Show(language_.PageTextOf(PageText::ReadmeNotOpened).arg(QDir::toNativeSeparators(readme)));
 }
 
 // --- Page 1 --------------------------------------------------------------
 
-void MainWindow::updateConnectionNext()
-{
-    connectionNextButton->setEnabled(!userNameEdit->text().isEmpty() && !passwordEdit->text().isEmpty()
-                                     && !hostEdit->text().isEmpty() && !portEdit->text().isEmpty());
-}
-
 void MainWindow::nextOnEnter(int keyCode)
 {
-    if (keyCode == KeyHookLineEdit::EnterKeyCode && connectionNextButton->isEnabled()
-        && inputIgnoredFor(connectionNextButton) == 0)
+    if (keyCode == KeyHookLineEdit::EnterKeyCode && connectionPage->nextButton->isEnabled()
+        && inputIgnoredFor(connectionPage->nextButton) == 0)
         acceptConnection();
 }
 
-bool MainWindow::isPortCharacter(QChar typed) { return typed >= u'0' && typed <= u'9'; }
-
 void MainWindow::acceptConnection()
 {
-    const qint32 port = StrToInt(portEdit->text());
-    // An open connection to another server or account is ended, so that the
-    // next listing and upload go where the user now sees; so is one that
-    // changed to another site folder, whose paths are relative to the login
-    // directory.
-    const QByteArray folder = siteFolderEdit->text().toUtf8();
-    onClient([this, userName = userNameEdit->text(), password = passwordEdit->text(), host = hostEdit->text(), port,
-              folder](FtpClient &client) {
-        client.Username = userName;
-        client.Password = password;
-        client.Host = host;
-        client.Port = port;
-        if (client.ConnectedWithOtherValues() || (folder != siteFolder.path && siteFolder.entered))
-            client.Disconnect();
-        siteFolder.path = folder;
-    });
+    session_.SetConnectionValues(connectionPage->connectionValues());
     showPage(optionsPage);
     storeConnectionFields();
 }
 
-void MainWindow::storeConnectionFields()
-{
-    StoreConnectionFields(*settingsFile,
-                          {userNameEdit->text(), hostEdit->text(), portEdit->text(), siteFolderEdit->text()});
-}
+void MainWindow::storeConnectionFields() { StoreConnectionFields(*settingsFile, connectionPage->connectionFields()); }
 
 // --- Page 2 and page 3 ---------------------------------------------------
 
-void MainWindow::updateOverwriteEnabled() { overwriteCheckBox->setEnabled(uploadCheckBox->isChecked()); }
-
 void MainWindow::backToConnection() { showPage(connectionPage); }
-
-std::array<MainWindow::ListingModeChoice, 3> MainWindow::listingModeChoices() const
-{
-    return {{{ListingMode::FilesAndDirs, filesAndDirsRadio},
-             {ListingMode::OnlyFiles, onlyFilesRadio},
-             {ListingMode::OnlyDirs, onlyDirsRadio}}};
-}
-
-ListingMode MainWindow::chosenListingMode() const
-{
-    for (const ListingModeChoice &choice : listingModeChoices())
-        if (choice.radio->isChecked())
-            return choice.mode;
-    return ListingMode::OnlyDirs;  // the group always has one chosen
-}
-
-QRadioButton *MainWindow::listingModeRadio(ListingMode mode) const
-{
-    for (const ListingModeChoice &choice : listingModeChoices())
-        if (choice.mode == mode)
-            return choice.radio;
-    return filesAndDirsRadio;
-}
 
 // Page 3 at once; page 4 when the listing has come and page 3 has shown
 // for the timer's period, whichever is later.
 void MainWindow::startListing()
 {
-    if (work_ != Work::None)
+    if (session_.Working())
         return;
     showPage(fetchingPage);
     listingDone_ = false;
     fetchingPageServed_ = false;
     fetchingTimer->start();
-    fetchListing(chosenListingMode());
+    session_.List(
+        optionsPage->listingMode(),
+        whenWorkEnds<CheckListRows>([this](const SessionResult<CheckListRows> &result) { listingEnded(result); }));
+    workStarted(false);
     showProgress();
     progressTimer->start();
 }
 
-void MainWindow::fetchListing(ListingMode mode)
+void MainWindow::listingEnded(const SessionResult<CheckListRows> &result)
 {
-    // Filled there, taken here: the list shown is not touched by the work.
-    auto listed = std::make_shared<CheckListModel>();
-    auto listedDirectory = std::make_shared<ServerDirectory>();
-    runWork(
-        Work::Listing,
-        [this, mode, listed, listedDirectory] {
-            *listedDirectory = FetchListing(ftp, activityLog, mode, *listed, siteFolder);
-        },
-        [this, mode, listed, listedDirectory](const std::optional<QString> &error) {
-            listingEnded(error, mode, *listed, *listedDirectory);
-        });
-}
-
-void MainWindow::listingEnded(const std::optional<QString> &error, ListingMode mode, const CheckListModel &listed,
-                              const ServerDirectory &listedDirectory)
-{
-    if (std::exchange(cancelRequested_, false)) {
-        // Whatever the work had got to, the next listing starts afresh.
-        onClient([](FtpClient &client) { client.Disconnect(); });
-        activityLog.AddLogEntry(LogSlot::ListingCancelled);
+    if (result.Cancelled()) {
         backFromFetchingPage();
         return;
     }
-    if (error) {
+    if (!result.Ok()) {
         backFromFetchingPage();
-        ErrorDisplay::Show(*error);
+        ErrorDisplay::Show(result.Error().text);
         return;
     }
-    if (!listedDirectory.webRootGuess.isEmpty() && offerSiteFolder(listedDirectory.webRootGuess)) {
-        fetchListing(mode);
-        return;
-    }
-    serverDirectory = listedDirectory;
-    checkList.SetRows(listed.Rows());
-    folders.Reset();
+    checkList.SetRows(result.Value());
     showFolderPath();
     listingDone_ = true;
     showSelectionPageWhenDue();
@@ -469,11 +322,11 @@ void MainWindow::listingEnded(const std::optional<QString> &error, ListingMode m
 // folder: that folder becomes the site folder only when the user agrees.
 bool MainWindow::offerSiteFolder(const QByteArray &folder)
 {
-    if (!QuestionBox::Ask(activityLog.Message(LogSlot::OfferSiteFolder, QString::fromUtf8(folder))))
+    if (!QuestionBox::Ask(session_.Log().Message(LogSlot::OfferSiteFolder, QString::fromUtf8(folder))))
         return false;
-    siteFolderEdit->setText(QString::fromUtf8(folder));
-    siteFolder.path = folder;
-    storeConnectionFields();
+    connectionPage->siteFolderEdit->setText(QString::fromUtf8(folder));
+    // The folder is listed also when it cannot be stored.
+    ErrorDisplay::Guard([this] { storeConnectionFields(); });
     return true;
 }
 
@@ -485,16 +338,13 @@ void MainWindow::cancelListing()
 {
     if (fetchingPage->isHidden())
         return;  // a click that reached the button as page 4 appeared
-    if (work_ == Work::Listing) {
-        if (!std::exchange(cancelRequested_, true))
-            ftp.RequestStop();
+    if (session_.Cancel())
         return;
-    }
     if (!listingDone_)
         return;
     listingDone_ = false;
     clearSelection();
-    activityLog.AddLogEntry(LogSlot::ListingCancelled);
+    session_.PutListingAside();
     backFromFetchingPage();
 }
 
@@ -507,11 +357,11 @@ void MainWindow::backFromFetchingPage()
 
 void MainWindow::showProgress()
 {
-    const FtpClient::ListingProgress progress = ftp.Progress();
-    QString text = logMessages_[static_cast<int>(LogSlot::ListingProgress)];
+    const FtpClient::ListingProgress progress = session_.Progress();
+    QString text = language_.LogTexts()[static_cast<int>(LogSlot::ListingProgress)];
     text.replace(QLatin1String("%1"), QString::number(progress.lines))
         .replace(QLatin1String("%2"), QString::number(progress.bytes));
-    findChild<QLabel *>(QStringLiteral("Label14"))->setText(text);
+    fetchingPage->showProgress(text);
 }
 
 void MainWindow::fetchingTimerTicked()
@@ -539,59 +389,52 @@ void MainWindow::showSelectionPage()
 
 void MainWindow::selectAll()
 {
-    checkList.SetAllChecked(selectAllCheckBox->isChecked());
+    checkList.SetAllChecked(selectionPage->selectAllCheckBox->isChecked());
     showSelectAllState();  // an empty folder has nothing to tick
 }
 
 // Ticked exactly when every entry of the folder shown is.
-void MainWindow::showSelectAllState() { selectAllCheckBox->setChecked(checkList.AllChecked()); }
+void MainWindow::showSelectAllState() { selectionPage->selectAllCheckBox->setChecked(checkList.AllChecked()); }
 
 void MainWindow::openFolder(int row)
 {
     if (row < 0 || row >= checkList.Count() || !checkList.CanOpen(row))
         return;
-    if (work_ != Work::None)
+    if (session_.Working())
         return;
-    const QByteArray path = ChildPath(folders.Shown(), checkList.Name(row));
-    if (folders.Opened(path)) {
-        folders.Show(path, checkList);
-        showFolderPath();
-        return;
-    }
-    auto listed = std::make_shared<CheckListModel>();  // the shown list stays as it is when the listing fails
-    runWork(
-        Work::OpeningFolder,
-        [this, mode = chosenListingMode(), listed, path] {
-            FetchFolderListing(ftp, activityLog, mode, *listed, siteFolder, path);
-        },
-        [this, listed, path](const std::optional<QString> &error) {
-            if (error) {
-                ErrorDisplay::Show(*error);
-                return;
-            }
-            folders.Listed(path, *listed, checkList);
-            showFolderPath();
-        });
+    // A folder opened before shows at once; the list shown stays as it is
+    // when a listing fails.
+    session_.OpenFolder(checkList.Name(row), optionsPage->listingMode(), checkList.Rows(),
+                        whenWorkEnds<ShownFolder>([this](const SessionResult<ShownFolder> &result) {
+                            if (!result.Ok()) {
+                                ErrorDisplay::Show(result.Error().text);
+                                return;
+                            }
+                            showFolder(result.Value());
+                        }));
+    workStarted(true);
 }
 
 void MainWindow::goUp()
 {
-    if (work_ != Work::None)
+    if (session_.Working())
         return;
-    if (!folders.Shown().isEmpty())
-        folders.Show(ParentPath(folders.Shown()), checkList);
+    if (const std::optional<ShownFolder> parent = session_.GoUp(checkList.Rows()))
+        showFolder(*parent);
     showFolderPath();
 }
 
-void MainWindow::showFolderPath()
+void MainWindow::showFolder(const ShownFolder &folder)
 {
-    findChild<QLabel *>(QStringLiteral("Label13"))->setText(folders.ShownAsPath());
-    upButton->setEnabled(!folders.Shown().isEmpty());
+    checkList.SetRows(folder.rows);
+    showFolderPath();
 }
+
+void MainWindow::showFolderPath() { selectionPage->showFolderPath(session_.ShownPath()); }
 
 void MainWindow::backToOptions()
 {
-    if (work_ != Work::None)
+    if (session_.Working())
         return;
     clearSelection();
     showPage(optionsPage);
@@ -601,48 +444,35 @@ void MainWindow::backToOptions()
 void MainWindow::clearSelection()
 {
     checkList.Clear();
-    folders.Reset();
+    session_.ResetFolders();
     showFolderPath();
 }
 
 void MainWindow::publishRobotsTxt()
 {
-    if (work_ != Work::None)
+    if (session_.Working())
         return;
-    PublishOptions options;
-    options.userAgent = userAgentEdit->text();
-    options.userName = userNameEdit->text();
-    options.keepDatedFile = saveRobotsTxtCheckBox->isChecked();
-    options.upload = uploadCheckBox->isChecked();
-    options.overwriteExisting = overwriteCheckBox->isChecked();
-    options.saveLog = saveLogCheckBox->isChecked();
-    runWork(
-        Work::Publishing,
-        // The ticks are gathered there too: page 4 cannot change them while
-        // the work runs, and a list of a hundred thousand takes its time.
-        [this, options] {
-            PublishRobotsTxt(ftp, activityLog, folders.Disallowed(checkList), options, serverDirectory, robotsTxtLines,
-                             randomNumbers, siteFolder);
-        },
-        [this](const std::optional<QString> &error) {
-            if (error) {
-                ErrorDisplay::Show(*error);
-                return;
-            }
-            showPage(resultsPage);
-            showResultsCaption();
-        });
+    session_.Publish(optionsPage->publishOptions(connectionPage->userNameEdit->text()), checkList.Rows(),
+                     whenWorkEnds<PublishedNames>([this](const SessionResult<PublishedNames> &result) {
+                         if (!result.Ok()) {
+                             ErrorDisplay::Show(result.Error().text);
+                             return;
+                         }
+                         showPage(resultsPage);
+                         showResultsCaption();
+                     }));
+    workStarted(true);
 }
 
 // While page 4's work goes on, its path line shows the step under way: the
 // text of the last log line.
 void MainWindow::showStage()
 {
-    if (work_ != Work::OpeningFolder && work_ != Work::Publishing)
+    const SiteSession::State state = session_.CurrentState();
+    if (state != SiteSession::State::OpeningFolder && state != SiteSession::State::Publishing)
         return;
-    const QStringList lines = activityLog.Lines();
-    auto *stage = findChild<QLabel *>(QStringLiteral("Label15"));
-    stage->setText(lines.isEmpty() ? QString() : ActivityLog::MessageOf(lines.constLast()));
+    const QStringList lines = session_.Log().Lines();
+    selectionPage->showStage(lines.isEmpty() ? QString() : ActivityLog::MessageOf(lines.constLast()));
 }
 
 // --- Page 5 --------------------------------------------------------------
@@ -650,84 +480,57 @@ void MainWindow::showStage()
 // Page 5 shows once the work has ended, and says so.
 void MainWindow::showResultsCaption()
 {
-    setCaption(kResultsCaption, pageTexts_[static_cast<int>(PageText::ResultsDone)]);
-}
-
-// Page 2 as it first shows: the options a new listing starts from.
-void MainWindow::resetOptionsPage()
-{
-    saveRobotsTxtCheckBox->setChecked(true);
-    uploadCheckBox->setChecked(false);
-    overwriteCheckBox->setChecked(true);
-    saveLogCheckBox->setChecked(false);
-    updateOverwriteEnabled();
-    filesAndDirsRadio->setChecked(true);
-    userAgentEdit->clear();
+    language_.SetCaption(WindowLanguage::ResultsCaption, language_.PageTextOf(PageText::ResultsDone));
 }
 
 void MainWindow::startNewListing()
 {
-    if (work_ != Work::None)
+    if (session_.Working())
         return;
     clearSelection();
-    activityLog.Clear();
-    robotsTxtLines.Clear();
-    resetOptionsPage();
+    session_.StartAfresh();
+    optionsPage->reset();
     showPage(connectionPage);
 }
 
 // --- Work on the network --------------------------------------------------
 
-void MainWindow::runWork(Work work, std::function<void()> piece, WorkEnded ended)
+// Shows the result once the work has ended, with the controls that start
+// work enabled again; a window closed meanwhile ends the program then.
+template <class T>
+SiteSession::Done<T> MainWindow::whenWorkEnds(std::function<void(const SessionResult<T> &result)> show)
 {
-    work_ = work;
-    enableControlsThatStartWork(false);
-    ftp.ClearStopRequest();
-    ftp.ResetProgress();
-    worker_->Run(std::move(piece), this, [this, ended = std::move(ended)](const std::optional<QString> &error) {
-        workEnded();
-        if (ending_)
-            return;  // the window is going; nothing more is shown
-        ErrorDisplay::Guard([&] { ended(error); });
+    return [this, show = std::move(show)](const SessionResult<T> &result) {
+        enableControlsThatStartWork(true);
+        ErrorDisplay::Guard([&] { show(result); });
         if (endRequested_)
             endProgram();
-    });
+    };
 }
 
-void MainWindow::workEnded()
+// A folder opened before shows without work, at once.
+void MainWindow::workStarted(bool fromSelectionPage)
 {
-    work_ = Work::None;
-    activityLog.Messages = logMessages_;  // a language chosen meanwhile
-    enableControlsThatStartWork(true);
+    if (session_.Working())
+        enableControlsThatStartWork(false, fromSelectionPage);
 }
 
 // Page 4's controls, which start work of their own, and the menu items that
 // change what the work uses; page 3 has only Cancel, and pages 2 and 5 are
 // not shown while work runs. The Language menu stays: the work goes on
 // with the log's texts it started with.
-void MainWindow::enableControlsThatStartWork(bool enabled)
+void MainWindow::enableControlsThatStartWork(bool enabled, bool fromSelectionPage)
 {
-    for (QWidget *control :
-         std::initializer_list<QWidget *>{selectAllCheckBox, entryList, selectionBackButton, selectionNextButton})
+    for (QWidget *control : std::initializer_list<QWidget *>{selectionPage->selectAllCheckBox, selectionPage->entryList,
+                                                             selectionPage->backButton, selectionPage->nextButton})
         control->setEnabled(enabled);
     for (QActionGroup *group : {transferModeActions, encryptionActions})
         group->setEnabled(enabled);
-    auto *pathLine = findChild<QLabel *>(QStringLiteral("Label13"));
-    auto *stage = findChild<QLabel *>(QStringLiteral("Label15"));
-    const bool pageWork = !enabled && (work_ == Work::OpeningFolder || work_ == Work::Publishing);
-    stage->clear();
-    stage->setVisible(pageWork);
-    pathLine->setVisible(!pageWork);
+    selectionPage->showWorkUnderWay(!enabled && fromSelectionPage);
     if (enabled)
         showFolderPath();  // Up as the folder shown allows
     else
-        upButton->setEnabled(false);
-}
-
-// The client is used on the worker thread only, in the order of the calls.
-void MainWindow::onClient(std::function<void(FtpClient &client)> change)
-{
-    worker_->Run([this, change = std::move(change)] { change(ftp); });
+        selectionPage->upButton->setEnabled(false);
 }
 
 // --- Transfer mode -------------------------------------------------------
@@ -747,7 +550,7 @@ QAction *MainWindow::transferModeItem(FtpTransferMode mode) const
 
 void MainWindow::showTransferMode(FtpTransferMode mode)
 {
-    onClient([mode](FtpClient &client) { client.TransferMode = mode; });
+    session_.SetTransferMode(mode);
     transferModeItem(mode)->setChecked(true);
 }
 
@@ -763,7 +566,7 @@ void MainWindow::changeTransferMode(QAction *item)
 
 void MainWindow::showEncryption(FtpEncryption encryption)
 {
-    onClient([encryption](FtpClient &client) { ApplyEncryption(client, encryption); });
+    session_.SetEncryption(encryption);
     for (QAction *item : encryptionActions->actions())
         item->setChecked(item->data().toInt() == static_cast<int>(encryption));
 }
@@ -780,24 +583,13 @@ void MainWindow::changeEncryption(QAction *item)
 // window's, which stays free to draw them.
 void MainWindow::askEncryptionQuestionsHere()
 {
-    onClient([this](FtpClient &client) {
-        client.ContinueWithoutEncryption = [this](const QString &host, qint32 port) {
-            return AskOnThreadOf(
-                this,
-                [=, this] {
-                    return EncryptionPrompts::ContinueWithoutEncryption(this, *settingsFile, promptTexts, host, port);
-                },
-                ending_);
-        };
-        client.AcceptCertificate = [this](const ServerCertificate &certificate) {
-            return AskOnThreadOf(
-                this,
-                [=, this] {
-                    return EncryptionPrompts::AcceptCertificate(this, *settingsFile, promptTexts, certificate);
-                },
-                ending_);
-        };
-    });
+    session_.SetEncryptionQuestions(
+        [this](const QString &host, qint32 port) {
+            return EncryptionPrompts::ContinueWithoutEncryption(this, *settingsFile, language_.Prompts(), host, port);
+        },
+        [this](const ServerCertificate &certificate) {
+            return EncryptionPrompts::AcceptCertificate(this, *settingsFile, language_.Prompts(), certificate);
+        });
 }
 
 // --- Languages -------------------------------------------------------------
@@ -806,24 +598,12 @@ void MainWindow::scanLanguageFiles()
 {
     const QList<LanguageFileName> files = FindLanguageFiles([] { QCoreApplication::processEvents(); });
     // One size for the whole run: every text of every language found fits.
-    // Measuring texts is the slow part of the start; a set of texts measured
-    // already (the built-in language's own file) is not measured again.
-    QList<QHash<QString, QString>> measured;
-    double scale = 1.0;
-    const auto measure = [&](const LanguageTexts &texts) {
-        for (QHash<QString, QString> &shown : shownTextsOf(texts)) {
-            if (measured.contains(shown))
-                continue;
-            scale = geometry_.RequiredScale(shown, scale);
-            measured.append(std::move(shown));
-        }
-    };
-    measure(BuiltInLanguageTexts());
+    language_.Measure(BuiltInLanguageTexts());
     for (const LanguageFileName &file : files) {
         addLanguageMenuItem(file);
-        measure(ReadLanguageTexts(file.name));
+        language_.Measure(ReadLanguageTexts(file.name));
     }
-    applyLayoutScale(std::min(scale, largestScaleOnScreen()));
+    language_.ScaleToFit();
 }
 
 void MainWindow::addLanguageMenuItem(const LanguageFileName &file)
@@ -866,64 +646,9 @@ void MainWindow::applyLanguage(const QString &name)
 // The window's texts change at once, also while work runs.
 void MainWindow::applyLanguageTexts(const LanguageTexts &texts)
 {
-    for (int i = 0; i < LanguageRowCount; ++i) {
-        const LanguageRow &row = LanguageTable[i];
-        if (row.logSlot)
-            logMessages_[static_cast<int>(*row.logSlot)] = texts[i];
-        else if (row.promptText)
-            promptTexts[*row.promptText] = texts[i];
-        else if (row.pageText)
-            pageTexts_[static_cast<int>(*row.pageText)] = texts[i];
-        else
-            setCaption(QString::fromLatin1(row.objectName), row.Shown(texts[i]));
-    }
-    if (work_ == Work::None)
-        activityLog.Messages = logMessages_;
-    checkList.SetCannotOpenTip(pageTexts_[static_cast<int>(PageText::CannotOpenFolder)]);
+    language_.Apply(texts);
+    session_.SetLogMessages(language_.LogTexts());
+    checkList.SetCannotOpenTip(language_.PageTextOf(PageText::CannotOpenFolder));
     if (newestPage_ == resultsPage)
         showResultsCaption();
-}
-
-// The texts that controls show in a language: their captions, and page 5's
-// caption once the work has ended.
-QList<QHash<QString, QString>> MainWindow::shownTextsOf(const LanguageTexts &texts) const
-{
-    QHash<QString, QString> captions, afterTheWork;
-    for (int i = 0; i < LanguageRowCount; ++i) {
-        const LanguageRow &row = LanguageTable[i];
-        if (row.objectName)
-            captions.insert(QString::fromLatin1(row.objectName), row.Shown(texts[i]));
-        else if (row.pageText == PageText::ResultsDone)
-            afterTheWork.insert(kResultsCaption, texts[i]);
-    }
-    return {captions, afterTheWork};
-}
-
-void MainWindow::setCaption(const QString &objectName, const QString &text)
-{
-    QObject *target = findChild<QObject *>(objectName);
-    if (auto *menu = qobject_cast<QMenu *>(target))
-        target = menu->menuAction();
-    if (auto *action = qobject_cast<QAction *>(target)) {
-        if (menuBar()->actions().contains(action)) {
-            action->setText(menuBarTitle(text));
-            action->setToolTip(WithoutLetterMarks(text));  // shown by eventFilter where the title is cut
-        } else {
-            action->setText(text);
-        }
-        return;
-    }
-    auto *control = qobject_cast<QWidget *>(target);
-    if (!control)
-        return;
-    // A text too long for its control even at the largest size the screen
-    // allows is shown cut, and whole as the control's tooltip.
-    const QString shown = geometry_.FittingText(control, text, layoutScale_);
-    control->setToolTip(shown == text ? QString() : text);
-    if (auto *label = qobject_cast<QLabel *>(control))
-        label->setText(shown);
-    else if (auto *button = qobject_cast<QAbstractButton *>(control))
-        button->setText(shown);
-    else if (auto *group = qobject_cast<QGroupBox *>(control))
-        group->setTitle(shown);
 }

@@ -1,41 +1,33 @@
 #pragma once
 // The main window: five wizard pages stacked at one place, the menu bar and
-// the handlers of every control. Handlers read the widgets, call the
-// listing, publishing, settings and language logic, and write back.
+// the handlers of every control. Handlers read the pages, ask the session
+// for the work on the server, and show its results; settings and languages
+// are read and applied here.
 
-#include "app/DesignGeometry.h"
-#include "app/LanguageTable.h"
-#include "files/LineBuffer.h"
-#include "ftp/FtpClient.h"
-#include "platform/WorkerThread.h"
-#include "robots/ActivityLog.h"
+#include "app/WindowLanguage.h"
 #include "robots/CheckListModel.h"
-#include "robots/FolderSelection.h"
-#include "robots/ListingFetch.h"
-#include "robots/RandomNumbers.h"
-#include "robots/ServerDirectory.h"
+#include "session/SiteSession.h"
 #include "settings/Language.h"
 
 #include <QByteArrayList>
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <array>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 
-class KeyHookLineEdit;
+class ConnectionPage;
+class FetchingPage;
+class OptionsPage;
 class ProfileFile;
 class QAction;
 class QActionGroup;
-class QCheckBox;
 class QFrame;
-class QListView;
 class QMenu;
-class QPushButton;
-class QRadioButton;
 class QTimer;
+class ResultsPage;
+class SelectionPage;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -56,10 +48,6 @@ private:
     void createControls();
     void setTabOrder();
     void connectHandlers();
-    void resetOptionsPage();
-    void applyLayoutScale(double scale);
-    double largestScaleOnScreen() const;
-    QString menuBarTitle(const QString &text) const;
 
     // Pages. Every page change shows one page alone and notes when it
     // appeared: until a double-click interval has passed, no click or key
@@ -75,15 +63,11 @@ private:
     void startUp();
     void restoreConnectionFields();
     void endProgram();
-    void updateConnectionNext();  // any page-1 field changed
     void nextOnEnter(int keyCode);
-    static bool isPortCharacter(QChar typed);
     void acceptConnection();
     void storeConnectionFields();
     void startListing();
-    void fetchListing(ListingMode mode);
-    void listingEnded(const std::optional<QString> &error, ListingMode mode, const CheckListModel &listed,
-                      const ServerDirectory &listedDirectory);
+    void listingEnded(const SessionResult<CheckListRows> &result);
     bool offerSiteFolder(const QByteArray &folder);
     void cancelListing();
     void clearSelection();
@@ -99,33 +83,24 @@ private:
     void openFolder(int row);
     void goUp();
     void showFolderPath();
+    void showFolder(const ShownFolder &folder);
     void publishRobotsTxt();
     void showStage();
     void showResultsCaption();
     void startNewListing();
-    void updateOverwriteEnabled();
     void quit();
     void openWebsite();
     void changeLanguage(QAction *item);
     void changeTransferMode(QAction *item);
     void changeEncryption(QAction *item);
 
-    // The listing modes and the radio buttons that choose them.
-    struct ListingModeChoice {
-        ListingMode mode;
-        QRadioButton *radio;
-    };
-    std::array<ListingModeChoice, 3> listingModeChoices() const;
-    ListingMode chosenListingMode() const;
-    QRadioButton *listingModeRadio(ListingMode mode) const;
-
-    // Work on the network, done on the worker thread
-    enum class Work { None, Listing, OpeningFolder, Publishing };
-    using WorkEnded = std::function<void(const std::optional<QString> &error)>;
-    void runWork(Work work, std::function<void()> piece, WorkEnded ended);
-    void workEnded();
-    void enableControlsThatStartWork(bool enabled);
-    void onClient(std::function<void(FtpClient &client)> change);
+    // Work on the network, which the session runs on its worker thread.
+    // While it runs, the controls that would start more work are disabled;
+    // its result is shown when it ends.
+    template <class T>
+    SiteSession::Done<T> whenWorkEnds(std::function<void(const SessionResult<T> &result)> show);
+    void workStarted(bool fromSelectionPage);
+    void enableControlsThatStartWork(bool enabled, bool fromSelectionPage = false);
 
     // Transfer mode and encryption
     void showTransferMode(FtpTransferMode mode);
@@ -139,27 +114,13 @@ private:
     void markStoredLanguage();
     void applyLanguage(const QString &name);
     void applyLanguageTexts(const LanguageTexts &texts);
-    void setCaption(const QString &objectName, const QString &text);
-    QList<QHash<QString, QString>> shownTextsOf(const LanguageTexts &texts) const;
 
-    // Pages; labels and the group box are reached by object name only.
-    QFrame *connectionPage, *optionsPage, *fetchingPage, *selectionPage, *resultsPage;
-    // Page 1
-    KeyHookLineEdit *userNameEdit, *passwordEdit, *hostEdit, *portEdit, *siteFolderEdit;
-    QPushButton *connectionNextButton;
-    // Page 2
-    QCheckBox *saveRobotsTxtCheckBox, *uploadCheckBox, *overwriteCheckBox, *saveLogCheckBox;
-    QRadioButton *filesAndDirsRadio, *onlyFilesRadio, *onlyDirsRadio;
-    KeyHookLineEdit *userAgentEdit;
-    QPushButton *optionsBackButton, *optionsNextButton;
-    // Page 4
-    QPushButton *upButton;
-    QCheckBox *selectAllCheckBox;
-    QListView *entryList;
-    QPushButton *selectionBackButton, *selectionNextButton;
-    // Page 5
-    QListView *logView;
-    QPushButton *newListingButton, *closeButton;
+    // Pages; their labels and group box are reached by object name only.
+    ConnectionPage *connectionPage;
+    OptionsPage *optionsPage;
+    FetchingPage *fetchingPage;
+    SelectionPage *selectionPage;
+    ResultsPage *resultsPage;
     // Menu
     QMenu *fileMenu, *languageMenu, *connectionMenu;
     QAction *exitAction, *websiteAction;
@@ -168,45 +129,25 @@ private:
     QActionGroup *transferModeActions;
     QAction *encryptionIfAvailableAction, *encryptionRequiredAction, *encryptionNoneAction;
     QActionGroup *encryptionActions;
-    // Page 3
-    QPushButton *cancelButton;
     // Page 3 shows until its tick, and while the listing goes on.
     QTimer *fetchingTimer;
     QTimer *progressTimer;  // the count of what has arrived, read anew
 
-    // State shared by the handlers. While work runs on the worker thread,
-    // it alone uses the client and the state the work is given (the log's
-    // texts, the listing, the site folder, robots.txt, the random numbers);
-    // the window touches them again when the work's end is reported. The
-    // client is used only there: its sockets belong to that thread.
-    FtpClient ftp;
-    ActivityLog activityLog;  // the rows of logView
+    // The visit to the site: the client, its worker thread and everything
+    // the work uses. The window holds only the list shown on page 4, which
+    // it fills from the session's results.
+    SiteSession session_;
     CheckListModel checkList;  // the rows of entryList
-    LineBuffer robotsTxtLines;  // the lines of robots.txt being built
-    ServerDirectory serverDirectory;  // the last listing, and the old robots.txt since
-    SiteFolder siteFolder;  // where the site lies on the server
-    FolderSelection folders;  // the folders opened on page 4, with their ticks
-    RandomNumbers randomNumbers;
     std::unique_ptr<ProfileFile> settingsFile;
-    PromptTexts promptTexts;  // of the encryption questions, in the language applied
-    // The log's texts in the language applied; the work uses the log's own,
-    // which take these when no work runs.
-    LogMessages logMessages_;
-    std::array<QString, PageTextCount> pageTexts_;
-
-    DesignGeometry geometry_;
-    double layoutScale_ = 1.0;
+    // The texts of the language applied and the layout's scale.
+    WindowLanguage language_{*this};
     bool shown_ = false;
     QFrame *newestPage_ = nullptr;  // the page the last page change showed
     QElapsedTimer newestPageShown_;  // since then
 
-    Work work_ = Work::None;
-    bool cancelRequested_ = false;  // Cancel on page 3
     bool endRequested_ = false;  // the window was closed while publishing
-    bool listingDone_ = false;  // the listing for page 4 has arrived
-    bool fetchingPageServed_ = false;  // page 3 has shown for its period
-    std::atomic<bool> ending_ = false;  // questions from the work go unanswered
-    // Last, so that it ends first: the work still queued runs while
-    // everything it uses is there.
-    std::unique_ptr<WorkerThread> worker_ = std::make_unique<WorkerThread>();
+    // Page 3 shows until both hold: the listing for page 4 has arrived, and
+    // page 3 has shown for its period.
+    bool listingDone_ = false;
+    bool fetchingPageServed_ = false;
 };

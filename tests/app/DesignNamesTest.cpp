@@ -9,6 +9,7 @@
 #include "support/WindowFixture.h"
 
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTest>
 #include <functional>
 
@@ -143,6 +144,9 @@ class DesignNamesTest : public QObject {
 private slots:
     void eachDesignNameIsTheControlOfItsRole()
     {
+        // Every control is wired to what exists already: a list's row
+        // delegate follows the list's model, so the model comes first.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("QObject::connect")));
         WindowFixture w;
         for (const DesignName &expected : DesignNames) {
             const QString name = QString::fromLatin1(expected.objectName);

@@ -7,6 +7,8 @@
 
 #include "app/widgets/KeyHookLineEdit.h"
 #include "support/FtpClientSetup.h"
+#include "support/PyFtpd.h"
+#include "support/RobotsExpectations.h"
 #include "support/ScriptedFtpServer.h"
 #include "support/TestRegistry.h"
 #include "support/WindowFixture.h"
@@ -248,6 +250,29 @@ private slots:
         // The window goes on.
         WindowFixture::Click(w->optionsBackButton());
         QCOMPARE(w.VisiblePages(), QStringLiteral("1"));
+    }
+
+    // A web-root folder accepted when settings.ini cannot be written: the
+    // write error shows, and the folder is listed all the same.
+    void settingsCannotBeWrittenWhenAWebRootIsAccepted()
+    {
+        PyFtpd ftpd;
+        QVERIFY2(ftpd.Started(), qPrintable(ftpd.StartError()));
+        QVERIFY(QDir(ftpd.RootPath()).mkpath(QStringLiteral("public_html")));
+        QVERIFY(QDir(ftpd.RootPath()).mkpath(QStringLiteral("mail")));
+        WriteFileBytes(ftpd.RootPath() + QStringLiteral("/public_html/start.html"), "<html></html>");
+        const PermissionBitsApply asAnyUser;
+        Place place(Place::Fault::ReadOnlySettings);
+        WindowFixture w(place.Enter());
+        QuestionRecorder questions(true);
+        w.FillPage1(ftpd.User(), ftpd.Password(), ftpd.Host(), ftpd.Port());
+        QVERIFY(w.ListAndWaitForPage4());
+        const QString error =
+            QStringLiteral("Unable to write to %1.").arg(place.FilePath(QStringLiteral("settings.ini")));
+        QCOMPARE(w.errors(), (QStringList{error, error, error}));  // start-up, page 1's Next, the folder
+        QCOMPARE(questions.asked.size(), 1);
+        QCOMPARE(CheckListNames(w->checkList()), QByteArrayList{"start.html"});
+        QCOMPARE(w->siteFolderEdit()->text(), QStringLiteral("public_html"));
     }
 
     // A settings.ini the user may write, in a folder where no new file can be

@@ -5,34 +5,19 @@
 
 #include "robots/RobotsTxtLines.h"
 #include "support/RobotsExpectations.h"
-#include "support/SiteSession.h"
+#include "support/ScriptedSite.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
 
 using namespace FtpScript;
+using FtpSteps::FolderListing;
 
 namespace {
 
-using Session = SiteSession;
-const QByteArray User = SiteSession::User;
-const QByteArray Password = SiteSession::Password;
-
-// A listing in the default mode whose names are folders where they end in "/".
-QList<Step> FolderListing(const QByteArrayList &names)
-{
-    QByteArray detailed, nameOnly;
-    for (QByteArray name : names) {
-        const bool folder = name.endsWith('/');
-        if (folder)
-            name.chop(1);
-        detailed +=
-            (folder ? "drwxr-xr-x 2 u g 4096 Mar 05 09:07 " : "-rw-r--r-- 1 u g 5 Mar 05 09:07 ") + name + "\r\n";
-        nameOnly += name + "\r\n";
-    }
-    return {OnDataPort().Reply("200 PORT ok"), On("LIST").Reply("150 Here").SendData(detailed).Reply("226 Done"),
-            OnDataPort().Reply("200 PORT ok"), On("NLST").Reply("150 Here").SendData(nameOnly).Reply("226 Done")};
-}
+using Session = ScriptedSite;
+const QByteArray User = ScriptedSite::User;
+const QByteArray Password = ScriptedSite::Password;
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 #include "robots/WebRootGuess.h"
 #include "support/Caught.h"
 #include "support/RobotsExpectations.h"
-#include "support/SiteSession.h"
+#include "support/ScriptedSite.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
@@ -16,9 +16,9 @@ using namespace FtpScript;
 
 namespace {
 
-using Session = SiteSession;
-const QByteArray User = SiteSession::User;
-const QByteArray Password = SiteSession::Password;
+using Session = ScriptedSite;
+const QByteArray User = ScriptedSite::User;
+const QByteArray Password = ScriptedSite::Password;
 
 ListingEntry Dir(const char *name) { return {name, EntryKind::Directory}; }
 ListingEntry File(const char *name) { return {name, EntryKind::File}; }

@@ -8,6 +8,21 @@ namespace FtpSteps {
 
 QByteArray DetailedLine(const QByteArray &name) { return "-rw-r--r-- 1 u g 5 Mar 05 09:07 " + name + "\r\n"; }
 
+QList<Step> FolderListing(const QByteArrayList &names)
+{
+    QByteArray detailed, nameOnly;
+    for (QByteArray name : names) {
+        const bool folder = name.endsWith('/');
+        if (folder)
+            name.chop(1);
+        detailed +=
+            (folder ? "drwxr-xr-x 2 u g 4096 Mar 05 09:07 " : "-rw-r--r-- 1 u g 5 Mar 05 09:07 ") + name + "\r\n";
+        nameOnly += name + "\r\n";
+    }
+    return {OnDataPort().Reply("200 PORT ok"), On("LIST").Reply("150 Here").SendData(detailed).Reply("226 Done"),
+            OnDataPort().Reply("200 PORT ok"), On("NLST").Reply("150 Here").SendData(nameOnly).Reply("226 Done")};
+}
+
 QByteArray PageLines(int first, int count)
 {
     QByteArray lines;

@@ -19,6 +19,10 @@ QByteArray DetailedLine(const QByteArray &name);
 QList<FtpScript::Step> Listing(const QByteArrayList &detailed, const QByteArrayList &nameOnly);
 inline QList<FtpScript::Step> Listing(const QByteArrayList &names) { return Listing(names, names); }
 
+// A listing in the default mode whose names are folders where they end in
+// "/": PORT, LIST, PORT, NLST.
+QList<FtpScript::Step> FolderListing(const QByteArrayList &names);
+
 // Detailed lines of files page<first>.html to page<first + count - 1>.html.
 QByteArray PageLines(int first, int count);
 

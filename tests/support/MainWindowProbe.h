@@ -1,10 +1,15 @@
 #pragma once
 // What tests and the benchmark may reach of the main window: its controls by
-// the role they play, the state the handlers share, and the few seams a test
-// needs that no user action gives (the client's waits, the random seed, the
-// timer's tick, a language applied by name).
+// the role they play (read from its page classes), its session, and the few
+// seams a test needs that no user action gives (the client's waits, the
+// random numbers, the timer's tick, a language applied by name).
 
 #include "app/MainWindow.h"
+#include "app/pages/ConnectionPage.h"
+#include "app/pages/FetchingPage.h"
+#include "app/pages/OptionsPage.h"
+#include "app/pages/ResultsPage.h"
+#include "app/pages/SelectionPage.h"
 #include "app/widgets/KeyHookLineEdit.h"
 
 #include <QAbstractEventDispatcher>
@@ -40,33 +45,33 @@ public:
     QFrame *selectionPage() const { return window_.selectionPage; }
     QFrame *resultsPage() const { return window_.resultsPage; }
     // Page 1
-    KeyHookLineEdit *userNameEdit() const { return window_.userNameEdit; }
-    KeyHookLineEdit *passwordEdit() const { return window_.passwordEdit; }
-    KeyHookLineEdit *hostEdit() const { return window_.hostEdit; }
-    KeyHookLineEdit *portEdit() const { return window_.portEdit; }
-    KeyHookLineEdit *siteFolderEdit() const { return window_.siteFolderEdit; }
-    QPushButton *connectionNextButton() const { return window_.connectionNextButton; }
+    KeyHookLineEdit *userNameEdit() const { return window_.connectionPage->userNameEdit; }
+    KeyHookLineEdit *passwordEdit() const { return window_.connectionPage->passwordEdit; }
+    KeyHookLineEdit *hostEdit() const { return window_.connectionPage->hostEdit; }
+    KeyHookLineEdit *portEdit() const { return window_.connectionPage->portEdit; }
+    KeyHookLineEdit *siteFolderEdit() const { return window_.connectionPage->siteFolderEdit; }
+    QPushButton *connectionNextButton() const { return window_.connectionPage->nextButton; }
     // Page 2
-    QCheckBox *saveRobotsTxtCheckBox() const { return window_.saveRobotsTxtCheckBox; }
-    QCheckBox *uploadCheckBox() const { return window_.uploadCheckBox; }
-    QCheckBox *overwriteCheckBox() const { return window_.overwriteCheckBox; }
-    QCheckBox *saveLogCheckBox() const { return window_.saveLogCheckBox; }
-    QRadioButton *listingModeRadio(ListingMode mode) const { return window_.listingModeRadio(mode); }
-    KeyHookLineEdit *userAgentEdit() const { return window_.userAgentEdit; }
-    QPushButton *optionsBackButton() const { return window_.optionsBackButton; }
-    QPushButton *optionsNextButton() const { return window_.optionsNextButton; }
+    QCheckBox *saveRobotsTxtCheckBox() const { return window_.optionsPage->saveRobotsTxtCheckBox; }
+    QCheckBox *uploadCheckBox() const { return window_.optionsPage->uploadCheckBox; }
+    QCheckBox *overwriteCheckBox() const { return window_.optionsPage->overwriteCheckBox; }
+    QCheckBox *saveLogCheckBox() const { return window_.optionsPage->saveLogCheckBox; }
+    QRadioButton *listingModeRadio(ListingMode mode) const { return window_.optionsPage->listingModeRadio(mode); }
+    KeyHookLineEdit *userAgentEdit() const { return window_.optionsPage->userAgentEdit; }
+    QPushButton *optionsBackButton() const { return window_.optionsPage->backButton; }
+    QPushButton *optionsNextButton() const { return window_.optionsPage->nextButton; }
     // Page 3
-    QPushButton *cancelButton() const { return window_.cancelButton; }
+    QPushButton *cancelButton() const { return window_.fetchingPage->cancelButton; }
     // Page 4
-    QPushButton *upButton() const { return window_.upButton; }
-    QCheckBox *selectAllCheckBox() const { return window_.selectAllCheckBox; }
-    QListView *entryList() const { return window_.entryList; }
-    QPushButton *selectionBackButton() const { return window_.selectionBackButton; }
-    QPushButton *selectionNextButton() const { return window_.selectionNextButton; }
+    QPushButton *upButton() const { return window_.selectionPage->upButton; }
+    QCheckBox *selectAllCheckBox() const { return window_.selectionPage->selectAllCheckBox; }
+    QListView *entryList() const { return window_.selectionPage->entryList; }
+    QPushButton *selectionBackButton() const { return window_.selectionPage->backButton; }
+    QPushButton *selectionNextButton() const { return window_.selectionPage->nextButton; }
     // Page 5
-    QListView *logView() const { return window_.logView; }
-    QPushButton *newListingButton() const { return window_.newListingButton; }
-    QPushButton *closeButton() const { return window_.closeButton; }
+    QListView *logView() const { return window_.resultsPage->logView; }
+    QPushButton *newListingButton() const { return window_.resultsPage->newListingButton; }
+    QPushButton *closeButton() const { return window_.resultsPage->closeButton; }
     // Menu and timer
     QMenu *fileMenu() const { return window_.fileMenu; }
     QMenu *languageMenu() const { return window_.languageMenu; }
@@ -83,28 +88,49 @@ public:
     }
     const QTimer *fetchingTimer() const { return window_.fetchingTimer; }
 
-    // State
-    // The client once the work given to it so far has been done: the
-    // window hands it its values on the worker thread.
-    const FtpClient &client() const
+    // The session's state
+    // The client's values once the work given to it so far has been done:
+    // the window hands it its values on the worker thread.
+    struct ClientValues {
+        QString Username, Password, Host;
+        qint32 Port = 0;
+        FtpTransferMode TransferMode = FtpTransferMode::Automatic;
+        FtpEncryption Encryption = FtpEncryption::IfAvailable;
+        bool connected = false, encrypted = false;
+        bool Connected() const { return connected; }
+        bool Encrypted() const { return encrypted; }
+    };
+    ClientValues client() const
     {
-        WaitForClientWork();
-        return window_.ftp;
+        ClientValues values;
+        OnClient([&](FtpClient &client) {
+            values = {client.Username,     client.Password,   client.Host,        client.Port,
+                      client.TransferMode, client.Encryption, client.Connected(), client.Encrypted()};
+        });
+        return values;
     }
-    ActivityLog &activityLog() const { return window_.activityLog; }
+    SiteSession &session() const { return window_.session_; }
+    ActivityLog &activityLog() const { return session().Log(); }
     CheckListModel &checkList() const { return window_.checkList; }
-    const LineBuffer &robotsTxtLines() const { return window_.robotsTxtLines; }
-    ServerDirectory &serverDirectory() const { return window_.serverDirectory; }
-    const SiteFolder &siteFolder() const
+    const LineBuffer &robotsTxtLines() const { return session().RobotsTxt(); }
+    ServerDirectory &serverDirectory() const { return session().Directory(); }
+    // The site folder once the work given so far has been done: page 1's
+    // Next hands it over on the worker thread.
+    SiteFolder siteFolder() const
     {
-        WaitForClientWork();  // page 1's Next sets it there
-        return window_.siteFolder;
+        SiteFolder site;
+        bool done = false;
+        session().OnWorker([&](FtpClient &, const SiteFolder &worked) { site = worked; }, &window_,
+                           [&](const std::optional<QString> &) { done = true; });
+        if (!WaitUntil([&] { return done; }, 120000))
+            qFatal("The worker thread did not finish");
+        return site;
     }
 
     // Whether work runs on the worker thread.
-    bool Working() const { return window_.work_ != MainWindow::Work::None; }
+    bool Working() const { return session().Working(); }
     // Whether the program is ending (Close, File Exit, or the window closed).
-    bool Ending() const { return window_.ending_; }
+    bool Ending() const { return session().Ending(); }
     // How long, in ms, a click or key press on `control` is still ignored:
     // its page appeared less than a double-click interval ago.
     qint64 InputIgnoredFor(const QWidget *control) const { return window_.inputIgnoredFor(control); }
@@ -129,10 +155,10 @@ public:
     {
         std::exception_ptr thrown;
         bool done = false;
-        window_.worker_->Run(
-            [&] {
+        session().OnClient(
+            [&](FtpClient &client) {
                 try {
-                    use(window_.ftp);
+                    use(client);
                 } catch (...) {
                     thrown = std::current_exception();
                 }
@@ -177,7 +203,7 @@ public:
             client.Connect();
         });
     }
-    void GiveRandomNumbers(std::initializer_list<int> draws) const { window_.randomNumbers.Give(draws); }
+    void GiveRandomNumbers(std::initializer_list<int> draws) const { session().Random().Give(draws); }
     // What the timer's tick does, at once.
     void TickFetchingTimer() const { window_.fetchingTimerTicked(); }
     // Page 3 shown for longer than its design period, so that a test can

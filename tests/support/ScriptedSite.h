@@ -17,12 +17,12 @@
 #include "support/FtpSteps.h"
 #include "support/ScriptedFtpServer.h"
 
-struct SiteSession {
+struct ScriptedSite {
     static inline const QByteArray User = "anna";
     static inline const QByteArray Password = "secret";
 
     // `script` starts with the login; `folder` is the site folder.
-    explicit SiteSession(const QList<FtpScript::Step> &script, const QByteArray &folder = {}) : server(script)
+    explicit ScriptedSite(const QList<FtpScript::Step> &script, const QByteArray &folder = {}) : server(script)
     {
         SetUpClient(client, server, QString::fromUtf8(User), QString::fromUtf8(Password));
         log.Messages = BuiltInLogMessages();

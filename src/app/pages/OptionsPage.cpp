@@ -1,0 +1,91 @@
+#include "app/pages/OptionsPage.h"
+
+#include "app/pages/PageControls.h"
+#include "app/widgets/KeyHookLineEdit.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+OptionsPage::OptionsPage(QWidget *parent, DesignGeometry &geometry) : WizardPage(parent, "Panel2", geometry)
+{
+    fixedLabel(this, "Label11", 8, 8, 225, 13);  // the page's caption
+    saveRobotsTxtCheckBox = checkBox(this, "CheckBox1", 8, 32, 153, 17);
+    uploadCheckBox = checkBox(this, "CheckBox2", 8, 48, 107, 17);
+    overwriteCheckBox = checkBox(this, "CheckBox5", 120, 48, 108, 17);
+    saveLogCheckBox = checkBox(this, "CheckBox3", 8, 64, 90, 17);
+    auto *listingModeGroup = geometry_.Place(Captioned<QGroupBox>(this, "GroupBox1"), 8, 96, 185, 73);
+    listingModeGroup->setFocusPolicy(Qt::NoFocus);
+    filesAndDirsRadio = radio(listingModeGroup, "RadioButton1", 8, 16, 160, 17);
+    onlyFilesRadio = radio(listingModeGroup, "RadioButton2", 8, 32, 123, 17);
+    onlyDirsRadio = radio(listingModeGroup, "RadioButton3", 8, 48, 151, 17);
+    // The selected radio button is the group's tab stop, however it was
+    // selected.
+    for (const ListingModeChoice &choice : listingModeChoices())
+        connect(choice.radio, &QRadioButton::toggled, this, [this, radioButton = choice.radio](bool selected) {
+            if (!selected)
+                return;
+            for (const ListingModeChoice &other : listingModeChoices()) {
+                const int policy = other.radio->focusPolicy();
+                other.radio->setFocusPolicy(
+                    Qt::FocusPolicy(other.radio == radioButton ? policy | Qt::TabFocus : policy & ~Qt::TabFocus));
+            }
+        });
+    label(this, "Label9", 8, 192, 56, 13);  // "User-agent:" before the field
+    userAgentEdit = edit(this, "Edit5", 64, 189, 121, 21);
+    label(this, "Label10", 8, 212, 225, 13);  // what an empty field means
+    backButton = button(this, "Button3", 64, 240, 81, 25);
+    nextButton = button(this, "Button2", 152, 240, 81, 25);
+    connect(uploadCheckBox, &QCheckBox::toggled, this, [this] { updateOverwriteEnabled(); });
+}
+
+void OptionsPage::reset()
+{
+    saveRobotsTxtCheckBox->setChecked(true);
+    uploadCheckBox->setChecked(false);
+    overwriteCheckBox->setChecked(true);
+    saveLogCheckBox->setChecked(false);
+    updateOverwriteEnabled();
+    filesAndDirsRadio->setChecked(true);
+    userAgentEdit->clear();
+}
+
+PublishOptions OptionsPage::publishOptions(const QString &userName) const
+{
+    PublishOptions options;
+    options.userAgent = userAgentEdit->text();
+    options.userName = userName;
+    options.keepDatedFile = saveRobotsTxtCheckBox->isChecked();
+    options.upload = uploadCheckBox->isChecked();
+    options.overwriteExisting = overwriteCheckBox->isChecked();
+    options.saveLog = saveLogCheckBox->isChecked();
+    return options;
+}
+
+// Overwriting is a choice only for an upload.
+void OptionsPage::updateOverwriteEnabled() { overwriteCheckBox->setEnabled(uploadCheckBox->isChecked()); }
+
+std::array<OptionsPage::ListingModeChoice, 3> OptionsPage::listingModeChoices() const
+{
+    return {{{ListingMode::FilesAndDirs, filesAndDirsRadio},
+             {ListingMode::OnlyFiles, onlyFilesRadio},
+             {ListingMode::OnlyDirs, onlyDirsRadio}}};
+}
+
+ListingMode OptionsPage::listingMode() const
+{
+    for (const ListingModeChoice &choice : listingModeChoices())
+        if (choice.radio->isChecked())
+            return choice.mode;
+    return ListingMode::OnlyDirs;  // the group always has one chosen
+}
+
+QRadioButton *OptionsPage::listingModeRadio(ListingMode mode) const
+{
+    for (const ListingModeChoice &choice : listingModeChoices())
+        if (choice.mode == mode)
+            return choice.radio;
+    return filesAndDirsRadio;
+}

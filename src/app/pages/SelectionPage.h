@@ -1,0 +1,30 @@
+#pragma once
+// Page 4: the entries of the folder shown, to be ticked, with the way into
+// folders and back up.
+
+#include "app/pages/WizardPage.h"
+
+class QAbstractItemModel;
+class QListView;
+
+class SelectionPage : public WizardPage {
+public:
+    // `entries` are the rows the list shows.
+    SelectionPage(QWidget *parent, DesignGeometry &geometry, QAbstractItemModel &entries);
+
+    // The folder shown, as a path from the site folder ("/" for the site
+    // folder itself); Up leads out of any other.
+    void showFolderPath(const QString &path);
+    // While work runs from this page, its path line gives way to the step
+    // under way; `underWay` false shows the path again.
+    void showWorkUnderWay(bool underWay);
+    void showStage(const QString &stage);
+
+    QPushButton *upButton;
+    QCheckBox *selectAllCheckBox;
+    QListView *entryList;
+    QPushButton *backButton, *nextButton;
+
+private:
+    QLabel *pathLabel_, *stageLabel_;
+};
