@@ -10,7 +10,7 @@
 #include "SiteFixture.h"
 #include "StartupTiming.h"
 #include "WindowBench.h"
-#include "files/LineBuffer.h"
+#include "files/LineFile.h"
 #include "ftp/ListingLines.h"
 #include "support/Fixtures.h"
 #include "support/PyFtpd.h"
@@ -155,8 +155,8 @@ void MeasurePublishing(SizeMeasurements &results, Site &site, WindowBench &windo
         window.ClickSelectAll(true);
         results.publish.Add(window.Publish());
 
-        window.Form().robotsTxtLines().SaveToFile(copy);
-        if (window.Form().robotsTxtLines().Count() != site.fixture.Entries() + 1
+        LineFile::SaveText(copy, window.Form().robotsTxt());
+        if (window.Form().robotsTxt().count('\n') != site.fixture.Entries() + 1
             || ReadFileBytes(uploaded) != ReadFileBytes(copy))
             throw BenchError(QStringLiteral("The uploaded robots.txt is not the one built"));
         QFile::remove(uploaded);

@@ -7,6 +7,7 @@
 #include "platform/Convert.h"
 #include "robots/ListingFetch.h"
 #include "robots/Publisher.h"
+#include "robots/RobotsTxtMerge.h"
 #include "robots/ServerConnection.h"
 
 #include "app/widgets/QuestionBox.h"
@@ -583,8 +584,8 @@ void MainWindow::publishRobotsTxt()
 {
     if (work_ != Work::None)
         return;
+    const QString userAgent = userAgentEdit->text();
     PublishOptions options;
-    options.userAgent = userAgentEdit->text();
     options.userName = userNameEdit->text();
     options.keepDatedFile = saveRobotsTxtCheckBox->isChecked();
     options.upload = uploadCheckBox->isChecked();
@@ -594,9 +595,9 @@ void MainWindow::publishRobotsTxt()
         Work::Publishing,
         // The ticks are gathered there too: page 4 cannot change them while
         // the work runs, and a list of a hundred thousand takes its time.
-        [this, options] {
-            PublishRobotsTxt(ftp, activityLog, folders.Disallowed(checkList), options, serverDirectory, robotsTxtLines,
-                             randomNumbers, siteFolder);
+        [this, userAgent, options] {
+            robotsTxt = NewRobotsTxt(userAgent, folders.Rules(checkList)).bytes;
+            PublishRobotsTxt(ftp, activityLog, robotsTxt, options, serverDirectory, randomNumbers, siteFolder);
         },
         [this](const std::optional<QString> &error) {
             if (error) {
@@ -645,7 +646,7 @@ void MainWindow::startNewListing()
         return;
     clearSelection();
     activityLog.Clear();
-    robotsTxtLines.Clear();
+    robotsTxt.clear();
     resetOptionsPage();
     showPage(connectionPage);
 }

@@ -5,7 +5,6 @@
 
 #include "app/DesignGeometry.h"
 #include "app/LanguageTable.h"
-#include "files/LineBuffer.h"
 #include "ftp/FtpClient.h"
 #include "platform/WorkerThread.h"
 #include "robots/ActivityLog.h"
@@ -181,7 +180,7 @@ private:
     FtpClient ftp;
     ActivityLog activityLog;  // the rows of logView
     CheckListModel checkList;  // the rows of entryList
-    LineBuffer robotsTxtLines;  // the lines of robots.txt being built
+    QByteArray robotsTxt;  // the robots.txt made for publishing
     ServerDirectory serverDirectory;  // the last listing, and the old robots.txt since
     SiteFolder siteFolder;  // where the site lies on the server
     FolderSelection folders;  // the folders opened on page 4, with their ticks

@@ -44,22 +44,45 @@ void FolderSelection::Show(const QByteArray &path, CheckListModel &checkList)
     shown_ = path;
 }
 
+template <typename Visit>
+void FolderSelection::ForEachRow(const CheckListModel &checkList, Visit &&visit) const
+{
+    for (const auto &[path, kept] : folders_)
+        for (const CheckListModel::Row &row : path == shown_ ? checkList.Rows() : kept)
+            visit(path, row);
+}
+
+namespace {
+// Where an entry's own name starts in its path from the site folder.
+qsizetype NameStart(const QByteArray &folderPath) { return folderPath.isEmpty() ? 0 : folderPath.size() + 1; }
+}  // namespace
+
 QList<CheckListEntry> FolderSelection::Disallowed(const CheckListModel &checkList) const
 {
-    const auto rowsOf = [&](const QByteArray &path,
-                            const std::vector<CheckListModel::Row> &kept) -> const std::vector<CheckListModel::Row> & {
-        return path == shown_ ? checkList.Rows() : kept;
-    };
     qsizetype ticked = 0;
-    for (const auto &[path, kept] : folders_)
-        for (const CheckListModel::Row &row : rowsOf(path, kept))
-            ticked += row.checked ? 1 : 0;
+    ForEachRow(checkList, [&](const QByteArray &, const CheckListModel::Row &row) { ticked += row.checked ? 1 : 0; });
     QList<CheckListEntry> disallowed;
     disallowed.reserve(ticked);
-    for (const auto &[path, kept] : folders_) {
-        for (const CheckListModel::Row &row : rowsOf(path, kept))
-            if (row.checked)
-                disallowed.append({ChildPath(path, row.name), row.folder, path.isEmpty() ? 0 : path.size() + 1});
-    }
+    ForEachRow(checkList, [&](const QByteArray &path, const CheckListModel::Row &row) {
+        if (row.checked)
+            disallowed.append({ChildPath(path, row.name), row.folder, NameStart(path)});
+    });
     return disallowed;
+}
+
+ManagedRules FolderSelection::Rules(const CheckListModel &checkList) const
+{
+    // "/", the folder's path and "/", the name and a folder's "/", as long
+    // as nothing needs encoding.
+    qsizetype count = 0, pathBytes = 0;
+    ForEachRow(checkList, [&](const QByteArray &path, const CheckListModel::Row &row) {
+        ++count;
+        pathBytes += path.size() + row.name.size() + 3;
+    });
+    ManagedRules rules;
+    rules.Reserve(count, pathBytes);
+    ForEachRow(checkList, [&](const QByteArray &path, const CheckListModel::Row &row) {
+        rules.AddEntry(ChildPath(path, row.name), row.folder, NameStart(path), row.checked);
+    });
+    return rules;
 }

@@ -4,6 +4,7 @@
 // others wait here until the user comes back to them.
 
 #include "robots/CheckListModel.h"
+#include "robots/ManagedRules.h"
 
 #include <QByteArray>
 #include <QList>
@@ -30,9 +31,16 @@ public:
     // The ticked entries of every folder, each with its path from the site
     // folder, folder by folder in the order they were listed.
     QList<CheckListEntry> Disallowed(const CheckListModel &checkList) const;
+    // The rule of every entry of every folder, ticked or not, in the same
+    // order.
+    ManagedRules Rules(const CheckListModel &checkList) const;
 
 private:
     void KeepShown(const CheckListModel &checkList);
+    // Calls `visit(folderPath, row)` for every row, folder by folder; the
+    // folder shown has its rows in the check list.
+    template <typename Visit>
+    void ForEachRow(const CheckListModel &checkList, Visit &&visit) const;
 
     std::vector<std::pair<QByteArray, std::vector<CheckListModel::Row>>> folders_{{QByteArray(), {}}};
     QByteArray shown_;

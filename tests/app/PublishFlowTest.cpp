@@ -725,7 +725,7 @@ private slots:
 
         const QByteArray robots = "User-agent: *\r\nDisallow: /a.html\r\n";
         QCOMPARE(run.server.Uploads(), QByteArrayList{robots});
-        QCOMPARE(run.w->robotsTxtLines().Lines(), (QByteArrayList{"User-agent: *", "Disallow: /a.html"}));
+        QCOMPARE(run.w->robotsTxt(), robots);
         QByteArrayList local = {Entry(first.DatedName(QStringLiteral("robots.txt")), robots)};
         if (second.runNumber != first.runNumber)
             local << Entry(second.DatedName(QStringLiteral("robots.txt")), robots);
@@ -845,7 +845,7 @@ private slots:
         QVERIFY2(match.hasMatch() && match.captured(1).endsWith(name), qPrintable(run.w.errors().constFirst()));
         QCOMPARE(run.w.VisiblePages(), QStringLiteral("4"));
         QCOMPARE(run.w.LogMessages().constLast(), Message::SaveRobotsTxt);
-        QCOMPARE(run.w->robotsTxtLines().Lines(), QByteArrayList{"User-agent: *"});
+        QCOMPARE(run.w->robotsTxt(), QByteArray("User-agent: *\r\n"));
         QVERIFY(!QFileInfo::exists(QDir::rootPath() + name));
         if (removeWorkingDirectory)
             QVERIFY(!QFileInfo::exists(run.w.dir().Path()));

@@ -79,7 +79,7 @@ private slots:
         const QByteArray expected = "User-agent: *\r\nDisallow: /index.html\r\nDisallow: /images/private/\r\n"
                                     "Disallow: /images/private/secret%20one.html\r\nDisallow: /docs/a%20b.html\r\n"
                                     "Disallow: /docs/old/\r\n";
-        QCOMPARE(s.robotstxt.Text(), expected);
+        QCOMPARE(s.robotsTxt, expected);
         QCOMPARE(s.server.Uploads(), QByteArrayList{expected});
 
         QVERIFY2(s.server.Problems().isEmpty(), qPrintable(s.server.Problems()));  // also waits for QUIT

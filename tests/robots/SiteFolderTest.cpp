@@ -60,7 +60,7 @@ private slots:
         s.checkList.SetChecked(0, true);
         s.random.Give({0, 0, 0});
         s.Publish(overwrite);
-        QCOMPARE(s.robotstxt.Text(), QByteArray("User-agent: *\r\nDisallow: /index.html\r\n"));
+        QCOMPARE(s.robotsTxt, QByteArray("User-agent: *\r\nDisallow: /index.html\r\n"));
         s.checkList.Clear();
         s.Fetch();  // publishing ended the connection: a new one enters the folder again
 

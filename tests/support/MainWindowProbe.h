@@ -93,7 +93,7 @@ public:
     }
     ActivityLog &activityLog() const { return window_.activityLog; }
     CheckListModel &checkList() const { return window_.checkList; }
-    const LineBuffer &robotsTxtLines() const { return window_.robotsTxtLines; }
+    const QByteArray &robotsTxt() const { return window_.robotsTxt; }
     ServerDirectory &serverDirectory() const { return window_.serverDirectory; }
     const SiteFolder &siteFolder() const
     {
