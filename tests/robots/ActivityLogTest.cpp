@@ -72,11 +72,15 @@ private slots:
         QCOMPARE(messages[int(LogSlot::SaveLog)], QStringLiteral("Napló mentése..."));
         // The slots that announce a step end with "..."; the others report
         // what happened and carry a value or end a sentence.
-        const QList<LogSlot> reports = {
-            LogSlot::ConnectionEncrypted,    LogSlot::ConnectionNotEncrypted, LogSlot::ServerClosedConnection,
-            LogSlot::ListIncomplete,         LogSlot::LongNamesLeftOut,       LogSlot::NoPreviousRobotsTxt,
-            LogSlot::UploadFailedOldDeleted, LogSlot::UploadFailedOldMoved,   LogSlot::SiteFolderMissing,
-            LogSlot::OfferSiteFolder,        LogSlot::ListingCancelled,       LogSlot::ListingProgress};
+        const QList<LogSlot> reports = {LogSlot::ConnectionEncrypted,       LogSlot::ConnectionNotEncrypted,
+                                        LogSlot::ServerClosedConnection,    LogSlot::ListIncomplete,
+                                        LogSlot::LongNamesLeftOut,          LogSlot::NoPreviousRobotsTxt,
+                                        LogSlot::UploadFailedOldDeleted,    LogSlot::UploadFailedOldMoved,
+                                        LogSlot::SiteFolderMissing,         LogSlot::OfferSiteFolder,
+                                        LogSlot::ListingCancelled,          LogSlot::ListingProgress,
+                                        LogSlot::CurrentRobotsTxtTooLarge,  LogSlot::CurrentRobotsTxtUnreadable,
+                                        LogSlot::UploadedRobotsTxtMissing,  LogSlot::UploadedRobotsTxtDiffers,
+                                        LogSlot::UploadedRobotsTxtTooLarge, LogSlot::UploadedRobotsTxtFirstDifference};
         for (int slot = 0; slot < LogSlotCount; ++slot) {
             QVERIFY(!messages[slot].isEmpty());
             QCOMPARE(messages[slot].endsWith(QStringLiteral("...")), !reports.contains(LogSlot(slot)));

@@ -3,7 +3,9 @@
 // ticks kept per folder while moving around, and the rules they give, in the
 // order the folders were listed.
 
+#include "files/LineBuffer.h"
 #include "robots/RobotsTxtLines.h"
+#include "robots/RobotsTxtMerge.h"
 #include "support/RobotsExpectations.h"
 #include "support/SiteSession.h"
 #include "support/TestRegistry.h"
@@ -87,10 +89,7 @@ private slots:
         QByteArrayList commands = LoginCommands(User, Password);
         commands << "CWD public_html" << listing << "CWD images" << listing << "CWD private" << listing << "CDUP"
                  << "CDUP"
-                 << "CWD docs" << listing << "CDUP"
-                 << "PORT"
-                 << "STOR robots.txt"
-                 << "QUIT";
+                 << "CWD docs" << listing << "CDUP" << FtpSteps::StoreCommands << "QUIT";
         QCOMPARE(s.Commands(), commands);
         const QStringList log = MessagesOf(s.log);
         for (const char *opened : {"/images/", "/images/private/", "/docs/"})
@@ -125,6 +124,7 @@ private slots:
         for (const CheckListEntry &entry : s.folders.Disallowed(s.checkList))
             AddDisallowLine(lines, entry.name, entry.folder, entry.nameStart);
         QCOMPARE(lines.Text(), rules);
+        QCOMPARE(NewRobotsTxt(QString(), s.folders.Rules(s.checkList)).bytes, "User-agent: *\r\n" + rules);
         QVERIFY2(s.server.Problems().isEmpty(), qPrintable(s.server.Problems()));
     }
 };

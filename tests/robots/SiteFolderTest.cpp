@@ -67,7 +67,7 @@ private slots:
         const QByteArrayList login = LoginCommands(User, Password);
         const QByteArrayList listing = {"PORT", "LIST", "PORT", "NLST"};
         const QByteArrayList cwd = {"CWD public_html"};
-        const QByteArrayList store = {"PORT", "STOR robots.txt", "QUIT"};
+        const QByteArrayList store = FtpSteps::StoreCommands + QByteArrayList{"QUIT"};
         QCOMPARE(s.Commands(), login + cwd + listing + clearing + store + login + cwd + listing);
         QCOMPARE(s.server.Uploads(), QByteArrayList{"User-agent: *\r\nDisallow: /index.html\r\n"});
         QCOMPARE(
