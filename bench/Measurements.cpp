@@ -142,7 +142,8 @@ void MeasureTlsRound(SizeMeasurements &results, Site &site, WindowBench &window)
     window.ChooseEncryption(FtpEncryption::None);
 }
 
-// The program publishes every entry ticked; curl then stores the same file.
+// The program publishes every entry ticked, which fetches the stored file
+// again to check it; curl then stores the same file and fetches it back.
 void MeasurePublishing(SizeMeasurements &results, Site &site, WindowBench &window, int repetitions)
 {
     QTemporaryDir local;
@@ -160,9 +161,11 @@ void MeasurePublishing(SizeMeasurements &results, Site &site, WindowBench &windo
             || ReadFileBytes(uploaded) != ReadFileBytes(copy))
             throw BenchError(QStringLiteral("The uploaded robots.txt is not the one built"));
         QFile::remove(uploaded);
-        results.curlStore.Add(site.curl.Store(copy, QStringLiteral("robots.txt")));
-        if (ReadFileBytes(uploaded) != ReadFileBytes(copy))
-            throw BenchError(QStringLiteral("curl did not store robots.txt"));
+        const QString fetched = local.filePath(QStringLiteral("fetched.txt"));
+        results.curlStore.Add(site.curl.Store(copy, QStringLiteral("robots.txt"))
+                              + site.curl.Fetch(QStringLiteral("robots.txt"), fetched));
+        if (ReadFileBytes(uploaded) != ReadFileBytes(copy) || ReadFileBytes(fetched) != ReadFileBytes(copy))
+            throw BenchError(QStringLiteral("curl did not store and fetch back robots.txt"));
         QFile::remove(uploaded);
         window.StartOver();
     }

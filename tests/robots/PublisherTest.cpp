@@ -405,6 +405,59 @@ private slots:
                                                 + FtpSteps::StoreCommands + QByteArrayList{"QUIT"}));
         QVERIFY2(session.server.Problems().isEmpty(), qPrintable(session.server.Problems()));
     }
+
+    // robots.txt fetched again after the store must hold the bytes sent; a
+    // server that holds others fails the run with what it holds: its size
+    // and its first line that differs, line end written out, when short.
+    void storedBytesAreCheckedAfterTheUpload_data()
+    {
+        QTest::addColumn<Step>("retr");
+        QTest::addColumn<QString>("size");  // empty: no file at all
+        QTest::addColumn<QString>("firstDifference");  // empty: none told
+        const QByteArray longLine = "Disallow: /" + QByteArray(300, 'a') + "\r\n";
+        QTest::newRow("line ends changed")
+            << On("RETR robots.txt").Reply("150 Go").SendData("User-agent: *\nDisallow: /a.html\n").Reply("226 Ok")
+            << QStringLiteral("32") << QStringLiteral("1: \"User-agent: *\\n\"");
+        QTest::newRow("another line")
+            << On("RETR robots.txt").Reply("150 Go").SendData("User-agent: *\r\nDisallow: /b.html\r\n").Reply("226 Ok")
+            << QStringLiteral("34") << QStringLiteral("2: \"Disallow: /b.html\\r\\n\"");
+        QTest::newRow("a line too long to show")
+            << On("RETR robots.txt").Reply("150 Go").SendData("User-agent: *\r\n" + longLine).Reply("226 Ok")
+            << QString::number(15 + longLine.size()) << QStringLiteral("2");
+        QTest::newRow("cut short")
+            << On("RETR robots.txt").Reply("150 Go").SendData("User-agent: *\r\nDis").Reply("226 Ok")
+            << QStringLiteral("18") << QString();
+        QTest::newRow("empty") << On("RETR robots.txt").Reply("150 Go").SendData({}).Reply("226 Ok")
+                               << QStringLiteral("0") << QString();
+        QTest::newRow("none there") << On("RETR robots.txt").Reply("550 No such file") << QString() << QString();
+    }
+    void storedBytesAreCheckedAfterTheUpload()
+    {
+        QFETCH(Step, retr);
+        QFETCH(QString, size);
+        QFETCH(QString, firstDifference);
+        Session session({On("DELE robots.txt").Reply("250 Deleted"), OnDataPort().Reply("200 PORT ok"),
+                         On("STOR robots.txt").Reply("150 Ok to send data").ReceiveData().Reply("226 Stored"),
+                         OnDataPort().Reply("200 PORT ok"), retr});
+        session.directory.robotsTxtName = "robots.txt";
+        session.checkList.ReplaceAll(QByteArrayList{"a.html"});
+        session.checkList.SetChecked(0, true);
+
+        const auto error = Caught<PembrookError>([&] { session.Publish({.upload = true}); });
+
+        QVERIFY(error);
+        QString expected = size.isEmpty() ? session.log.Message(LogSlot::UploadedRobotsTxtMissing)
+                                          : session.log.Message(LogSlot::UploadedRobotsTxtDiffers, size);
+        if (!firstDifference.isEmpty())
+            expected +=
+                QLatin1Char('\n') + session.log.Message(LogSlot::UploadedRobotsTxtFirstDifference, firstDifference);
+        QCOMPARE(error->Text(), expected);
+        QCOMPARE(session.server.Uploads(), QByteArrayList{"User-agent: *\r\nDisallow: /a.html\r\n"});
+        QCOMPARE(MessagesOf(session.log).constLast(), LoggedText(LogSlot::CheckUploadedRobotsTxt));
+        QVERIFY(session.client.Connected());
+        QCOMPARE(session.CommandsAfterLogin(), QByteArrayList{"DELE robots.txt"} + FtpSteps::StoreCommands);
+        QVERIFY2(session.server.Problems().isEmpty(), qPrintable(session.server.Problems()));
+    }
 };
 
 PEMBROOK_TEST(PublisherTest)
