@@ -158,6 +158,9 @@ struct FtpClient::Impl {
     // The server refused the transfer command itself (not the data port or
     // the passive mode), in the transfer under way or the last one.
     bool openingRefused = false;
+    // A transfer of this session was cut short: the server may still end it
+    // once more, later.
+    bool lateClosingReply = false;
     QList<FtpReply> transferReplies;  // of the last transfer
     // The CWD and CDUP commands of this session, in order: a new session
     // that takes over (the automatic mode's move to passive) repeats them,
@@ -177,6 +180,7 @@ struct FtpClient::Impl {
     void Send(const QByteArray &line);
     std::optional<FtpReply> ReplyWithin(const QDeadlineTimer &deadline);
     FtpReply ReadReply();
+    FtpReply ReadCommandReply();
     [[noreturn]] void Refuse(const FtpReply &reply);
     [[noreturn]] void RefuseOpening(const FtpReply &reply);
     FtpReply Checked(FtpReply reply, Codes accepted);
@@ -224,6 +228,7 @@ void FtpClient::Impl::Close()
     control.reset();
     reader.Clear();
     earlyReply.reset();
+    lateClosingReply = false;
     encrypted = false;
     controlCertificate.clear();
 }
@@ -342,11 +347,23 @@ FtpReply FtpClient::Impl::Checked(FtpReply reply, Codes accepted)
 
 FtpReply FtpClient::Impl::Expect(Codes accepted) { return Checked(ReadReply(), accepted); }
 
+// The answer to a command that starts no transfer. After a transfer that
+// was cut short, a server may still send an end of that transfer (226,
+// 426), which answers no such command and is passed over.
+FtpReply FtpClient::Impl::ReadCommandReply()
+{
+    for (;;) {
+        FtpReply reply = ReadReply();
+        if (!lateClosingReply || (reply.code != 226 && reply.code != 426))
+            return reply;
+    }
+}
+
 FtpReply FtpClient::Impl::Command(const QByteArray &line, Codes accepted)
 {
     DropStrayReplies();
     Send(line);
-    return Expect(accepted);
+    return Checked(ReadCommandReply(), accepted);
 }
 
 // The server's preliminary reply to LIST, NLST or STOR, once the command is
@@ -611,7 +628,7 @@ quint16 FtpClient::Impl::EnterPassiveMode()
 {
     if (!traits.epsvRefused) {
         Send("EPSV");
-        const FtpReply reply = ReadReply();
+        const FtpReply reply = ReadCommandReply();
         if (reply.code == 229) {
             if (const std::optional<quint16> port = EpsvPort(reply.Text()))
                 return *port;
@@ -622,7 +639,7 @@ quint16 FtpClient::Impl::EnterPassiveMode()
         traits.epsvRefused = true;
     }
     Send("PASV");
-    const FtpReply reply = ReadReply();
+    const FtpReply reply = ReadCommandReply();
     if (IsPermanentRefusal(reply.code))
         throw PassiveModeRefused(reply.code, reply.Text());
     if (reply.code != 227)
@@ -696,18 +713,21 @@ QByteArray FtpClient::Impl::Exchange(DataConnection &data, QFile *upload, const 
 // A file larger than `maxBytes` is not read to its end: the data connection
 // is closed under the server, whose write then fails, and the reply it ends
 // the transfer with (426 mostly, 226 when all was sent already) is taken,
-// so that the session goes on in step without ABOR.
+// so that the session goes on in step without ABOR. A server over TLS may
+// answer once more, later, when it lets go of what it still holds of that
+// connection; commands pass that reply over.
 QByteArray FtpClient::Impl::ReceiveFile(DataConnection &data, qsizetype maxBytes)
 {
     try {
         return data.ReadUntilEnd(limits.dataSilence, TransferFloor(), maxBytes, nullptr);
     } catch (const EDataOverLimit &) {
-        data.Close();
+        data.Abandon();
         const FtpReply closing = Expect({225, 226, 250, 426, 450, 451});
         transferReplies.append(closing);
         if (closing.code == 426 || closing.code == 450)
             if (std::optional<FtpReply> next = ReplyWithin(QDeadlineTimer(std::min(AbortFollowUpWait, limits.reply))))
                 transferReplies.append(Checked(std::move(*next), {225, 226, 250, 451}));
+        lateClosingReply = true;
         throw EFileTooLarge(maxBytes, ErrorTexts::FileTooLarge(maxBytes));
     }
 }

@@ -125,6 +125,39 @@ private slots:
         QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
     }
 
+    // A server may end a transfer that was cut short once more, later (one
+    // over TLS does when it lets go of the connection): that 226 or 426
+    // answers no command and is passed over, while after a whole transfer
+    // a 226 to a command is refused as ever.
+    void lateEndOfACutTransfer_data()
+    {
+        QTest::addColumn<qsizetype>("sent");
+        QTest::addColumn<bool>("passedOver");
+        QTest::newRow("cut short") << Limit + 1 << true;
+        QTest::newRow("whole") << Limit << false;
+    }
+    void lateEndOfACutTransfer()
+    {
+        QFETCH(qsizetype, sent);
+        QFETCH(bool, passedOver);
+        ScriptedFtpServer server(
+            Login(User, Password)
+            + QList{OnDataPort().Reply("200 PORT ok"),
+                    On("RETR robots.txt").Reply("150 Opening").SendData(Content(sent)).Reply("226 Done"),
+                    On("DELE old.txt").Reply("226 Transfer complete").Reply("250 Deleted")});
+        FtpClient client;
+        SetUpClient(client, server, QString::fromUtf8(User), QString::fromUtf8(Password));
+        client.TransferMode = FtpTransferMode::Active;
+        client.Connect();
+        QCOMPARE(Caught<EFileTooLarge>([&] { client.Get("robots.txt", Limit); }).has_value(), passedOver);
+
+        const auto refused = Caught<EFtpReplyError>([&] { client.Delete("old.txt"); });
+        QCOMPARE(!refused, passedOver);
+        if (refused)
+            QCOMPARE(refused->Text(), QStringLiteral("The server sent an unexpected reply: 226 Transfer complete"));
+        QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
+    }
+
     // A name that would split the command costs no command.
     void unsendableName()
     {
