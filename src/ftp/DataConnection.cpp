@@ -89,16 +89,6 @@ void DataConnection::Close()
         ::close(std::exchange(descriptor_, -1));
 }
 
-void DataConnection::Abandon()
-{
-    if (ssl_ && handshakeEnded_) {
-        ERR_clear_error();
-        SSL_shutdown(ssl_);
-        ERR_clear_error();
-    }
-    Close();
-}
-
 void DataConnection::StartTls(const TlsClient &client)
 {
     tls_ = client;

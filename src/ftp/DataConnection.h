@@ -74,11 +74,6 @@ public:
     // Closes our side at once. Servers that linger on a data connection
     // until the client has closed it send their closing reply only then.
     void Close();
-    // Closes a connection whose data we stop reading: with TLS our
-    // close_notify goes out first, without a wait, since a server that
-    // finds the connection gone without one may take it for a failure of
-    // its own and end the transfer with two replies instead of one.
-    void Abandon();
 
 private:
     enum class Outcome { Moved, WouldBlock, Ended };

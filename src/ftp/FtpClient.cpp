@@ -713,16 +713,22 @@ QByteArray FtpClient::Impl::Exchange(DataConnection &data, QFile *upload, const 
 // A file larger than `maxBytes` is not read to its end: the data connection
 // is closed under the server, whose write then fails, and the reply it ends
 // the transfer with (426 mostly, 226 when all was sent already) is taken,
-// so that the session goes on in step without ABOR. A server over TLS may
-// answer once more, later, when it lets go of what it still holds of that
-// connection; commands pass that reply over.
+// so that the session goes on in step without ABOR. Over TLS the close comes
+// without our close_notify (after one, ProFTPD at times closed the control
+// connection), and a server may then answer once more, later, when it lets
+// go of what it still holds of that connection (pyftpdlib does); commands
+// pass that reply over.
 QByteArray FtpClient::Impl::ReceiveFile(DataConnection &data, qsizetype maxBytes)
 {
     try {
         return data.ReadUntilEnd(limits.dataSilence, TransferFloor(), maxBytes, nullptr);
     } catch (const EDataOverLimit &) {
-        data.Abandon();
-        const FtpReply closing = Expect({225, 226, 250, 426, 450, 451});
+        data.Close();
+        // One server ends such a transfer with its figures under a
+        // preliminary code, and sends nothing after them.
+        FtpReply closing = ReadReply();
+        if (closing.code >= 200)
+            closing = Checked(std::move(closing), {225, 226, 250, 426, 450, 451});
         transferReplies.append(closing);
         if (closing.code == 426 || closing.code == 450)
             if (std::optional<FtpReply> next = ReplyWithin(QDeadlineTimer(std::min(AbortFollowUpWait, limits.reply))))

@@ -79,6 +79,14 @@ private slots:
                        .SendData(over)
                        .Reply("426 Connection closed; transfer aborted")
                 << QByteArray() << QStringLiteral("too large") << 0;
+            // Pure-FTPd ends it so: its figures under a preliminary code.
+            QTest::addRow("%s: over the limit, figures under 150", name)
+                << mode
+                << On("RETR robots.txt")
+                       .Reply("150 Opening")
+                       .SendData(over)
+                       .Reply("150 0.004 seconds (measured here), 941.21 Mbytes per second")
+                << QByteArray() << QStringLiteral("too large") << 0;
             QTest::addRow("%s: over the limit, server sent all", name)
                 << mode << On("RETR robots.txt").Reply("150 Opening").SendData(over).Reply("226 Done") << QByteArray()
                 << QStringLiteral("too large") << 0;
