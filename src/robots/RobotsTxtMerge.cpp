@@ -216,11 +216,23 @@ MergedRobotsTxt NewRobotsTxt(const QString &userAgent, const ManagedRules &rules
 {
     MergedRobotsTxt result;
     LineBuffer lines;
+    const QByteArray agentLine = UserAgentLine(userAgent);
+    // Room for every line at once: a hundred thousand lines then cost no
+    // move of the file or of the diff while they are written.
+    qsizetype ticked = 0, bytes = agentLine.size() + 2;
+    for (qsizetype at = 0; at < rules.Count(); ++at) {
+        if (rules.Ticked(at)) {
+            ++ticked;
+            bytes += DisallowPrefix.size() + rules.Path(at).size() + 2;
+        }
+    }
+    lines.Reserve(bytes);
+    result.diff.reserve(size_t(ticked) + 1);
     const auto added = [&] {
         const qsizetype start = result.diff.empty() ? 0 : result.diff.back().start + result.diff.back().size;
         result.diff.push_back({RobotsTxtDiffLine::Added, -1, start, lines.Text().size() - start});
     };
-    lines.AddLine(UserAgentLine(userAgent));
+    lines.AddLine(agentLine);
     added();
     for (qsizetype at = 0; at < rules.Count(); ++at) {
         if (rules.Ticked(at)) {
