@@ -168,7 +168,7 @@ void AddPageRows(Report &report, const std::map<int, SizeMeasurements> &bySize)
                     OnlyForLargeSize(entries, AtMost(results.clearAll.Median(), SelectAllMs, selectTarget))});
         const double publishing = results.publish.Median() / results.curlStore.Median();
         report.Add({QStringLiteral("publishing, all ticked"), entries, Milliseconds(results.publish.Median()),
-                    QStringLiteral("curl STOR ") + Milliseconds(results.curlStore.Median()), publishing,
+                    QStringLiteral("curl STOR+RETR ") + Milliseconds(results.curlStore.Median()), publishing,
                     OnlyForLargeSize(entries, AtMost(publishing, PublishingToCurl,
                                                      QStringLiteral("<= %1 x curl").arg(PublishingToCurl)))});
         report.Add({QStringLiteral("parsing LIST lines"),

@@ -63,4 +63,9 @@ double CurlReference::Store(const QString &localPath, const QString &remoteName)
     return Run({QStringLiteral("-T"), localPath, QStringLiteral("{url}") + remoteName});
 }
 
+double CurlReference::Fetch(const QString &remoteName, const QString &localPath)
+{
+    return Run({QStringLiteral("-o"), localPath, QStringLiteral("{url}") + remoteName});
+}
+
 QByteArray CurlReference::LastListing() const { return ReadFileBytes(output_.filePath(QStringLiteral("list.txt"))); }

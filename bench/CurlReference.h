@@ -19,6 +19,7 @@ public:
     double List(bool passive = false);  // LIST of the login directory
     double NameList(bool passive = false);  // NLST of the login directory
     double Store(const QString &localPath, const QString &remoteName);  // STOR
+    double Fetch(const QString &remoteName, const QString &localPath);  // RETR
 
     // What the last List() received.
     QByteArray LastListing() const;

@@ -10,7 +10,7 @@
 #include "SiteFixture.h"
 #include "StartupTiming.h"
 #include "WindowBench.h"
-#include "files/LineBuffer.h"
+#include "files/LineFile.h"
 #include "ftp/ListingLines.h"
 #include "support/Fixtures.h"
 #include "support/PyFtpd.h"
@@ -142,7 +142,8 @@ void MeasureTlsRound(SizeMeasurements &results, Site &site, WindowBench &window)
     window.ChooseEncryption(FtpEncryption::None);
 }
 
-// The program publishes every entry ticked; curl then stores the same file.
+// The program publishes every entry ticked, which fetches the stored file
+// again to check it; curl then stores the same file and fetches it back.
 void MeasurePublishing(SizeMeasurements &results, Site &site, WindowBench &window, int repetitions)
 {
     QTemporaryDir local;
@@ -155,14 +156,16 @@ void MeasurePublishing(SizeMeasurements &results, Site &site, WindowBench &windo
         window.ClickSelectAll(true);
         results.publish.Add(window.Publish());
 
-        window.Form().robotsTxtLines().SaveToFile(copy);
-        if (window.Form().robotsTxtLines().Count() != site.fixture.Entries() + 1
+        LineFile::SaveText(copy, window.Form().robotsTxt());
+        if (window.Form().robotsTxt().count('\n') != site.fixture.Entries() + 1
             || ReadFileBytes(uploaded) != ReadFileBytes(copy))
             throw BenchError(QStringLiteral("The uploaded robots.txt is not the one built"));
         QFile::remove(uploaded);
-        results.curlStore.Add(site.curl.Store(copy, QStringLiteral("robots.txt")));
-        if (ReadFileBytes(uploaded) != ReadFileBytes(copy))
-            throw BenchError(QStringLiteral("curl did not store robots.txt"));
+        const QString fetched = local.filePath(QStringLiteral("fetched.txt"));
+        results.curlStore.Add(site.curl.Store(copy, QStringLiteral("robots.txt"))
+                              + site.curl.Fetch(QStringLiteral("robots.txt"), fetched));
+        if (ReadFileBytes(uploaded) != ReadFileBytes(copy) || ReadFileBytes(fetched) != ReadFileBytes(copy))
+            throw BenchError(QStringLiteral("curl did not store and fetch back robots.txt"));
         QFile::remove(uploaded);
         window.StartOver();
     }

@@ -452,7 +452,8 @@ void MainWindow::publishRobotsTxt()
 {
     if (session_.Working())
         return;
-    session_.Publish(optionsPage->publishOptions(connectionPage->userNameEdit->text()), checkList.Rows(),
+    session_.Publish(optionsPage->userAgentEdit->text(),
+                     optionsPage->publishOptions(connectionPage->userNameEdit->text()), checkList.Rows(),
                      whenWorkEnds<PublishedNames>([this](const SessionResult<PublishedNames> &result) {
                          if (!result.Ok()) {
                              ErrorDisplay::Show(result.Error().text);

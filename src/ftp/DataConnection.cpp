@@ -278,7 +278,7 @@ QByteArray DataConnection::ReadUntilEnd(std::chrono::milliseconds silence, const
             if (arrived)
                 arrived(QByteArrayView(received).sliced(before));
             if (received.size() > maxBytes)
-                throw ENetworkError(ErrorTexts::TooMuchData(maxBytes));
+                throw EDataOverLimit(ErrorTexts::TooMuchData(maxBytes));
             deadline.setRemainingTime(silence);
             rate.Check();
             continue;

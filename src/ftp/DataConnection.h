@@ -8,6 +8,7 @@
 // and ends at a stop request.
 
 #include "ftp/SocketWaits.h"
+#include "platform/Errors.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -18,6 +19,12 @@
 class QAbstractSocket;
 class StopRequest;
 struct ssl_st;
+
+// More data arrived than the reader takes; the rest was not read.
+class EDataOverLimit : public ENetworkError {
+public:
+    using ENetworkError::ENetworkError;
+};
 
 class DataConnection {
 public:
@@ -49,8 +56,8 @@ public:
 
     // Reads until the server ends the connection (its close_notify, which is
     // answered, or its close). Fails when nothing arrives for `silence`, when
-    // less than `floor` arrives, or when more than `maxBytes` arrive;
-    // `arrived` is told of every part as it comes.
+    // less than `floor` arrives, or with EDataOverLimit when more than
+    // `maxBytes` arrive; `arrived` is told of every part as it comes.
     QByteArray ReadUntilEnd(std::chrono::milliseconds silence, const SocketWaits::RateFloor &floor, qsizetype maxBytes,
                             const std::function<void(QByteArrayView part)> &arrived);
 

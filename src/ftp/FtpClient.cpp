@@ -121,6 +121,14 @@ struct ActiveRefusal {
     }
 };
 
+// What a transfer that receives takes in: at most `maxBytes`; a listing
+// reports its progress, and what it brought stands when the server aborts
+// it, while a file must come whole.
+struct Receive {
+    qsizetype maxBytes = 0;
+    bool listing = true;
+};
+
 // What the client has learnt about one server; it holds while the host and
 // port stay the same.
 struct ServerTraits {
@@ -147,6 +155,12 @@ struct FtpClient::Impl {
     FtpReplyReader reader;
     // A reply that arrived while the data connection was awaited.
     std::optional<FtpReply> earlyReply;
+    // The server refused the transfer command itself (not the data port or
+    // the passive mode), in the transfer under way or the last one.
+    bool openingRefused = false;
+    // A transfer of this session was cut short: the server may still end it
+    // once more, later.
+    bool lateClosingReply = false;
     QList<FtpReply> transferReplies;  // of the last transfer
     // The CWD and CDUP commands of this session, in order: a new session
     // that takes over (the automatic mode's move to passive) repeats them,
@@ -166,7 +180,9 @@ struct FtpClient::Impl {
     void Send(const QByteArray &line);
     std::optional<FtpReply> ReplyWithin(const QDeadlineTimer &deadline);
     FtpReply ReadReply();
+    FtpReply ReadCommandReply();
     [[noreturn]] void Refuse(const FtpReply &reply);
+    [[noreturn]] void RefuseOpening(const FtpReply &reply);
     FtpReply Checked(FtpReply reply, Codes accepted);
     FtpReply Expect(Codes accepted);
     FtpReply Command(const QByteArray &line, Codes accepted);
@@ -184,9 +200,11 @@ struct FtpClient::Impl {
     void StartDataTls(DataConnection &data);
     void Notify(Notice::Kind kind, const QString &detail) const;
 
-    QByteArray Transfer(FtpTransferMode mode, const QByteArray &command, Codes preliminary, QFile *upload);
-    QByteArray Exchange(DataConnection &data, QFile *upload);
-    void ReadClosingReply(bool upload);
+    QByteArray Transfer(FtpTransferMode mode, const QByteArray &command, Codes preliminary, QFile *upload,
+                        const Receive &receive);
+    QByteArray Exchange(DataConnection &data, QFile *upload, const Receive &receive);
+    QByteArray ReceiveFile(DataConnection &data, qsizetype maxBytes);
+    void ReadClosingReply(bool wholeOrFail);
     std::unique_ptr<DataConnection> OpenActive(const QByteArray &command, Codes preliminary,
                                                std::chrono::milliseconds wait, std::optional<ActiveRefusal> &refusal);
     std::unique_ptr<QTcpSocket> AcceptDataConnection(QTcpServer &listener, std::chrono::milliseconds wait,
@@ -210,6 +228,7 @@ void FtpClient::Impl::Close()
     control.reset();
     reader.Clear();
     earlyReply.reset();
+    lateClosingReply = false;
     encrypted = false;
     controlCertificate.clear();
 }
@@ -313,6 +332,12 @@ void FtpClient::Impl::Refuse(const FtpReply &reply)
     throw EFtpReplyError(reply.code, reply.Text());
 }
 
+void FtpClient::Impl::RefuseOpening(const FtpReply &reply)
+{
+    openingRefused = true;
+    Refuse(reply);
+}
+
 FtpReply FtpClient::Impl::Checked(FtpReply reply, Codes accepted)
 {
     if (!Accepts(accepted, reply.code))
@@ -322,11 +347,23 @@ FtpReply FtpClient::Impl::Checked(FtpReply reply, Codes accepted)
 
 FtpReply FtpClient::Impl::Expect(Codes accepted) { return Checked(ReadReply(), accepted); }
 
+// The answer to a command that starts no transfer. After a transfer that
+// was cut short, a server may still send an end of that transfer (226,
+// 426), which answers no such command and is passed over.
+FtpReply FtpClient::Impl::ReadCommandReply()
+{
+    for (;;) {
+        FtpReply reply = ReadReply();
+        if (!lateClosingReply || (reply.code != 226 && reply.code != 426))
+            return reply;
+    }
+}
+
 FtpReply FtpClient::Impl::Command(const QByteArray &line, Codes accepted)
 {
     DropStrayReplies();
     Send(line);
-    return Expect(accepted);
+    return Checked(ReadCommandReply(), accepted);
 }
 
 // The server's preliminary reply to LIST, NLST or STOR, once the command is
@@ -353,7 +390,9 @@ void FtpClient::Impl::CheckOpening(FtpReply opening, Codes preliminary)
 {
     if (IsCompletion(opening))
         throw EndedBeforeDataConnection(opening);
-    transferReplies = {Checked(std::move(opening), preliminary)};
+    if (!Accepts(preliminary, opening.code))
+        RefuseOpening(opening);
+    transferReplies = {std::move(opening)};
 }
 
 // Takes what has arrived on the control connection without waiting; returns
@@ -409,7 +448,7 @@ std::unique_ptr<QTcpSocket> FtpClient::Impl::AcceptDataConnection(QTcpServer &li
             }
             if (IsCompletion(reply))
                 throw EndedBeforeDataConnection(reply);
-            Refuse(reply);
+            RefuseOpening(reply);
         }
     }
     return nullptr;
@@ -589,7 +628,7 @@ quint16 FtpClient::Impl::EnterPassiveMode()
 {
     if (!traits.epsvRefused) {
         Send("EPSV");
-        const FtpReply reply = ReadReply();
+        const FtpReply reply = ReadCommandReply();
         if (reply.code == 229) {
             if (const std::optional<quint16> port = EpsvPort(reply.Text()))
                 return *port;
@@ -600,7 +639,7 @@ quint16 FtpClient::Impl::EnterPassiveMode()
         traits.epsvRefused = true;
     }
     Send("PASV");
-    const FtpReply reply = ReadReply();
+    const FtpReply reply = ReadCommandReply();
     if (IsPermanentRefusal(reply.code))
         throw PassiveModeRefused(reply.code, reply.Text());
     if (reply.code != 227)
@@ -645,7 +684,7 @@ std::unique_ptr<DataConnection> FtpClient::Impl::OpenPassive(const QByteArray &c
 
 // Sends the file or reads until the server ends the data connection, then
 // reads the closing reply.
-QByteArray FtpClient::Impl::Exchange(DataConnection &data, QFile *upload)
+QByteArray FtpClient::Impl::Exchange(DataConnection &data, QFile *upload, const Receive &receive)
 {
     QByteArray received;
     if (upload) {
@@ -656,24 +695,54 @@ QByteArray FtpClient::Impl::Exchange(DataConnection &data, QFile *upload)
             Close();
             throw;
         }
-    } else {
+    } else if (receive.listing) {
         ResetProgress();
         received =
-            data.ReadUntilEnd(limits.dataSilence, TransferFloor(), limits.listingBytes, [this](QByteArrayView part) {
+            data.ReadUntilEnd(limits.dataSilence, TransferFloor(), receive.maxBytes, [this](QByteArrayView part) {
                 receivedBytes += part.size();
                 receivedLines += part.count('\n');
             });
+    } else {
+        received = ReceiveFile(data, receive.maxBytes);
     }
     data.Close();
-    ReadClosingReply(upload != nullptr);
+    ReadClosingReply(upload != nullptr || !receive.listing);
     return received;
 }
 
+// A file larger than `maxBytes` is not read to its end: the data connection
+// is closed under the server, whose write then fails, and the reply it ends
+// the transfer with (426 mostly, 226 when all was sent already) is taken,
+// so that the session goes on in step without ABOR. Over TLS the close comes
+// without our close_notify (after one, ProFTPD at times closed the control
+// connection), and a server may then answer once more, later, when it lets
+// go of what it still holds of that connection (pyftpdlib does); commands
+// pass that reply over.
+QByteArray FtpClient::Impl::ReceiveFile(DataConnection &data, qsizetype maxBytes)
+{
+    try {
+        return data.ReadUntilEnd(limits.dataSilence, TransferFloor(), maxBytes, nullptr);
+    } catch (const EDataOverLimit &) {
+        data.Close();
+        // One server ends such a transfer with its figures under a
+        // preliminary code, and sends nothing after them.
+        FtpReply closing = ReadReply();
+        if (closing.code >= 200)
+            closing = Checked(std::move(closing), {225, 226, 250, 426, 450, 451});
+        transferReplies.append(closing);
+        if (closing.code == 426 || closing.code == 450)
+            if (std::optional<FtpReply> next = ReplyWithin(QDeadlineTimer(std::min(AbortFollowUpWait, limits.reply))))
+                transferReplies.append(Checked(std::move(*next), {225, 226, 250, 451}));
+        lateClosingReply = true;
+        throw EFileTooLarge(maxBytes, ErrorTexts::FileTooLarge(maxBytes));
+    }
+}
+
 // 426 and 450 say that the server aborted the transfer. What a listing
-// brought stands (the caller tells that it may be incomplete); a store that
-// was aborted has failed, whatever comes after. A refusal that follows is
-// the transfer's answer.
-void FtpClient::Impl::ReadClosingReply(bool upload)
+// brought stands (the caller tells that it may be incomplete); a store or a
+// file's fetch that was aborted has failed, whatever comes after. A refusal
+// that follows is the transfer's answer.
+void FtpClient::Impl::ReadClosingReply(bool wholeOrFail)
 {
     const FtpReply closing = Expect({225, 226, 250, 426, 450});
     transferReplies.append(closing);
@@ -681,17 +750,19 @@ void FtpClient::Impl::ReadClosingReply(bool upload)
         return;
     if (std::optional<FtpReply> next = ReplyWithin(QDeadlineTimer(std::min(AbortFollowUpWait, limits.reply))))
         transferReplies.append(Checked(std::move(*next), {225, 226, 250}));
-    if (upload)
+    if (wholeOrFail)
         throw EFtpReplyError(closing.code, closing.Text());
 }
 
-QByteArray FtpClient::Impl::Transfer(FtpTransferMode mode, const QByteArray &command, Codes preliminary, QFile *upload)
+QByteArray FtpClient::Impl::Transfer(FtpTransferMode mode, const QByteArray &command, Codes preliminary, QFile *upload,
+                                     const Receive &receive)
 {
+    openingRefused = false;
     const bool passiveFirst =
         mode == FtpTransferMode::Passive || (mode == FtpTransferMode::Automatic && traits.activeFails);
     if (passiveFirst) {
         try {
-            return Exchange(*OpenPassive(command, preliminary), upload);
+            return Exchange(*OpenPassive(command, preliminary), upload, receive);
         } catch (const PassiveModeRefused &error) {
             if (mode != FtpTransferMode::Passive)
                 throw;
@@ -704,7 +775,7 @@ QByteArray FtpClient::Impl::Transfer(FtpTransferMode mode, const QByteArray &com
                                                ? std::min(limits.activeConnectBack, limits.dataConnection)
                                                : limits.dataConnection;
     if (std::unique_ptr<DataConnection> data = OpenActive(command, preliminary, wait, refusal))
-        return Exchange(*data, upload);
+        return Exchange(*data, upload, receive);
 
     if (mode == FtpTransferMode::Active) {
         if (refusal->reply)
@@ -720,7 +791,7 @@ QByteArray FtpClient::Impl::Transfer(FtpTransferMode mode, const QByteArray &com
         // sure to be in step.
         if (!refusal->reply)
             ReconnectInSameFolder();
-        return Exchange(*OpenPassive(command, preliminary), upload);
+        return Exchange(*OpenPassive(command, preliminary), upload, receive);
     } catch (const PembrookError &error) {
         RethrowWithText(ErrorTexts::BothModesFailed(refusal->Said(), error.Text()));
     }
@@ -812,12 +883,16 @@ void FtpClient::Connect()
 
 QByteArrayList FtpClient::List()
 {
-    return d->Guarded([&] { return SplitListingLines(d->Transfer(TransferMode, "LIST", {125, 150, 154}, nullptr)); });
+    return d->Guarded([&] {
+        return SplitListingLines(d->Transfer(TransferMode, "LIST", {125, 150, 154}, nullptr, {d->limits.listingBytes}));
+    });
 }
 
 QByteArrayList FtpClient::NameList()
 {
-    return d->Guarded([&] { return SplitListingLines(d->Transfer(TransferMode, "NLST", {125, 150, 154}, nullptr)); });
+    return d->Guarded([&] {
+        return SplitListingLines(d->Transfer(TransferMode, "NLST", {125, 150, 154}, nullptr, {d->limits.listingBytes}));
+    });
 }
 
 void FtpClient::ChangeDirectory(const QByteArray &path)
@@ -857,7 +932,21 @@ void FtpClient::Put(const QString &localPath, const QByteArray &remoteName)
     if (!file.open(QIODevice::ReadOnly))
         throw EFileError(ErrorTexts::CannotOpenFile(QDir::toNativeSeparators(fullPath), file.errorString()));
     CheckSendable(remoteName);
-    d->Guarded([&] { d->Transfer(TransferMode, "STOR " + remoteName, {125, 150}, &file); });
+    d->Guarded([&] { d->Transfer(TransferMode, "STOR " + remoteName, {125, 150}, &file, {}); });
+}
+
+QByteArray FtpClient::Get(const QByteArray &remoteName, qsizetype maxBytes)
+{
+    CheckSendable(remoteName);
+    return d->Guarded([&] {
+        try {
+            return d->Transfer(TransferMode, "RETR " + remoteName, {125, 150}, nullptr, {maxBytes, false});
+        } catch (const EFtpReplyError &error) {
+            if (d->openingRefused && error.Code() == 550)
+                throw ENoSuchFile(error.Code(), error.Text());
+            throw;
+        }
+    });
 }
 
 void FtpClient::Quit()

@@ -2,7 +2,7 @@
 // A small synchronous FTP client (RFC 959; RFC 2428 for IPv6 and the
 // extended passive mode) with the operations the program needs: connect and
 // log in, change the directory, the detailed and the name-only listing, delete, rename, store from
-// a local file, quit and disconnect. Every call blocks until it is done and
+// a local file, fetch a file into memory, quit and disconnect. Every call blocks until it is done and
 // works without a running event loop.
 // Failures throw: EFtpReplyError for a reply code the step does not accept
 // (the text is the reply's text without the codes, or says what a completion
@@ -32,6 +32,23 @@
 class ERenameSourceError : public EFtpReplyError {
 public:
     using EFtpReplyError::EFtpReplyError;
+};
+
+// RETR was refused with 550: the file is not there (or not to be read).
+class ENoSuchFile : public EFtpReplyError {
+public:
+    using EFtpReplyError::EFtpReplyError;
+};
+
+// Get stopped reading at its limit: the file is larger. The transfer was
+// ended and the connection stays usable.
+class EFileTooLarge : public PembrookError {
+public:
+    EFileTooLarge(qsizetype maxBytes, QString text) : PembrookError(std::move(text)), maxBytes_(maxBytes) {}
+    qsizetype MaxBytes() const { return maxBytes_; }
+
+private:
+    qsizetype maxBytes_;
 };
 
 class FtpClient {
@@ -116,8 +133,12 @@ public:
     void Delete(const QByteArray &name);
     void Rename(const QByteArray &from, const QByteArray &to);  // ERenameSourceError at RNFR
     void Put(const QString &localPath, const QByteArray &remoteName);  // STOR
+    // RETR into memory, at most `maxBytes`: ENoSuchFile for a 550, and
+    // EFileTooLarge when more arrive. A transfer the server aborts (426,
+    // 450) fails, since the bytes would be incomplete.
+    QByteArray Get(const QByteArray &remoteName, qsizetype maxBytes);
     void Quit();  // QUIT when connected, no reply awaited, then close
-    // The replies of the last listing or store, from the one to its command
+    // The replies of the last listing, store or fetch, from the one to its command
     // to its end, in order.
     const QList<FtpReply> &TransferReplies() const;
     void Disconnect();  // close without a command

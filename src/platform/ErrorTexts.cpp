@@ -115,6 +115,11 @@ QString TookNothing(const QString &connection, std::chrono::milliseconds silence
 
 QString TooMuchData(qsizetype bytes) { return QStringLiteral("The server sent more than %1 bytes of data").arg(bytes); }
 
+QString FileTooLarge(qsizetype bytes)
+{
+    return QStringLiteral("The file on the server is larger than %1 bytes").arg(bytes);
+}
+
 QString NoData(std::chrono::milliseconds silence)
 {
     return QStringLiteral("The server sent no data for %1").arg(Duration(silence));

@@ -47,6 +47,7 @@ QString ConnectionLost(const QString &connection, const QString &reason);
 QString TooSlow(qint64 bytes, const QString &connection, std::chrono::milliseconds window);
 QString TookNothing(const QString &connection, std::chrono::milliseconds silence);
 QString TooMuchData(qsizetype bytes);
+QString FileTooLarge(qsizetype bytes);
 QString NoData(std::chrono::milliseconds silence);
 
 // Data connections and transfer modes

@@ -44,6 +44,11 @@ void FolderSelection::Show(const QByteArray &path, CheckListModel &checkList)
     shown_ = path;
 }
 
+namespace {
+// Where an entry's own name starts in its path from the site folder.
+qsizetype NameStart(const QByteArray &folderPath) { return folderPath.isEmpty() ? 0 : folderPath.size() + 1; }
+}  // namespace
+
 QList<CheckListEntry> FolderSelection::Disallowed(const CheckListModel &checkList) const
 {
     qsizetype ticked = 0;
@@ -56,7 +61,7 @@ QList<CheckListEntry> FolderSelection::Disallowed(const CheckListModel &checkLis
         const QByteArray &path = FolderPath(folder);
         for (const CheckListModel::Row &row : FolderRows(folder, checkList))
             if (row.checked)
-                disallowed.append({ChildPath(path, row.name), row.folder, path.isEmpty() ? 0 : path.size() + 1});
+                disallowed.append({ChildPath(path, row.name), row.folder, NameStart(path)});
     }
     return disallowed;
 }
@@ -81,9 +86,8 @@ ManagedRules FolderSelection::Rules(const CheckListModel &checkList) const
     rules.Reserve(count, bytes);
     for (qsizetype folder = 0; folder < FolderCount(); ++folder) {
         const QByteArray &path = FolderPath(folder);
-        const qsizetype nameStart = path.isEmpty() ? 0 : path.size() + 1;
         for (const CheckListModel::Row &row : FolderRows(folder, checkList))
-            rules.AddEntry(ChildPath(path, row.name), row.folder, nameStart, row.checked);
+            rules.AddEntry(ChildPath(path, row.name), row.folder, NameStart(path), row.checked);
     }
     return rules;
 }

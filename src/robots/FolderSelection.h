@@ -32,16 +32,15 @@ public:
     // The ticked entries of every folder, each with its path from the site
     // folder, folder by folder in the order they were listed.
     QList<CheckListEntry> Disallowed(const CheckListModel &checkList) const;
+    // The rule of every entry of every folder, ticked or not, in the same
+    // order.
+    ManagedRules Rules(const CheckListModel &checkList) const;
 
     // The folders opened, in the order they were listed: each one's path and
     // its rows with their ticks as they are now.
     qsizetype FolderCount() const { return qsizetype(folders_.size()); }
     const QByteArray &FolderPath(qsizetype folder) const { return folders_[size_t(folder)].first; }
     const std::vector<CheckListModel::Row> &FolderRows(qsizetype folder, const CheckListModel &checkList) const;
-
-    // The rule of every entry of every folder, ticked or not, folder by
-    // folder in the order they were listed, row by row.
-    ManagedRules Rules(const CheckListModel &checkList) const;
 
 private:
     void KeepShown(const CheckListModel &checkList);

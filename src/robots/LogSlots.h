@@ -23,6 +23,14 @@
 //   OfferSiteFolder: the question whether %1 is to be the site folder
 //   OpenFolder: %1 is the folder's path from the site folder
 //   ListingCancelled: the user stopped a listing
+//   ReadCurrentRobotsTxt: fetching the site's robots.txt after the listing
+//   CurrentRobotsTxtTooLarge: %1 is the most bytes read
+//   CurrentRobotsTxtUnreadable: %1 is the error's text
+//   CheckUploadedRobotsTxt: fetching robots.txt again after the upload
+//   UploadedRobotsTxtMissing, UploadedRobotsTxtDiffers (%1: the bytes the
+//     server holds), UploadedRobotsTxtTooLarge (%1: the most bytes read),
+//     UploadedRobotsTxtFirstDifference (%1: the line's number and text): the
+//     error when the server holds other bytes than were sent
 //   ListingProgress: not logged; page 3 shows it while the list comes, %1
 //     the lines and %2 the bytes received so far
 //   AgentNameEmpty, AgentNameNotToken, AgentNameNoToken: not logged; why a
@@ -77,6 +85,14 @@
     SLOT(OfferSiteFolder, "A belépési mappában nincs honlap, de van egy %1 mappa. Ez legyen a honlap mappája?")        \
     SLOT(OpenFolder, "Mappa megnyitása: %1...")                                                                        \
     SLOT(ListingCancelled, "A lista lekérése megszakítva.")                                                            \
+    SLOT(ReadCurrentRobotsTxt, "A jelenlegi robots.txt beolvasása...")                                                 \
+    SLOT(CurrentRobotsTxtTooLarge, "A jelenlegi robots.txt nagyobb %1 bájtnál, ezért nem olvasható be.")               \
+    SLOT(CurrentRobotsTxtUnreadable, "A jelenlegi robots.txt nem olvasható: %1")                                       \
+    SLOT(CheckUploadedRobotsTxt, "A feltöltött robots.txt ellenőrzése...")                                             \
+    SLOT(UploadedRobotsTxtMissing, "A feltöltés után a szerveren nincs robots.txt.")                                   \
+    SLOT(UploadedRobotsTxtDiffers, "A szerveren most lévő robots.txt nem az, ami feltöltődött: %1 bájtos.")            \
+    SLOT(UploadedRobotsTxtTooLarge, "A szerveren most lévő robots.txt nem az, ami feltöltődött: nagyobb %1 bájtnál.")  \
+    SLOT(UploadedRobotsTxtFirstDifference, "Az első eltérő sora a szerveren: %1")                                      \
     SLOT(ListingProgress, "%1 bejegyzés, %2 bájt érkezett")                                                            \
     SLOT(AgentNameEmpty, "Vessző előtt vagy után hiányzik a user-agent neve.")                                         \
     SLOT(AgentNameNotToken, "„%1” nem érvényes user-agent név: a crawlerek csak ennyit olvasnak belőle: %2. "  \

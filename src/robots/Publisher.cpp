@@ -1,13 +1,11 @@
 #include "robots/Publisher.h"
 
-#include "files/LineBuffer.h"
 #include "files/LineFile.h"
 #include "ftp/FtpClient.h"
 #include "platform/Errors.h"
 #include "robots/ActivityLog.h"
-#include "robots/CheckListModel.h"
 #include "robots/RandomNumbers.h"
-#include "robots/RobotsTxtLines.h"
+#include "robots/RobotsTxtLimits.h"
 #include "robots/RobotsTxtName.h"
 #include "robots/ServerConnection.h"
 #include "robots/TransferNoticeLog.h"
@@ -15,6 +13,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -64,12 +63,12 @@ QString TempFilePath(int tempNumber)
 // The temporary directory is shared: when another user's file holds the
 // name, the number is drawn again, a bounded number of times. Returns the
 // path written.
-QString SaveTemporaryFile(const LineBuffer &robotstxt, int tempNumber, RandomNumbers &random)
+QString SaveTemporaryFile(const QByteArray &robotsTxt, int tempNumber, RandomNumbers &random)
 {
     for (int attempt = 1;; ++attempt) {
         const QString path = TempFilePath(tempNumber);
         try {
-            robotstxt.SaveToFilePrivately(path);
+            LineFile::SaveTextPrivately(path, robotsTxt);
             return path;
         } catch (const LineFile::ENameTakenError &) {
             if (attempt == 100)
@@ -137,6 +136,66 @@ void Store(FtpClient &client, const ActivityLog &log, const QString &localPath, 
     }
 }
 
+// The longest line shown in full where the stored file differs.
+constexpr qsizetype ShownLineBytes = 200;
+
+// A line's bytes as text, its end and other control characters written out
+// ("\r", "\n", "\x00"), so that a changed line end shows.
+QString Visible(QByteArrayView line)
+{
+    QByteArray shown;
+    for (const char byte : line) {
+        if (byte == '\r')
+            shown += "\\r";
+        else if (byte == '\n')
+            shown += "\\n";
+        else if (uchar(byte) < 0x20 || byte == 0x7f)
+            shown += "\\x" + QByteArray::number(uchar(byte), 16).rightJustified(2, '0');
+        else
+            shown += byte;
+    }
+    return QString::fromUtf8(shown);
+}
+
+// The first line of `held` that is not the one `sent` has there: its
+// number and, when short, its bytes; empty when `held` is only the start
+// of `sent`, which its size tells.
+QString FirstDifferingLine(const QByteArray &sent, const QByteArray &held)
+{
+    const qsizetype differs = std::mismatch(sent.begin(), sent.end(), held.begin(), held.end()).second - held.begin();
+    if (differs >= held.size())
+        return {};
+    const qsizetype start = differs == 0 ? 0 : held.lastIndexOf('\n', differs - 1) + 1;
+    const qsizetype newline = held.indexOf('\n', differs);
+    const qsizetype end = newline < 0 ? held.size() : newline + 1;
+    const QString number = QString::number(QByteArrayView(held).first(start).count('\n') + 1);
+    if (end - start > ShownLineBytes)
+        return number;
+    return number + QStringLiteral(": \"") + Visible(QByteArrayView(held).sliced(start, end - start))
+           + QLatin1Char('"');
+}
+
+// robots.txt fetched again after the store must hold the bytes sent.
+void CheckStored(FtpClient &client, ActivityLog &log, const QByteArray &sent)
+{
+    log.AddLogEntry(LogSlot::CheckUploadedRobotsTxt);
+    const qsizetype most = std::max(sent.size(), RobotsTxtReadLimit);
+    QByteArray held;
+    try {
+        held = client.Get(RobotsTxtName, most);
+    } catch (const ENoSuchFile &) {
+        throw PembrookError(log.Message(LogSlot::UploadedRobotsTxtMissing));
+    } catch (const EFileTooLarge &) {
+        throw PembrookError(log.Message(LogSlot::UploadedRobotsTxtTooLarge, QString::number(most)));
+    }
+    if (held == sent)
+        return;
+    QString text = log.Message(LogSlot::UploadedRobotsTxtDiffers, QString::number(held.size()));
+    if (const QString line = FirstDifferingLine(sent, held); !line.isEmpty())
+        text += QLatin1Char('\n') + log.Message(LogSlot::UploadedRobotsTxtFirstDifference, line);
+    throw PembrookError(text);
+}
+
 // Ends the connection with QUIT. A run without upload needs the server no
 // more: a connection that is not open, or that the server has ended, is left
 // at that, and a QUIT that fails does not fail the run.
@@ -156,9 +215,9 @@ void Disconnect(FtpClient &client, ActivityLog &log, bool serverNeeded)
 }
 }  // namespace
 
-PublishedNames PublishRobotsTxt(FtpClient &client, ActivityLog &log, const QList<CheckListEntry> &disallowed,
-                                const PublishOptions &options, ServerDirectory &server, LineBuffer &robotstxt,
-                                RandomNumbers &random, SiteFolder &site)
+PublishedNames PublishRobotsTxt(FtpClient &client, ActivityLog &log, const QByteArray &robotsTxt,
+                                const PublishOptions &options, ServerDirectory &server, RandomNumbers &random,
+                                SiteFolder &site)
 {
     const TransferNoticeLog notices(client, log);
     if (options.upload)
@@ -166,23 +225,19 @@ PublishedNames PublishRobotsTxt(FtpClient &client, ActivityLog &log, const QList
     const int tempNumber = random.Below(9999);
     const int runNumber = random.Below(999);
 
-    // Each attempt starts from an empty buffer, so a retry after a failure
-    // does not write the lines twice.
-    robotstxt.Clear();
+    // The caller has made the file just now; the log tells its steps as
+    // every run's log does.
     log.AddLogEntry(LogSlot::QueryUserAgent);
-    const QByteArray userAgentLine = UserAgentLine(options.userAgent);
     log.AddLogEntry(LogSlot::AddUserAgent);
-    robotstxt.AddLine(userAgentLine);
     log.AddLogEntry(LogSlot::BuildRobotsTxt);
-    AddDisallowLines(robotstxt, disallowed);
 
     log.AddLogEntry(LogSlot::SaveRobotsTxt);
     PublishedNames published;
     if (options.keepDatedFile) {
         published.robotsTxtPath = DatedFilePath(options.userName, runNumber, "robots.txt");
-        robotstxt.SaveToFile(published.robotsTxtPath);
+        LineFile::SaveText(published.robotsTxtPath, robotsTxt);
     } else {
-        published.robotsTxtPath = SaveTemporaryFile(robotstxt, tempNumber, random);
+        published.robotsTxtPath = SaveTemporaryFile(robotsTxt, tempNumber, random);
     }
 
     if (options.upload) {
@@ -193,6 +248,7 @@ PublishedNames PublishRobotsTxt(FtpClient &client, ActivityLog &log, const QList
             ClearOldRobotsTxt(client, log, options.overwriteExisting, server, random);
         log.AddLogEntry(LogSlot::NewRobotsTxtUpload);
         Store(client, log, published.robotsTxtPath, server);
+        CheckStored(client, log, robotsTxt);
         if (server.oldRobotsTxt == OldRobotsTxt::MovedAside)
             published.backupName = server.backupName;
     }

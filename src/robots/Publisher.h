@@ -1,6 +1,7 @@
 #pragma once
-// Next on page 4: build robots.txt from the ticked entries, save it, upload
-// it to the site folder when asked, end the FTP connection and save the log when asked.
+// Publishing robots.txt: save the bytes given, upload them to the site folder
+// when asked and check that the server holds them, end the FTP connection
+// and save the log when asked.
 // Without the upload the server is not needed: nothing connects, and only a
 // connection still open is ended with QUIT.
 
@@ -11,13 +12,10 @@
 #include <QString>
 
 class ActivityLog;
-struct CheckListEntry;
 class FtpClient;
-class LineBuffer;
 class RandomNumbers;
 
 struct PublishOptions {
-    QString userAgent;  // empty means every agent
     QString userName;  // part of the local file names
     bool keepDatedFile = true;  // a copy of robots.txt under a dated name
     bool upload = false;
@@ -35,9 +33,9 @@ struct PublishedNames {
 
 // Throws on failure; what was done before stays done, and `server` records
 // what became of the old robots.txt, so that a retry does not ask for it
-// again.
-// `disallowed`: the entries that robots.txt disallows, in order, each named
-// by its path from the site folder.
-PublishedNames PublishRobotsTxt(FtpClient &client, ActivityLog &log, const QList<CheckListEntry> &disallowed,
-                                const PublishOptions &options, ServerDirectory &server, LineBuffer &robotstxt,
-                                RandomNumbers &random, SiteFolder &site);
+// again. After the upload robots.txt is fetched again: a server that holds
+// other bytes than `robotsTxt` (a transfer in text mode, a quota, a filter)
+// is an error that says what it holds.
+PublishedNames PublishRobotsTxt(FtpClient &client, ActivityLog &log, const QByteArray &robotsTxt,
+                                const PublishOptions &options, ServerDirectory &server, RandomNumbers &random,
+                                SiteFolder &site);

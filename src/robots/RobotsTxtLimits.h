@@ -7,6 +7,9 @@
 
 inline constexpr qsizetype RobotsTxtByteLimit = 500 * 1024;
 inline constexpr qsizetype RobotsTxtRuleLimit = 2048;
+// How much of a robots.txt on the server the program reads: more than
+// crawlers read, so that a file they read in part is still seen whole.
+inline constexpr qsizetype RobotsTxtReadLimit = 1024 * 1024;
 
 struct RobotsTxtSize {
     qsizetype bytes = 0;

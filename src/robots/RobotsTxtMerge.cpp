@@ -313,6 +313,25 @@ MergedRobotsTxt NewRobotsTxt(const QStringList &agents, const ManagedRules &rule
 {
     MergedRobotsTxt result;
     LineBuffer lines;
+    const QStringList written = agents.isEmpty() ? QStringList{QString()} : agents;
+    // Room for every line at once: a hundred thousand lines then cost no
+    // move of the file or of the diff while they are written.
+    QByteArrayList agentLines;
+    qsizetype lineCount = 0, bytes = 0;
+    for (const QString &agent : written) {
+        agentLines.append(UserAgentLine(agent));
+        bytes += agentLines.back().size() + 2;
+        ++lineCount;
+    }
+    for (qsizetype at = 0; at < rules.Count(); ++at) {
+        if (rules.State(at) != RuleState::None) {
+            ++lineCount;
+            bytes += std::max(DisallowPrefix.size(), AllowPrefix.size()) + rules.Path(at).size() + 2;
+        }
+    }
+    bytes += SitemapPrefix.size() + choices.sitemap.size() + 6;
+    lines.Reserve(bytes);
+    result.diff.reserve(size_t(lineCount) + 3);
     const auto added = [&] {
         const qsizetype start = result.diff.empty() ? 0 : result.diff.back().start + result.diff.back().size;
         result.diff.push_back({RobotsTxtDiffLine::Added, -1, start, lines.Text().size() - start});
@@ -323,8 +342,8 @@ MergedRobotsTxt NewRobotsTxt(const QStringList &agents, const ManagedRules &rule
         });
         added();
     };
-    for (const QString &agent : agents.isEmpty() ? QStringList{QString()} : agents) {
-        lines.AddLine(UserAgentLine(agent));
+    for (const QByteArray &agentLine : agentLines) {
+        lines.AddLine(agentLine);
         added();
     }
     const auto addRules = [&](QByteArrayView prefix, RuleState state) {

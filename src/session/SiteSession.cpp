@@ -1,5 +1,7 @@
 #include "session/SiteSession.h"
 
+#include "robots/RobotsTxtMerge.h"
+
 #include "robots/LogSlots.h"
 
 #include <utility>
@@ -169,16 +171,17 @@ std::optional<ShownFolder> SiteSession::GoUp(const CheckListRows &shown)
 
 ShownFolder SiteSession::Shown() const { return {folders_.ShownAsPath(), shown_.Rows()}; }
 
-void SiteSession::Publish(const PublishOptions &options, const CheckListRows &shown, Done<PublishedNames> done)
+void SiteSession::Publish(const QString &userAgent, const PublishOptions &options, const CheckListRows &shown,
+                          Done<PublishedNames> done)
 {
     shown_.SetRows(shown);
     // The ticks are gathered on the worker thread: a list of a hundred
     // thousand takes its time.
     Run<PublishedNames>(
         State::Publishing,
-        [this, options] {
-            return PublishRobotsTxt(ftp_, log_, folders_.Disallowed(shown_), options, directory_, robotsTxt_, random_,
-                                    site_);
+        [this, userAgent, options] {
+            robotsTxt_ = NewRobotsTxt(userAgent, folders_.Rules(shown_)).bytes;
+            return PublishRobotsTxt(ftp_, log_, robotsTxt_, options, directory_, random_, site_);
         },
         std::move(done));
 }
@@ -208,7 +211,7 @@ void SiteSession::StartAfresh()
 {
     ResetFolders();
     log_.Clear();
-    robotsTxt_.Clear();
+    robotsTxt_.clear();
 }
 
 void SiteSession::End()

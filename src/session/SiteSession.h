@@ -93,7 +93,8 @@ public:
     std::optional<ShownFolder> GoUp(const CheckListRows &shown);
     // robots.txt built from the ticks of every folder opened (`shown`: those
     // of the folder shown), saved, uploaded when asked; gives the names written.
-    void Publish(const PublishOptions &options, const CheckListRows &shown, Done<PublishedNames> done);
+    void Publish(const QString &userAgent, const PublishOptions &options, const CheckListRows &shown,
+                 Done<PublishedNames> done);
     // Stops a listing under way: it ends as cancelled, within a wait's slice,
     // and its connection is closed. False when no listing runs.
     bool Cancel();
@@ -120,7 +121,7 @@ public:
     // Read between pieces of work: the log (its model belongs to the window's
     // thread), what publishing built and what the server's directory held.
     ActivityLog &Log() { return log_; }
-    const LineBuffer &RobotsTxt() const { return robotsTxt_; }
+    const QByteArray &RobotsTxt() const { return robotsTxt_; }
     ServerDirectory &Directory() { return directory_; }
     RandomNumbers &Random() { return random_; }
 
@@ -146,7 +147,7 @@ private:
     ServerDirectory directory_;
     FolderSelection folders_;
     CheckListModel shown_;  // the folder shown, as the window last handed it over; no view reads it
-    LineBuffer robotsTxt_;
+    QByteArray robotsTxt_;
     RandomNumbers random_;
     State state_ = State::Idle;
     std::atomic<bool> ending_ = false;

@@ -234,6 +234,7 @@ void InteropWindowTest::Session(WindowFixture &w, const DebianFtpd &server, Ftpd
         LoggedText(LogSlot::SaveRobotsTxt),
         LoggedText(replace ? LogSlot::LastRobotsTxtDelete : LogSlot::LastRobotsTxtRename),
         LoggedText(LogSlot::NewRobotsTxtUpload),
+        LoggedText(LogSlot::CheckUploadedRobotsTxt),
         LoggedText(LogSlot::DisconnectFTP)};
     QStringList messages = w.LogMessages();
     const QString switched = LoggedText(LogSlot::SwitchToPassive);

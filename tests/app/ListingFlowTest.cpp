@@ -381,7 +381,7 @@ private slots:
         QCOMPARE(w.errors(), QStringList());
         QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
         QVERIFY(!f.client().Connected());
-        QVERIFY(!f.robotsTxtLines().IsEmpty());
+        QVERIFY(!f.robotsTxt().isEmpty());
 
         // A click at once would be the second half of a double click.
         QTest::qWait(QApplication::doubleClickInterval());
@@ -389,7 +389,7 @@ private slots:
         QCOMPARE(w.VisiblePages(), QStringLiteral("1"));
         QCOMPARE(f.checkList().Count(), 0);
         QCOMPARE(f.activityLog().Lines(), QStringList());
-        QVERIFY(f.robotsTxtLines().IsEmpty());
+        QVERIFY(f.robotsTxt().isEmpty());
         QVERIFY(f.saveRobotsTxtCheckBox()->isChecked());
         QVERIFY(!f.uploadCheckBox()->isChecked());
         QVERIFY(f.overwriteCheckBox()->isChecked());

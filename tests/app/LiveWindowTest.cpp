@@ -296,6 +296,8 @@ private slots:
                 On("DELE robots.txt").Reply("550 No such file"),
                 OnDataPort().Reply("200 PORT ok"),
                 On("STOR robots.txt").Reply("150 Send it").Pause(milliseconds(800)).ReceiveData().Reply("226 Stored"),
+                OnDataPort().Reply("200 PORT ok"),
+                On("RETR robots.txt").Reply("150 Here it is").SendUpload().Reply("226 Sent"),
                 On("QUIT"),
             });
         WindowFixture w;

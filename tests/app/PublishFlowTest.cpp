@@ -47,6 +47,7 @@ const QString Delete = LoggedText(LogSlot::LastRobotsTxtDelete);
 const QString Rename = LoggedText(LogSlot::LastRobotsTxtRename);
 const QString NoPrevious = LoggedText(LogSlot::NoPreviousRobotsTxt);
 const QString Upload = LoggedText(LogSlot::NewRobotsTxtUpload);
+const QString Check = LoggedText(LogSlot::CheckUploadedRobotsTxt);
 const QString SaveLog = LoggedText(LogSlot::SaveLog);
 // A listing that connects first, as page 2's Next writes it.
 const QStringList Listing = Logged({LogSlot::ConnectFTP, LogSlot::ConnectionNotEncrypted, LogSlot::QueryList,
@@ -298,7 +299,7 @@ private slots:
             } else {
                 messages << Message::NoPrevious;
             }
-            messages << Message::Upload;
+            messages << Message::Upload << Message::Check;
             server << Entry(QStringLiteral("robots.txt"), robots);
             std::sort(server.begin(), server.end());
         }
@@ -381,7 +382,8 @@ private slots:
         QCOMPARE(w.errors(), QStringList());
         QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
         QCOMPARE(caption->text(), QStringLiteral("5. lépés: Kész."));
-        const QStringList published = {Message::Delete, Message::NoPrevious, Message::Upload, Message::Disconnect};
+        const QStringList published = {Message::Delete, Message::NoPrevious, Message::Upload, Message::Check,
+                                       Message::Disconnect};
         QCOMPARE(w.LogMessages().mid(Message::Listing.size()), Message::UpToSave + published);
 
         using Language = std::pair<QString, QString>;  // the name, and its text for page 5
@@ -485,7 +487,7 @@ private slots:
         Draws draws;
         const Attempt before(draws);  // a backup number is drawn third
         const QByteArray backup = draws.BackupName();
-        const QByteArrayList store = {"PORT", "STOR robots.txt", "QUIT"};
+        const QByteArrayList store = FtpSteps::StoreCommands + QByteArrayList{"QUIT"};
         const QByteArrayList rename = {"RNFR robots.txt", "RNTO " + backup};
         QTest::newRow("dated file, old deleted")
             << true << true << QByteArray("robots.txt") << QByteArrayList{"DELE robots.txt"} + store;
@@ -554,8 +556,8 @@ private slots:
         QCOMPARE(run.w.VisiblePages(), QStringLiteral("5"));
         QCOMPARE(run.w.LogMessages().constLast(), Message::Disconnect);
         QVERIFY(run.server.WaitForClientClose());
-        QCOMPARE(ReceivedCommands(run.server),
-                 (ListingCommands + QByteArrayList{"DELE robots.txt", "PORT", "STOR robots.txt", "QUIT"}));
+        QCOMPARE(ReceivedCommands(run.server), (ListingCommands + QByteArrayList{"DELE robots.txt"}
+                                                + FtpSteps::StoreCommands + QByteArrayList{"QUIT"}));
         QCOMPARE(run.server.Uploads(), QByteArrayList{"User-agent: *\r\n"});
         QVERIFY2(run.Problems().isEmpty(), qPrintable(run.Problems()));
     }
@@ -697,9 +699,10 @@ private slots:
         run.PressNext();
         QCOMPARE(run.w.errors().size(), 1);
         QCOMPARE(run.w.VisiblePages(), QStringLiteral("5"));
-        QCOMPARE(run.w.LogMessages(), (Message::Listing + Message::UpToSave
-                                       + QStringList{overwrite ? Message::Delete : Message::Rename, Message::Upload}
-                                       + Message::UpToSave + QStringList{Message::Upload, Message::Disconnect}));
+        QCOMPARE(run.w.LogMessages(),
+                 (Message::Listing + Message::UpToSave
+                  + QStringList{overwrite ? Message::Delete : Message::Rename, Message::Upload} + Message::UpToSave
+                  + QStringList{Message::Upload, Message::Check, Message::Disconnect}));
         QCOMPARE(run.server.Uploads(), QByteArrayList{"User-agent: *\r\n"});
         QVERIFY(run.server.WaitForClientClose());
         QVERIFY2(run.Problems().isEmpty(), qPrintable(run.Problems()));
@@ -725,7 +728,7 @@ private slots:
 
         const QByteArray robots = "User-agent: *\r\nDisallow: /a.html\r\n";
         QCOMPARE(run.server.Uploads(), QByteArrayList{robots});
-        QCOMPARE(run.w->robotsTxtLines().Lines(), (QByteArrayList{"User-agent: *", "Disallow: /a.html"}));
+        QCOMPARE(run.w->robotsTxt(), robots);
         QByteArrayList local = {Entry(first.DatedName(QStringLiteral("robots.txt")), robots)};
         if (second.runNumber != first.runNumber)
             local << Entry(second.DatedName(QStringLiteral("robots.txt")), robots);
@@ -733,13 +736,14 @@ private slots:
         QCOMPARE(LocalFiles(run.w), local);
         // The connection stayed open, so the second press does not reconnect;
         // the server said it has no robots.txt, so it is not asked again.
-        QCOMPARE(run.w.LogMessages(), (Message::Listing + Message::UpToSave
-                                       + QStringList{Message::Delete, Message::NoPrevious, Message::Upload}
-                                       + Message::UpToSave + QStringList{Message::Upload, Message::Disconnect}));
+        QCOMPARE(run.w.LogMessages(),
+                 (Message::Listing + Message::UpToSave
+                  + QStringList{Message::Delete, Message::NoPrevious, Message::Upload} + Message::UpToSave
+                  + QStringList{Message::Upload, Message::Check, Message::Disconnect}));
         QVERIFY(run.server.WaitForClientClose());
         QCOMPARE(ReceivedCommands(run.server),
-                 (ListingCommands
-                  + QByteArrayList{"DELE robots.txt", "PORT", "STOR robots.txt", "PORT", "STOR robots.txt", "QUIT"}));
+                 (ListingCommands + QByteArrayList{"DELE robots.txt", "PORT", "STOR robots.txt"}
+                  + FtpSteps::StoreCommands + QByteArrayList{"QUIT"}));
         QVERIFY2(run.Problems().isEmpty(), qPrintable(run.Problems()));
     }
 
@@ -780,16 +784,16 @@ private slots:
         if (!ending.isEmpty())
             reconnect.prepend(QStringLiteral("A szerver bontotta a kapcsolatot: ")
                               + QString::fromLatin1(ending.mid(4)));
-        QCOMPARE(run.w.LogMessages(),
-                 (Message::Listing + reconnect + Message::UpToSave
-                  + QStringList{Message::Delete, Message::NoPrevious, Message::Upload, Message::Disconnect}));
+        QCOMPARE(run.w.LogMessages(), (Message::Listing + reconnect + Message::UpToSave
+                                       + QStringList{Message::Delete, Message::NoPrevious, Message::Upload,
+                                                     Message::Check, Message::Disconnect}));
         const QByteArray robots = "User-agent: *\r\nDisallow: /a.html\r\n";
         QCOMPARE(run.server.Uploads(), QByteArrayList{robots});
         QCOMPARE(LocalFiles(run.w), QByteArrayList{Entry(attempt.DatedName(QStringLiteral("robots.txt")), robots)});
         QVERIFY(run.server.WaitForClientClose(closes ? 1 : 2));
         QCOMPARE(ReceivedCommands(run.server),
-                 (ListingCommands + LoginCommands(User.toUtf8(), Password.toUtf8())
-                  + QByteArrayList{"DELE robots.txt", "PORT", "STOR robots.txt", "QUIT"}));
+                 (ListingCommands + LoginCommands(User.toUtf8(), Password.toUtf8()) + QByteArrayList{"DELE robots.txt"}
+                  + FtpSteps::StoreCommands + QByteArrayList{"QUIT"}));
         QVERIFY2(run.Problems().isEmpty(), qPrintable(run.Problems()));
     }
 
@@ -812,9 +816,8 @@ private slots:
         QCOMPARE(run.w.errors(), QStringList());
         QCOMPARE(run.w.VisiblePages(), QStringLiteral("5"));
         QVERIFY(run.server.WaitForClientClose());
-        QCOMPARE(ReceivedCommands(run.server),
-                 (ListingCommands
-                  + QByteArrayList{"RNFR robots.txt", "RNTO " + thirdDraw, "PORT", "STOR robots.txt", "QUIT"}));
+        QCOMPARE(ReceivedCommands(run.server), (ListingCommands + QByteArrayList{"RNFR robots.txt", "RNTO " + thirdDraw}
+                                                + FtpSteps::StoreCommands + QByteArrayList{"QUIT"}));
         QVERIFY2(run.Problems().isEmpty(), qPrintable(run.Problems()));
     }
 
@@ -845,7 +848,7 @@ private slots:
         QVERIFY2(match.hasMatch() && match.captured(1).endsWith(name), qPrintable(run.w.errors().constFirst()));
         QCOMPARE(run.w.VisiblePages(), QStringLiteral("4"));
         QCOMPARE(run.w.LogMessages().constLast(), Message::SaveRobotsTxt);
-        QCOMPARE(run.w->robotsTxtLines().Lines(), QByteArrayList{"User-agent: *"});
+        QCOMPARE(run.w->robotsTxt(), QByteArray("User-agent: *\r\n"));
         QVERIFY(!QFileInfo::exists(QDir::rootPath() + name));
         if (removeWorkingDirectory)
             QVERIFY(!QFileInfo::exists(run.w.dir().Path()));

@@ -133,7 +133,7 @@ private slots:
 
         QMap<QString, QByteArray> shown;
         shown.insert(QStringLiteral("the log"), w->activityLog().Lines().join(QLatin1Char('\n')).toUtf8());
-        shown.insert(QStringLiteral("robots.txt"), w->robotsTxtLines().Text());
+        shown.insert(QStringLiteral("robots.txt"), w->robotsTxt());
         for (const QWidget *widget : w.window().findChildren<QWidget *>())
             if (widget != w->passwordEdit())
                 shown.insert(widget->objectName(), widget->property("text").toString().toUtf8()

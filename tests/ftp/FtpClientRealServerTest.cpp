@@ -1,6 +1,6 @@
 // The FTP client against a real server (pyftpdlib): what each operation
 // leaves on the server's disk, byte for byte, with names that hold spaces
-// and letters beyond ASCII.
+// and letters beyond ASCII, and what a fetch gives back.
 
 #include "ftp/FtpClient.h"
 #include "platform/Errors.h"
@@ -16,6 +16,8 @@
 #include <QTest>
 #include <algorithm>
 #include <memory>
+
+Q_DECLARE_METATYPE(FtpTransferMode)
 
 namespace {
 
@@ -47,6 +49,8 @@ private slots:
     void storeWritesFileByteForByte_data();
     void storeWritesFileByteForByte();
     void quitEndsSession();
+    void fetch_data();
+    void fetch();
 
 private:
     QString ServerPath(const QString &name) const { return server_->RootPath() + QLatin1Char('/') + name; }
@@ -205,6 +209,37 @@ void FtpClientRealServerTest::quitEndsSession()
     QVERIFY(!client_->Connected());
     client_->Connect();
     QCOMPARE(client_->NameList(), QByteArrayList{});
+}
+
+void FtpClientRealServerTest::fetch_data()
+{
+    QTest::addColumn<FtpTransferMode>("mode");
+    QTest::newRow("active") << FtpTransferMode::Active;
+    QTest::newRow("passive") << FtpTransferMode::Passive;
+}
+
+// The file's bytes exactly; a missing file told apart (550); a file over
+// the limit cut short, after which the session goes on in step.
+void FtpClientRealServerTest::fetch()
+{
+    QFETCH(FtpTransferMode, mode);
+    constexpr qsizetype Limit = 1024 * 1024;
+    QByteArray robots = "User-agent: *\r\nDisallow: /a\n\rDisallow: /\xc3\xa1\r\n";
+    robots += QByteArray(1, '\0') + QByteArray(Limit - robots.size() - 1, '#');
+    WriteFileBytes(ServerPath(QStringLiteral("robots.txt")), robots);
+    WriteFileBytes(ServerPath(QStringLiteral("large.txt")), QByteArray(4 * Limit, '#'));
+    client_->TransferMode = mode;
+    client_->Connect();
+
+    QCOMPARE(client_->Get("robots.txt", Limit), robots);
+    const auto missing = Caught<ENoSuchFile>([&] { client_->Get("missing.txt", Limit); });
+    QVERIFY(missing);
+    QCOMPARE(missing->Code(), 550);
+    const auto tooLarge = Caught<EFileTooLarge>([&] { client_->Get("large.txt", Limit); });
+    QVERIFY(tooLarge);
+    QVERIFY(client_->Connected());
+    QCOMPARE(client_->Get("robots.txt", Limit), robots);
+    client_->Quit();
 }
 
 PEMBROOK_TEST(FtpClientRealServerTest)

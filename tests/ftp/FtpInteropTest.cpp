@@ -2,7 +2,8 @@
 // (vsftpd, ProFTPD, Pure-FTPd), each started on 127.0.0.1 with its own
 // configuration: a whole session in every transfer mode, plain and with TLS
 // forced by the server's own defaults, the bytes checked on the server's
-// disk; a server that refuses PORT; and a server whose connections back are
+// disk; fetching a file, a missing one and one over the limit; a server that
+// refuses PORT; and a server whose connections back are
 // dropped by a firewall. Every case ends within 15 s: the client's waits are
 // shortened (the wait for a connection back stays as shipped) so that a
 // hang shows as a failure soon.
@@ -66,6 +67,8 @@ private slots:
 
     void wholeSession_data();
     void wholeSession();
+    void fetch_data();
+    void fetch();
     void refusedPort_data();
     void refusedPort();
     void noConnectionBack_data();
@@ -156,6 +159,60 @@ void FtpInteropTest::wholeSession()
     QVERIFY2(session.elapsed() < SessionLimitMs, qPrintable(QString::number(session.elapsed())));
     // Active and passive mode are what they say; the automatic mode stays
     // active with a server that connects back.
+    QCOMPARE(notices_.size(), 0);
+}
+
+void FtpInteropTest::fetch_data()
+{
+    QTest::addColumn<FtpdKind>("kind");
+    QTest::addColumn<FtpdVariant>("variant");
+    QTest::addColumn<FtpTransferMode>("mode");
+    for (const FtpdKind kind : InteropServers::Kinds)
+        for (const FtpdVariant variant : {FtpdVariant::Plain, FtpdVariant::Tls})
+            for (const FtpTransferMode mode : {FtpTransferMode::Active, FtpTransferMode::Passive})
+                QTest::addRow("%s, %s, %s", qPrintable(DebianFtpd::Name(kind)),
+                              qPrintable(InteropServers::VariantName(variant)), qPrintable(TransferModeName(mode)))
+                    << kind << variant << mode;
+}
+
+// A file fetched whole; a missing one told apart (550); a file larger than
+// the limit cut short, after which the session goes on in step: the same
+// file is fetched again at once.
+void FtpInteropTest::fetch()
+{
+    QFETCH(FtpdKind, kind);
+    QFETCH(FtpdVariant, variant);
+    QFETCH(FtpTransferMode, mode);
+    QString whyNot;
+    const DebianFtpd *server = servers_->Server(kind, variant, whyNot);
+    REQUIRE_STARTED(server, whyNot);
+    const QString folder = servers_->NewFolder();
+    const QByteArray robots = RobotsTxt();
+    constexpr qsizetype Limit = 1024 * 1024;
+    server->WriteFile(folder + QStringLiteral("/robots.txt"), robots);
+    server->WriteFile(folder + QStringLiteral("/large.txt"), QByteArray(4 * Limit, '#'));
+
+    FtpClient client;
+    SetUp(client, *server, variant, mode);
+    QElapsedTimer session;
+    session.start();
+    try {
+        client.Connect();
+        client.ChangeDirectory(folder.toUtf8());
+        QCOMPARE(client.Get("robots.txt", Limit), robots);
+        const auto missing = Caught<ENoSuchFile>([&] { client.Get("missing.txt", Limit); });
+        QVERIFY(missing);
+        QCOMPARE(missing->Code(), 550);
+        const auto tooLarge = Caught<EFileTooLarge>([&] { client.Get("large.txt", Limit); });
+        QVERIFY(tooLarge);
+        QCOMPARE(tooLarge->MaxBytes(), Limit);
+        QVERIFY(client.Connected());
+        QCOMPARE(client.Get("robots.txt", Limit), robots);
+        client.Quit();
+    } catch (const PembrookError &error) {
+        QFAIL(qPrintable(QStringLiteral("after %1 ms: %2").arg(session.elapsed()).arg(error.Text())));
+    }
+    QVERIFY2(session.elapsed() < SessionLimitMs, qPrintable(QString::number(session.elapsed())));
     QCOMPARE(notices_.size(), 0);
 }
 

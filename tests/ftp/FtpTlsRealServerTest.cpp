@@ -2,7 +2,7 @@
 // a certificate made for the test) that refuses plain logins and data
 // connections that do not resume the control connection's TLS session: whole
 // sessions in every transfer mode with the bytes checked on the server's
-// disk, and what the certificate decision is told and what it decides.
+// disk and fetched back, and what the certificate decision is told and what it decides.
 
 #include "ftp/FtpClient.h"
 #include "platform/Errors.h"
@@ -100,6 +100,12 @@ void FtpTlsRealServerTest::wholeSessionIsEncrypted()
     WriteFileBytes(local.filePath("robots.txt"), content);
     client.Put(local.filePath("robots.txt"), "robots.txt");
     QCOMPARE(ReadFileBytes(server.RootPath() + "/robots.txt"), content);
+    // Fetched back whole at its size; over a smaller limit it is cut short
+    // and the session goes on.
+    QCOMPARE(client.Get("robots.txt", content.size()), content);
+    const auto tooLarge = Caught<EFileTooLarge>([&] { client.Get("robots.txt", 1000); });
+    QVERIFY(tooLarge);
+    QVERIFY(Caught<ENoSuchFile>([&] { client.Get("missing.txt", 1000); }));
 
     const QByteArrayList names = client.NameList();
     QVERIFY2(names.contains("index.html") && names.contains("robots.txt"), names.join(' ').constData());

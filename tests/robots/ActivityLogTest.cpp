@@ -72,17 +72,40 @@ private slots:
         QCOMPARE(messages[int(LogSlot::SaveLog)], QStringLiteral("Napló mentése..."));
         // The slots that announce a step end with "..."; the others report
         // what happened and carry a value or end a sentence.
-        const QList<LogSlot> reports = {
-            LogSlot::ConnectionEncrypted,    LogSlot::ConnectionNotEncrypted, LogSlot::ServerClosedConnection,
-            LogSlot::ListIncomplete,         LogSlot::LongNamesLeftOut,       LogSlot::NoPreviousRobotsTxt,
-            LogSlot::UploadFailedOldDeleted, LogSlot::UploadFailedOldMoved,   LogSlot::SiteFolderMissing,
-            LogSlot::OfferSiteFolder,        LogSlot::ListingCancelled,       LogSlot::ListingProgress,
-            LogSlot::WholeSiteBlocked,       LogSlot::StyleOrScriptFolder,    LogSlot::OverByteLimit,
-            LogSlot::OverRuleLimit,          LogSlot::UserAgentNotAToken,     LogSlot::UserAgentNamesNoCrawler,
-            LogSlot::ByteOrderMark,          LogSlot::StarRulesNotFollowed,   LogSlot::EntryBlockedByRule,
-            LogSlot::EntryAllowedByRule,     LogSlot::EntryNotBlocked,        LogSlot::OfferFolderRule,
-            LogSlot::AgentNameEmpty,         LogSlot::AgentNameNotToken,      LogSlot::AgentNameNoToken,
-            LogSlot::SitemapUrlInvalid};
+        const QList<LogSlot> reports = {LogSlot::ConnectionEncrypted,
+                                        LogSlot::ConnectionNotEncrypted,
+                                        LogSlot::ServerClosedConnection,
+                                        LogSlot::ListIncomplete,
+                                        LogSlot::LongNamesLeftOut,
+                                        LogSlot::NoPreviousRobotsTxt,
+                                        LogSlot::UploadFailedOldDeleted,
+                                        LogSlot::UploadFailedOldMoved,
+                                        LogSlot::SiteFolderMissing,
+                                        LogSlot::OfferSiteFolder,
+                                        LogSlot::ListingCancelled,
+                                        LogSlot::ListingProgress,
+                                        LogSlot::WholeSiteBlocked,
+                                        LogSlot::StyleOrScriptFolder,
+                                        LogSlot::OverByteLimit,
+                                        LogSlot::OverRuleLimit,
+                                        LogSlot::UserAgentNotAToken,
+                                        LogSlot::UserAgentNamesNoCrawler,
+                                        LogSlot::ByteOrderMark,
+                                        LogSlot::StarRulesNotFollowed,
+                                        LogSlot::EntryBlockedByRule,
+                                        LogSlot::EntryAllowedByRule,
+                                        LogSlot::EntryNotBlocked,
+                                        LogSlot::OfferFolderRule,
+                                        LogSlot::AgentNameEmpty,
+                                        LogSlot::AgentNameNotToken,
+                                        LogSlot::AgentNameNoToken,
+                                        LogSlot::SitemapUrlInvalid,
+                                        LogSlot::CurrentRobotsTxtTooLarge,
+                                        LogSlot::CurrentRobotsTxtUnreadable,
+                                        LogSlot::UploadedRobotsTxtMissing,
+                                        LogSlot::UploadedRobotsTxtDiffers,
+                                        LogSlot::UploadedRobotsTxtTooLarge,
+                                        LogSlot::UploadedRobotsTxtFirstDifference};
         for (int slot = 0; slot < LogSlotCount; ++slot) {
             QVERIFY(!messages[slot].isEmpty());
             QCOMPARE(messages[slot].endsWith(QStringLiteral("...")), !reports.contains(LogSlot(slot)));

@@ -3,7 +3,9 @@
 // ticks kept per folder while moving around, and the rules they give, in the
 // order the folders were listed.
 
+#include "files/LineBuffer.h"
 #include "robots/RobotsTxtLines.h"
+#include "robots/RobotsTxtMerge.h"
 #include "support/RobotsExpectations.h"
 #include "support/ScriptedSite.h"
 #include "support/TestRegistry.h"
@@ -64,7 +66,7 @@ private slots:
         const QByteArray expected = "User-agent: *\r\nDisallow: /index.html\r\nDisallow: /images/private/\r\n"
                                     "Disallow: /images/private/secret%20one.html\r\nDisallow: /docs/a%20b.html\r\n"
                                     "Disallow: /docs/old/\r\n";
-        QCOMPARE(s.robotstxt.Text(), expected);
+        QCOMPARE(s.robotsTxt, expected);
         QCOMPARE(s.server.Uploads(), QByteArrayList{expected});
 
         QVERIFY2(s.server.Problems().isEmpty(), qPrintable(s.server.Problems()));  // also waits for QUIT
@@ -72,10 +74,7 @@ private slots:
         QByteArrayList commands = LoginCommands(User, Password);
         commands << "CWD public_html" << listing << "CWD images" << listing << "CWD private" << listing << "CDUP"
                  << "CDUP"
-                 << "CWD docs" << listing << "CDUP"
-                 << "PORT"
-                 << "STOR robots.txt"
-                 << "QUIT";
+                 << "CWD docs" << listing << "CDUP" << FtpSteps::StoreCommands << "QUIT";
         QCOMPARE(s.Commands(), commands);
         const QStringList log = MessagesOf(s.log);
         for (const char *opened : {"/images/", "/images/private/", "/docs/"})
@@ -110,6 +109,7 @@ private slots:
         for (const CheckListEntry &entry : s.folders.Disallowed(s.checkList))
             AddDisallowLine(lines, entry.name, entry.folder, entry.nameStart);
         QCOMPARE(lines.Text(), rules);
+        QCOMPARE(NewRobotsTxt(QString(), s.folders.Rules(s.checkList)).bytes, "User-agent: *\r\n" + rules);
         QVERIFY2(s.server.Problems().isEmpty(), qPrintable(s.server.Problems()));
     }
 };

@@ -1,16 +1,16 @@
-// Publishing without a window: robots.txt built from the ticked rows, saved
+// Publishing without a window: robots.txt made from the ticked rows, saved
 // under the name drawn for it, the old robots.txt deleted or moved aside by
-// the listed name, the upload, and what a retry after a failed store does,
-// against a scripted server. The names publishing hands back are the files
-// it wrote.
+// the listed name, the upload and its check, and what a retry after a
+// failed store does, against a scripted server. The names publishing hands
+// back are the files it wrote.
 
 #include "robots/Publisher.h"
-#include "files/LineBuffer.h"
 #include "ftp/FtpClient.h"
 #include "platform/Errors.h"
 #include "robots/ActivityLog.h"
 #include "robots/CheckListModel.h"
 #include "robots/RandomNumbers.h"
+#include "robots/RobotsTxtMerge.h"
 #include "support/Caught.h"
 #include "support/Fixtures.h"
 #include "support/FtpClientSetup.h"
@@ -52,11 +52,17 @@ struct Session {
         log.Messages = BuiltInLogMessages();
         client.Connect();
     }
-    PublishedNames Publish(const PublishOptions &options)
+    // The file made from the ticked rows for `userAgent`, as the window
+    // makes it when the site has no robots.txt.
+    PublishedNames Publish(const PublishOptions &options, const QString &userAgent = {})
     {
+        ManagedRules rules;
+        for (const CheckListEntry &entry : checkList.CheckedEntries())
+            rules.AddEntry(entry.name, entry.folder, entry.nameStart, true);
+        robotsTxt = NewRobotsTxt(userAgent, rules).bytes;
         PublishOptions named = options;
         named.userName = QString::fromUtf8(User);
-        return PublishRobotsTxt(client, log, checkList.CheckedEntries(), named, directory, robotstxt, random, site);
+        return PublishRobotsTxt(client, log, robotsTxt, named, directory, random, site);
     }
     QByteArrayList CommandsAfterLogin() const
     {
@@ -70,7 +76,7 @@ struct Session {
     ActivityLog log;
     CheckListModel checkList;
     ServerDirectory directory;
-    LineBuffer robotstxt;
+    QByteArray robotsTxt;  // the file published last
     RandomNumbers random;
     SiteFolder site;
 };
@@ -124,14 +130,14 @@ private slots:
         session.checkList.ReplaceAll(rows);
         for (const int row : ticked)
             session.checkList.SetChecked(row, true);
-        const PublishedNames published = session.Publish({.userAgent = userAgent});
+        const PublishedNames published = session.Publish({}, userAgent);
 
         const QString directory = session.workingDirectory.Path();
         QVERIFY2(MatchDated(published.robotsTxtPath, directory, QStringLiteral("robots.txt")).hasMatch(),
                  qPrintable(published.robotsTxtPath));
         QCOMPARE(ReadFileBytes(published.robotsTxtPath), robots);
         QCOMPARE(QDir(directory).entryList(QDir::Files), QStringList{QFileInfo(published.robotsTxtPath).fileName()});
-        QCOMPARE(session.robotstxt.Text(), robots);
+        QCOMPARE(session.robotsTxt, robots);
         QCOMPARE(published.logPath, QString());
         QCOMPARE(published.backupName, QByteArray());
         QCOMPARE(MessagesOf(session.log), UpToSave + Logged({LogSlot::DisconnectFTP}));
@@ -302,7 +308,7 @@ private slots:
         }
         QVERIFY(session.server.WaitForClientClose());
         QVERIFY2(session.server.Problems().isEmpty(), qPrintable(session.server.Problems()));
-        QCOMPARE(session.CommandsAfterLogin(), (commands + QByteArrayList{"PORT", "STOR robots.txt", "QUIT"}));
+        QCOMPARE(session.CommandsAfterLogin(), (commands + FtpSteps::StoreCommands + QByteArrayList{"QUIT"}));
         const QByteArray robots = "User-agent: *\r\nDisallow: /a.html\r\n";
         QCOMPARE(session.server.Uploads(), QByteArrayList{robots});
         QCOMPARE(ReadFileBytes(published.robotsTxtPath), robots);
@@ -311,7 +317,10 @@ private slots:
         if (outcome == int(OldRobotsTxt::NoneThere))
             logged << LogSlot::NoPreviousRobotsTxt;
         QCOMPARE(MessagesOf(session.log),
-                 UpToSave + Logged(logged + QList{LogSlot::NewRobotsTxtUpload, LogSlot::DisconnectFTP}));
+                 UpToSave
+                     + Logged(logged
+                              + QList{LogSlot::NewRobotsTxtUpload, LogSlot::CheckUploadedRobotsTxt,
+                                      LogSlot::DisconnectFTP}));
     }
 
     // Encryption required after a plain login: the plain connection ends
@@ -351,8 +360,8 @@ private slots:
                  published.backupName.constData());
         QCOMPARE(published.backupName.mid(7, 5).toInt() % 100, 7);
         QVERIFY(session.server.WaitForClientClose());
-        QCOMPARE(session.CommandsAfterLogin(), (QByteArrayList{"RNFR robots.txt", "RNTO " + published.backupName,
-                                                               "PORT", "STOR robots.txt", "QUIT"}));
+        QCOMPARE(session.CommandsAfterLogin(), (QByteArrayList{"RNFR robots.txt", "RNTO " + published.backupName}
+                                                + FtpSteps::StoreCommands + QByteArrayList{"QUIT"}));
     }
 
     // A store that fails after the old file went says that the server has
@@ -392,8 +401,61 @@ private slots:
         QVERIFY(session.server.WaitForClientClose());
         const QByteArrayList cleared =
             overwrite ? QByteArrayList{"DELE robots.txt"} : QByteArrayList{"RNFR robots.txt", "RNTO " + backup};
-        QCOMPARE(session.CommandsAfterLogin(),
-                 (cleared + QByteArrayList{"PORT", "STOR robots.txt", "PORT", "STOR robots.txt", "QUIT"}));
+        QCOMPARE(session.CommandsAfterLogin(), (cleared + QByteArrayList{"PORT", "STOR robots.txt"}
+                                                + FtpSteps::StoreCommands + QByteArrayList{"QUIT"}));
+        QVERIFY2(session.server.Problems().isEmpty(), qPrintable(session.server.Problems()));
+    }
+
+    // robots.txt fetched again after the store must hold the bytes sent; a
+    // server that holds others fails the run with what it holds: its size
+    // and its first line that differs, line end written out, when short.
+    void storedBytesAreCheckedAfterTheUpload_data()
+    {
+        QTest::addColumn<Step>("retr");
+        QTest::addColumn<QString>("size");  // empty: no file at all
+        QTest::addColumn<QString>("firstDifference");  // empty: none told
+        const QByteArray longLine = "Disallow: /" + QByteArray(300, 'a') + "\r\n";
+        QTest::newRow("line ends changed")
+            << On("RETR robots.txt").Reply("150 Go").SendData("User-agent: *\nDisallow: /a.html\n").Reply("226 Ok")
+            << QStringLiteral("32") << QStringLiteral("1: \"User-agent: *\\n\"");
+        QTest::newRow("another line")
+            << On("RETR robots.txt").Reply("150 Go").SendData("User-agent: *\r\nDisallow: /b.html\r\n").Reply("226 Ok")
+            << QStringLiteral("34") << QStringLiteral("2: \"Disallow: /b.html\\r\\n\"");
+        QTest::newRow("a line too long to show")
+            << On("RETR robots.txt").Reply("150 Go").SendData("User-agent: *\r\n" + longLine).Reply("226 Ok")
+            << QString::number(15 + longLine.size()) << QStringLiteral("2");
+        QTest::newRow("cut short")
+            << On("RETR robots.txt").Reply("150 Go").SendData("User-agent: *\r\nDis").Reply("226 Ok")
+            << QStringLiteral("18") << QString();
+        QTest::newRow("empty") << On("RETR robots.txt").Reply("150 Go").SendData({}).Reply("226 Ok")
+                               << QStringLiteral("0") << QString();
+        QTest::newRow("none there") << On("RETR robots.txt").Reply("550 No such file") << QString() << QString();
+    }
+    void storedBytesAreCheckedAfterTheUpload()
+    {
+        QFETCH(Step, retr);
+        QFETCH(QString, size);
+        QFETCH(QString, firstDifference);
+        Session session({On("DELE robots.txt").Reply("250 Deleted"), OnDataPort().Reply("200 PORT ok"),
+                         On("STOR robots.txt").Reply("150 Ok to send data").ReceiveData().Reply("226 Stored"),
+                         OnDataPort().Reply("200 PORT ok"), retr});
+        session.directory.robotsTxtName = "robots.txt";
+        session.checkList.ReplaceAll(QByteArrayList{"a.html"});
+        session.checkList.SetChecked(0, true);
+
+        const auto error = Caught<PembrookError>([&] { session.Publish({.upload = true}); });
+
+        QVERIFY(error);
+        QString expected = size.isEmpty() ? session.log.Message(LogSlot::UploadedRobotsTxtMissing)
+                                          : session.log.Message(LogSlot::UploadedRobotsTxtDiffers, size);
+        if (!firstDifference.isEmpty())
+            expected +=
+                QLatin1Char('\n') + session.log.Message(LogSlot::UploadedRobotsTxtFirstDifference, firstDifference);
+        QCOMPARE(error->Text(), expected);
+        QCOMPARE(session.server.Uploads(), QByteArrayList{"User-agent: *\r\nDisallow: /a.html\r\n"});
+        QCOMPARE(MessagesOf(session.log).constLast(), LoggedText(LogSlot::CheckUploadedRobotsTxt));
+        QVERIFY(session.client.Connected());
+        QCOMPARE(session.CommandsAfterLogin(), QByteArrayList{"DELE robots.txt"} + FtpSteps::StoreCommands);
         QVERIFY2(session.server.Problems().isEmpty(), qPrintable(session.server.Problems()));
     }
 };

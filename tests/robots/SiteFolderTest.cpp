@@ -60,14 +60,14 @@ private slots:
         s.checkList.SetChecked(0, true);
         s.random.Give({0, 0, 0});
         s.Publish(overwrite);
-        QCOMPARE(s.robotstxt.Text(), QByteArray("User-agent: *\r\nDisallow: /index.html\r\n"));
+        QCOMPARE(s.robotsTxt, QByteArray("User-agent: *\r\nDisallow: /index.html\r\n"));
         s.checkList.Clear();
         s.Fetch();  // publishing ended the connection: a new one enters the folder again
 
         const QByteArrayList login = LoginCommands(User, Password);
         const QByteArrayList listing = {"PORT", "LIST", "PORT", "NLST"};
         const QByteArrayList cwd = {"CWD public_html"};
-        const QByteArrayList store = {"PORT", "STOR robots.txt", "QUIT"};
+        const QByteArrayList store = FtpSteps::StoreCommands + QByteArrayList{"QUIT"};
         QCOMPARE(s.Commands(), login + cwd + listing + clearing + store + login + cwd + listing);
         QCOMPARE(s.server.Uploads(), QByteArrayList{"User-agent: *\r\nDisallow: /index.html\r\n"});
         QCOMPARE(

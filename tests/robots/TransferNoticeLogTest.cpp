@@ -1,7 +1,6 @@
 // The FTP client's notices reach the activity log during the listing and the
 // publishing, each as its own line, and go nowhere once these are done.
 
-#include "files/LineBuffer.h"
 #include "ftp/FtpClient.h"
 #include "robots/ActivityLog.h"
 #include "robots/CheckListModel.h"
@@ -87,33 +86,31 @@ void TransferNoticeLogTest::publishingLogsTheMoveToPassive()
     ScriptedFtpServer server(Login(User, Password)
                              + QList{On("DELE robots.txt").Reply("550 No such file"), OnDataPort().Reply("200 OK"),
                                      On("STOR robots.txt").Reply("425 No way"), OnEpsv(),
-                                     On("STOR robots.txt").Reply("150 Go").ReceiveData().Reply("226 Stored"),
-                                     On("QUIT")});
+                                     On("STOR robots.txt").Reply("150 Go").ReceiveData().Reply("226 Stored"), OnEpsv(),
+                                     On("RETR robots.txt").Reply("150 Go").SendUpload().Reply("226 Sent"), On("QUIT")});
     FtpClient client;
     SetUpClient(client, server, QString::fromUtf8(User), QString::fromUtf8(Password));
     ActivityLog log;
     log.Messages = BuiltInLogMessages();
-    CheckListModel checkList;
-    checkList.Append({CheckListEntry{"images"}});
-    checkList.SetChecked(0, true);
     PublishOptions options;
     options.userName = QStringLiteral("anna");
     options.upload = true;
-    LineBuffer robotstxt;
+    const QByteArray robotsTxt = "User-agent: *\r\nDisallow: /images\r\n";
     RandomNumbers random;
     random.Seed(7);
 
     ServerDirectory directory;  // the listing showed no robots.txt
     SiteFolder loginDirectory;
-    PublishRobotsTxt(client, log, checkList.CheckedEntries(), options, directory, robotstxt, random, loginDirectory);
+    PublishRobotsTxt(client, log, robotsTxt, options, directory, random, loginDirectory);
 
     const QStringList messages = MessagesOf(log);
     const qsizetype upload = messages.indexOf(LoggedText(LogSlot::NewRobotsTxtUpload));
     QVERIFY(upload >= 0);
-    QCOMPARE(messages.mid(upload, 3),
-             (QStringList{LoggedText(LogSlot::NewRobotsTxtUpload),
-                          LoggedText(LogSlot::SwitchToPassive) + " (425 No way)", LoggedText(LogSlot::DisconnectFTP)}));
-    QCOMPARE(server.Uploads(), QByteArrayList{robotstxt.Text()});
+    QCOMPARE(
+        messages.mid(upload, 4),
+        (QStringList{LoggedText(LogSlot::NewRobotsTxtUpload), LoggedText(LogSlot::SwitchToPassive) + " (425 No way)",
+                     LoggedText(LogSlot::CheckUploadedRobotsTxt), LoggedText(LogSlot::DisconnectFTP)}));
+    QCOMPARE(server.Uploads(), QByteArrayList{robotsTxt});
     QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
 }
 

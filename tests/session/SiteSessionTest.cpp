@@ -100,7 +100,7 @@ struct Visit {
         PublishOptions options;
         options.userName = QString::fromUtf8(User);
         options.upload = true;
-        return Await<PublishedNames>([&](auto done) { session.Publish(options, shown, done); });
+        return Await<PublishedNames>([&](auto done) { session.Publish(QString(), options, shown, done); });
     }
     // Until the client has done what it was given so far.
     bool Connected()
@@ -166,15 +166,16 @@ private slots:
         const auto published = v.Publish(again->Value().rows);
         QVERIFY2(published && published->Ok(), Why(published).constData());
         const QByteArray expected = "User-agent: *\r\nDisallow: /index.html\r\nDisallow: /images/private/\r\n";
-        QCOMPARE(v.session.RobotsTxt().Text(), expected);
+        QCOMPARE(v.session.RobotsTxt(), expected);
         QCOMPARE(v.Uploads(), QByteArrayList{expected});
         QCOMPARE(ReadFileBytes(published->Value().robotsTxtPath), expected);
         QVERIFY(published->Value().backupName.isEmpty());
 
         QVERIFY2(v.Problems().isEmpty(), qPrintable(v.Problems()));  // also waits for QUIT
-        const QByteArrayList commands = LoginCommands(User, Password) + QByteArrayList{"CWD public_html"}
-                                        + ListingCommands + QByteArrayList{"CWD images"} + ListingCommands
-                                        + QByteArrayList{"CDUP", "DELE robots.txt", "PORT", "STOR robots.txt", "QUIT"};
+        const QByteArrayList commands =
+            LoginCommands(User, Password) + QByteArrayList{"CWD public_html"} + ListingCommands
+            + QByteArrayList{"CWD images"} + ListingCommands
+            + QByteArrayList{"CDUP", "DELE robots.txt", "PORT", "STOR robots.txt", "PORT", "RETR robots.txt", "QUIT"};
         QCOMPARE(v.Commands(), commands);
     }
 

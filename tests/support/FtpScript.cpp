@@ -36,6 +36,7 @@ Step &Step::OpenData() { return Add({Action::Kind::OpenData, {}, {}, {}}); }
 Step &Step::WriteData(const QByteArray &bytes) { return Add({Action::Kind::WriteData, bytes, {}, {}}); }
 Step &Step::CloseData() { return Add({Action::Kind::CloseData, {}, {}, {}}); }
 Step &Step::SendData(const QByteArray &bytes) { return OpenData().WriteData(bytes).CloseData(); }
+Step &Step::SendUpload() { return OpenData().Add({Action::Kind::WriteUpload, {}, {}, {}}).CloseData(); }
 Step &Step::ReceiveData(qsizetype bytesPerRead, milliseconds pause)
 {
     return Add({Action::Kind::ReceiveData, {}, {}, pause, bytesPerRead});

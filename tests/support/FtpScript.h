@@ -25,6 +25,7 @@ public:
             ListenPassiveClosed,
             OpenData,
             WriteData,
+            WriteUpload,
             CloseData,
             ReceiveData,
             ProbeDataFrom,
@@ -63,6 +64,9 @@ public:
     Step &CloseData();
     // OpenData, WriteData, CloseData.
     Step &SendData(const QByteArray &bytes);
+    // Sends the bytes of the last ReceiveData as SendData does: a server
+    // that hands back what it stored.
+    Step &SendUpload();
     // Opens the data connection when needed and reads until the client
     // closes it; the bytes become the next entry of Uploads(). With
     // `bytesPerRead`, it takes no more than that at a time and pauses for

@@ -55,8 +55,18 @@ QList<Step> Listing(const QByteArrayList &detailed, const QByteArrayList &nameOn
 
 QList<Step> Store(const QByteArray &finalReplies)
 {
+    QList<Step> steps = {OnDataPort().Reply("200 PORT ok"),
+                         On("STOR robots.txt").Reply("150 Ok to send data").ReceiveData().Reply(finalReplies)};
+    if (finalReplies.startsWith('2'))
+        steps << OnDataPort().Reply("200 PORT ok")
+              << On("RETR robots.txt").Reply("150 Opening data connection").SendUpload().Reply("226 Transfer complete");
+    return steps;
+}
+
+QList<Step> ReadBack(const QByteArray &held)
+{
     return {OnDataPort().Reply("200 PORT ok"),
-            On("STOR robots.txt").Reply("150 Ok to send data").ReceiveData().Reply(finalReplies)};
+            On("RETR robots.txt").Reply("150 Opening data connection").SendData(held).Reply("226 Transfer complete")};
 }
 
 QByteArrayList ReceivedCommands(const ScriptedFtpServer &server)

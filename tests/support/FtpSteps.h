@@ -30,8 +30,14 @@ QByteArray PageLines(int first, int count);
 // `pause` after each.
 QList<FtpScript::Step> TrickledListing(int chunks, std::chrono::milliseconds pause);
 
-// PORT, then STOR robots.txt taking the file, then `finalReplies`.
+// PORT, then STOR robots.txt taking the file, then `finalReplies`. When
+// they end the store well (the first is a 2xx), the check that follows:
+// PORT, then RETR robots.txt handing back the bytes stored.
 QList<FtpScript::Step> Store(const QByteArray &finalReplies = "226 Transfer complete");
+// PORT, then RETR robots.txt sending `held`: a server that holds those bytes.
+QList<FtpScript::Step> ReadBack(const QByteArray &held);
+// The commands of a store and its check, each PORT without its address.
+const QByteArrayList StoreCommands = {"PORT", "STOR robots.txt", "PORT", "RETR robots.txt"};
 
 // The commands the server received, each PORT without its address.
 QByteArrayList ReceivedCommands(const ScriptedFtpServer &server);

@@ -112,7 +112,7 @@ public:
     SiteSession &session() const { return window_.session_; }
     ActivityLog &activityLog() const { return session().Log(); }
     CheckListModel &checkList() const { return window_.checkList; }
-    const LineBuffer &robotsTxtLines() const { return session().RobotsTxt(); }
+    const QByteArray &robotsTxt() const { return session().RobotsTxt(); }
     ServerDirectory &serverDirectory() const { return session().Directory(); }
     // The site folder once the work given so far has been done: page 1's
     // Next hands it over on the worker thread.

@@ -175,6 +175,13 @@ void ScriptedFtpServer::Worker::Perform(const Action &action)
         if (data_ || OpenData())
             Write(*data_, action.bytes);
         break;
+    case Action::Kind::WriteUpload:
+        if (data_ || OpenData()) {
+            QByteArray upload;
+            state_.Update([&] { upload = state_.uploads.value(state_.uploads.size() - 1); });
+            Write(*data_, upload);
+        }
+        break;
     case Action::Kind::CloseData:
         CloseData();
         break;

@@ -4,7 +4,6 @@
 // site folder, the log, robots.txt and the random numbers, in a fresh
 // working directory.
 
-#include "files/LineBuffer.h"
 #include "ftp/FtpClient.h"
 #include "robots/ActivityLog.h"
 #include "robots/CheckListModel.h"
@@ -12,6 +11,7 @@
 #include "robots/ListingFetch.h"
 #include "robots/Publisher.h"
 #include "robots/RandomNumbers.h"
+#include "robots/RobotsTxtMerge.h"
 #include "support/Fixtures.h"
 #include "support/FtpClientSetup.h"
 #include "support/FtpSteps.h"
@@ -59,7 +59,8 @@ struct ScriptedSite {
         options.userName = QString::fromUtf8(User);
         options.upload = true;
         options.overwriteExisting = overwrite;
-        PublishRobotsTxt(client, log, folders.Disallowed(checkList), options, directory, robotstxt, random, site);
+        robotsTxt = NewRobotsTxt(QString(), folders.Rules(checkList)).bytes;
+        PublishRobotsTxt(client, log, robotsTxt, options, directory, random, site);
     }
     QByteArrayList Commands() const { return FtpSteps::ReceivedCommands(server); }
 
@@ -70,7 +71,7 @@ struct ScriptedSite {
     CheckListModel checkList;
     ServerDirectory directory;
     FolderSelection folders;
-    LineBuffer robotstxt;
+    QByteArray robotsTxt;  // the file published last
     RandomNumbers random;
     SiteFolder site;
 };

@@ -55,7 +55,6 @@ void OptionsPage::reset()
 PublishOptions OptionsPage::publishOptions(const QString &userName) const
 {
     PublishOptions options;
-    options.userAgent = userAgentEdit->text();
     options.userName = userName;
     options.keepDatedFile = saveRobotsTxtCheckBox->isChecked();
     options.upload = uploadCheckBox->isChecked();
