@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -104,10 +105,12 @@ void MainWindow::setTabOrder()
         optionsPage->onlyFilesRadio,
         optionsPage->onlyDirsRadio,  // page 2
         optionsPage->backButton,        optionsPage->saveLogCheckBox,
-        optionsPage->userAgentEdit,     optionsPage->overwriteCheckBox,
+        optionsPage->sitemapEdit,       optionsPage->userAgentEdit,
+        optionsPage->presetComboBox,    optionsPage->overwriteCheckBox,
         fetchingPage->cancelButton,  // page 3
         selectionPage->entryList,       selectionPage->nextButton,
         selectionPage->upButton,        selectionPage->selectAllCheckBox,
+        selectionPage->wholeSiteCheckBox,
         selectionPage->backButton,  // page 4
         resultsPage->closeButton,       resultsPage->logView,
         resultsPage->newListingButton,  // page 5
