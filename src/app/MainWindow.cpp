@@ -599,9 +599,9 @@ void MainWindow::workStarted(bool fromSelectionPage)
 // with the log's texts it started with.
 void MainWindow::enableControlsThatStartWork(bool enabled, bool fromSelectionPage)
 {
-    for (QWidget *control :
-         std::initializer_list<QWidget *>{selectionPage->selectAllCheckBox, selectionPage->wholeSiteCheckBox,
-                                          selectionPage->entryList, selectionPage->backButton, selectionPage->nextButton})
+    for (QWidget *control : std::initializer_list<QWidget *>{selectionPage->selectAllCheckBox,
+                                                             selectionPage->wholeSiteCheckBox, selectionPage->entryList,
+                                                             selectionPage->backButton, selectionPage->nextButton})
         control->setEnabled(enabled);
     if (enabled)
         chooseWholeSite();  // Select all stays off while the whole site is chosen
@@ -732,10 +732,9 @@ void MainWindow::applyLanguageTexts(const LanguageTexts &texts)
     checkList.SetCannotOpenTip(language_.PageTextOf(PageText::CannotOpenFolder));
     checkList.SetAllowedTip(language_.PageTextOf(PageText::EntryAllowed));
     selectionPage->allowAction->setText(language_.PageTextOf(PageText::AllowEntry));
-    optionsPage->setPresetTexts({language_.PageTextOf(PageText::PresetAllCrawlers),
-                                 language_.PageTextOf(PageText::PresetAiTraining),
-                                 language_.PageTextOf(PageText::PresetAiAssistants),
-                                 language_.PageTextOf(PageText::PresetSearchEngines)});
+    optionsPage->setPresetTexts(
+        {language_.PageTextOf(PageText::PresetAllCrawlers), language_.PageTextOf(PageText::PresetAiTraining),
+         language_.PageTextOf(PageText::PresetAiAssistants), language_.PageTextOf(PageText::PresetSearchEngines)});
     if (newestPage_ == resultsPage)
         showResultsCaption();
 }

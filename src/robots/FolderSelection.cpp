@@ -88,9 +88,9 @@ ManagedRules FolderSelection::Rules(const CheckListModel &checkList) const
         const QByteArray &path = FolderPath(folder);
         for (const CheckListModel::Row &row : FolderRows(folder, checkList))
             rules.AddEntry(ChildPath(path, row.name), row.folder, NameStart(path),
-                          row.checked   ? RuleState::Disallow
-                          : row.allowed ? RuleState::Allow
-                                        : RuleState::None);
+                           row.checked   ? RuleState::Disallow
+                           : row.allowed ? RuleState::Allow
+                                         : RuleState::None);
     }
     return rules;
 }

@@ -23,7 +23,7 @@ SelectionPage::SelectionPage(QWidget *parent, DesignGeometry &geometry, QAbstrac
     stageLabel_->setTextFormat(Qt::PlainText);
     stageLabel_->hide();
     // Above the list, which gives up its top rows' room to it.
-    wholeSiteCheckBox = checkBox(this, "CheckBox7", 8, 76, 225, 17);
+    wholeSiteCheckBox = checkBox(this, "CheckBox7", 8, 76, 120, 17);
     entryList = geometry_.Place(Named(new QListView(this), "CheckListBox1"), 8, 94, 225, 139);
     entryList->setModel(&entries);  // before the rows' delegate, which follows the model
     ShowWholeRows(entryList);
