@@ -14,8 +14,21 @@
 
 // The texts the window shows besides its controls' captions: the tooltip of a
 // folder of page 4 that cannot be opened, page 5's caption once the work
-// has ended, and the error of the Website menu when the README cannot be opened.
-enum class PageText { CannotOpenFolder, ResultsDone, ReadmeNotOpened };  // the last one last
+// has ended, the groups of crawlers offered on page 2 (in AgentGroup's
+// order), page 4's menu item that lets an entry through and the tooltip of
+// such an entry, and the error of the Website menu when the README cannot be
+// opened.
+enum class PageText {
+    CannotOpenFolder,
+    ResultsDone,
+    PresetAllCrawlers,
+    PresetAiTraining,
+    PresetAiAssistants,
+    PresetSearchEngines,
+    AllowEntry,
+    EntryAllowed,
+    ReadmeNotOpened
+};  // the last one last
 inline constexpr int PageTextCount = static_cast<int>(PageText::ReadmeNotOpened) + 1;
 
 struct LanguageRow {
@@ -83,12 +96,20 @@ inline constexpr auto LanguageTable = [] {
          Control("Step2", "OnlyDirs", "Csak a könyvtárak listázása", "RadioButton3"),
          Control("Step2", "UserAgentBox", "User-agent: ", "Label9"),
          Control("Step2", "UserAgentBoxComment", "ha üres akkor User-agent: *", "Label10", true),
+         Page("Step2", "PresetAllCrawlers", "Minden crawler", PageText::PresetAllCrawlers),
+         Page("Step2", "PresetAiTraining", "MI-tanító crawlerek", PageText::PresetAiTraining),
+         Page("Step2", "PresetAiAssistants", "MI-kereső és -asszisztens crawlerek", PageText::PresetAiAssistants),
+         Page("Step2", "PresetSearchEngines", "A nagy keresőmotorok", PageText::PresetSearchEngines),
+         Control("Step2", "Sitemap", "Sitemap:", "Label23"),
          Control("GlobalStrings", "Back", "<< Vissza", "Button3"),
          Control("GlobalStrings", "Next", "Tovább >>", "Button2"),
          Control("Step3", "Caption", "Lista lekérése...", "Label7"),
          Control("Step4", "Caption", "4. lépés: Jelölje ki a listázandó fájlokat/könyvtárakat!", "Label8"),
          Control("Step4", "CheckAll", "Összes kijelölése", "CheckBox4"),
          Control("Step4", "Up", "Fel", "Button8"),
+         Control("Step4", "WholeSite", "A teljes webhely", "CheckBox7"),
+         Page("Step4", "AllowEntry", "Engedélyezés (Allow)", PageText::AllowEntry),
+         Page("Step4", "EntryAllowed", "Engedélyezve: Allow szabály engedi be a crawlereket.", PageText::EntryAllowed),
          Page("Step4", "CannotOpenFolder", "A mappa neve perjelet tartalmaz, ezért nem nyitható meg.",
               PageText::CannotOpenFolder),
          Control("GlobalStrings", "Back", "<< Vissza", "Button7"),

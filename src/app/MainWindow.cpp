@@ -10,7 +10,10 @@
 #include "app/widgets/ErrorDisplay.h"
 #include "app/widgets/KeyHookLineEdit.h"
 #include "files/ProfileFile.h"
+#include "robots/AgentNames.h"
+#include "robots/AgentPresets.h"
 #include "robots/LogSlots.h"
+#include "robots/SitemapUrl.h"
 
 #include "app/widgets/QuestionBox.h"
 #include "settings/SettingsFile.h"
@@ -26,6 +29,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -81,8 +85,19 @@ void MainWindow::connectHandlers()
     // Select all acts when the user changes it; the window sets it to show
     // whether every entry of the folder shown is ticked.
     connect(selectionPage->selectAllCheckBox, &QCheckBox::clicked, this, guarded([this] { selectAll(); }));
-    connect(&checkList, &QAbstractItemModel::dataChanged, this, [this] { showSelectAllState(); });
-    connect(&checkList, &QAbstractItemModel::modelReset, this, [this] { showSelectAllState(); });
+    connect(&checkList, &QAbstractItemModel::dataChanged, this, [this] {
+        showSelectAllState();
+        showAllowState();
+    });
+    connect(&checkList, &QAbstractItemModel::modelReset, this, [this] {
+        showSelectAllState();
+        showAllowState();
+    });
+    connect(selectionPage->entryList->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { showAllowState(); });
+    connect(selectionPage->allowAction, &QAction::triggered, this,
+            [this](bool allowed) { ErrorDisplay::Guard([&] { toggleAllowed(allowed); }); });
+    connect(selectionPage->wholeSiteCheckBox, &QCheckBox::toggled, this, guarded([this] { chooseWholeSite(); }));
     // A double click or Enter on a folder opens it.
     connect(selectionPage->entryList, &QListView::activated, this,
             [this](const QModelIndex &index) { ErrorDisplay::Guard([&] { openFolder(index.row()); }); });
@@ -198,6 +213,9 @@ void MainWindow::startUp()
     showTransferMode(ReadTransferMode(*settingsFile));
     showEncryption(ReadEncryption(*settingsFile));
     askEncryptionQuestionsHere();
+    // The groups of crawlers offered, from a file that can be updated
+    // without a new build.
+    optionsPage->setAgentPresets(ReadAgentPresets(AgentPresetsPath(ShippedAgentPresetsPath())));
     scanLanguageFiles();
     applyLanguage(ReadLanguage(*settingsFile));
 }
@@ -287,7 +305,7 @@ void MainWindow::backToConnection() { showPage(connectionPage); }
 // for the timer's period, whichever is later.
 void MainWindow::startListing()
 {
-    if (session_.Working())
+    if (session_.Working() || !optionsAccepted())
         return;
     showPage(fetchingPage);
     listingDone_ = false;
@@ -299,6 +317,29 @@ void MainWindow::startListing()
     workStarted(false);
     showProgress();
     progressTimer->start();
+}
+
+// The crawlers' names and the sitemap's address are checked before the
+// listing: a name crawlers would read otherwise, or an address that is none,
+// keeps the user on page 2, at the field.
+bool MainWindow::optionsAccepted()
+{
+    if (const AgentNames agents = optionsPage->agentNames(); agents.error) {
+        refuseField(optionsPage->userAgentEdit, AgentNameErrorText(*agents.error, language_.LogTexts()));
+        return false;
+    }
+    if (!optionsPage->sitemapUrl()) {
+        refuseField(optionsPage->sitemapEdit,
+                    session_.Log().Message(LogSlot::SitemapUrlInvalid, optionsPage->sitemapEdit->text()));
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::refuseField(QWidget *field, const QString &why)
+{
+    ErrorDisplay::Show(why);
+    field->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::listingEnded(const SessionResult<CheckListRows> &result)
@@ -396,6 +437,36 @@ void MainWindow::selectAll()
 // Ticked exactly when every entry of the folder shown is.
 void MainWindow::showSelectAllState() { selectionPage->selectAllCheckBox->setChecked(checkList.AllChecked()); }
 
+// The current entry let through, or its Allow taken back.
+void MainWindow::toggleAllowed(bool allowed)
+{
+    const int row = selectionPage->entryList->currentIndex().row();
+    if (row < 0 || row >= checkList.Count() || !checkList.TicksEnabled() || session_.Working()) {
+        showAllowState();
+        return;
+    }
+    checkList.SetAllowed(row, allowed);
+}
+
+// The menu item shows whether the current entry is let through.
+void MainWindow::showAllowState()
+{
+    const int row = selectionPage->entryList->currentIndex().row();
+    const bool onRow = row >= 0 && row < checkList.Count();
+    selectionPage->allowAction->setEnabled(onRow && checkList.TicksEnabled());
+    selectionPage->allowAction->setChecked(onRow && checkList.Allowed(row));
+}
+
+// The whole site takes the place of the entries' ticks, which wait unchanged
+// until it is taken back.
+void MainWindow::chooseWholeSite()
+{
+    const bool wholeSite = selectionPage->wholeSiteCheckBox->isChecked();
+    checkList.SetTicksEnabled(!wholeSite);
+    selectionPage->selectAllCheckBox->setEnabled(!wholeSite && !session_.Working());
+    showAllowState();
+}
+
 void MainWindow::openFolder(int row)
 {
     if (row < 0 || row >= checkList.Count() || !checkList.CanOpen(row))
@@ -443,6 +514,7 @@ void MainWindow::backToOptions()
 // Page 4 empty, at the site folder.
 void MainWindow::clearSelection()
 {
+    selectionPage->wholeSiteCheckBox->setChecked(false);
     checkList.Clear();
     session_.ResetFolders();
     showFolderPath();
@@ -452,7 +524,12 @@ void MainWindow::publishRobotsTxt()
 {
     if (session_.Working())
         return;
-    session_.Publish(optionsPage->userAgentEdit->text(),
+    RobotsTxtChoices choices;
+    // Unticked, a "Disallow: /" the rules already hold is left alone.
+    if (selectionPage->wholeSiteCheckBox->isChecked())
+        choices.wholeSite = true;
+    choices.sitemap = optionsPage->sitemapUrl().value_or(QByteArray());
+    session_.Publish(optionsPage->agentNames().names, choices,
                      optionsPage->publishOptions(connectionPage->userNameEdit->text()), checkList.Rows(),
                      whenWorkEnds<PublishedNames>([this](const SessionResult<PublishedNames> &result) {
                          if (!result.Ok()) {
@@ -522,9 +599,12 @@ void MainWindow::workStarted(bool fromSelectionPage)
 // with the log's texts it started with.
 void MainWindow::enableControlsThatStartWork(bool enabled, bool fromSelectionPage)
 {
-    for (QWidget *control : std::initializer_list<QWidget *>{selectionPage->selectAllCheckBox, selectionPage->entryList,
+    for (QWidget *control : std::initializer_list<QWidget *>{selectionPage->selectAllCheckBox,
+                                                             selectionPage->wholeSiteCheckBox, selectionPage->entryList,
                                                              selectionPage->backButton, selectionPage->nextButton})
         control->setEnabled(enabled);
+    if (enabled)
+        chooseWholeSite();  // Select all stays off while the whole site is chosen
     for (QActionGroup *group : {transferModeActions, encryptionActions})
         group->setEnabled(enabled);
     selectionPage->showWorkUnderWay(!enabled && fromSelectionPage);
@@ -650,6 +730,11 @@ void MainWindow::applyLanguageTexts(const LanguageTexts &texts)
     language_.Apply(texts);
     session_.SetLogMessages(language_.LogTexts());
     checkList.SetCannotOpenTip(language_.PageTextOf(PageText::CannotOpenFolder));
+    checkList.SetAllowedTip(language_.PageTextOf(PageText::EntryAllowed));
+    selectionPage->allowAction->setText(language_.PageTextOf(PageText::AllowEntry));
+    optionsPage->setPresetTexts(
+        {language_.PageTextOf(PageText::PresetAllCrawlers), language_.PageTextOf(PageText::PresetAiTraining),
+         language_.PageTextOf(PageText::PresetAiAssistants), language_.PageTextOf(PageText::PresetSearchEngines)});
     if (newestPage_ == resultsPage)
         showResultsCaption();
 }

@@ -66,6 +66,8 @@ private:
     void nextOnEnter(int keyCode);
     void acceptConnection();
     void storeConnectionFields();
+    bool optionsAccepted();
+    static void refuseField(QWidget *field, const QString &why);
     void startListing();
     void listingEnded(const SessionResult<CheckListRows> &result);
     bool offerSiteFolder(const QByteArray &folder);
@@ -80,6 +82,9 @@ private:
     void backToOptions();
     void selectAll();
     void showSelectAllState();
+    void toggleAllowed(bool allowed);
+    void showAllowState();
+    void chooseWholeSite();
     void openFolder(int row);
     void goUp();
     void showFolderPath();

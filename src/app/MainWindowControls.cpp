@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -95,21 +96,23 @@ void MainWindow::createControls()
 void MainWindow::setTabOrder()
 {
     const QList<QWidget *> order = {
-        connectionPage->nextButton,     connectionPage->userNameEdit,
-        connectionPage->passwordEdit,   connectionPage->hostEdit,
+        connectionPage->nextButton,       connectionPage->userNameEdit,
+        connectionPage->passwordEdit,     connectionPage->hostEdit,
         connectionPage->portEdit,
         connectionPage->siteFolderEdit,  // page 1
-        optionsPage->nextButton,        optionsPage->saveRobotsTxtCheckBox,
-        optionsPage->uploadCheckBox,    optionsPage->filesAndDirsRadio,
+        optionsPage->nextButton,          optionsPage->saveRobotsTxtCheckBox,
+        optionsPage->uploadCheckBox,      optionsPage->filesAndDirsRadio,
         optionsPage->onlyFilesRadio,
         optionsPage->onlyDirsRadio,  // page 2
-        optionsPage->backButton,        optionsPage->saveLogCheckBox,
-        optionsPage->userAgentEdit,     optionsPage->overwriteCheckBox,
+        optionsPage->backButton,          optionsPage->saveLogCheckBox,
+        optionsPage->sitemapEdit,         optionsPage->userAgentEdit,
+        optionsPage->presetComboBox,      optionsPage->overwriteCheckBox,
         fetchingPage->cancelButton,  // page 3
-        selectionPage->entryList,       selectionPage->nextButton,
-        selectionPage->upButton,        selectionPage->selectAllCheckBox,
+        selectionPage->entryList,         selectionPage->nextButton,
+        selectionPage->upButton,          selectionPage->selectAllCheckBox,
+        selectionPage->wholeSiteCheckBox,
         selectionPage->backButton,  // page 4
-        resultsPage->closeButton,       resultsPage->logView,
+        resultsPage->closeButton,         resultsPage->logView,
         resultsPage->newListingButton,  // page 5
     };
     for (qsizetype i = 1; i < order.size(); ++i)

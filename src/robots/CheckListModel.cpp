@@ -10,7 +10,7 @@ void CheckListModel::AddItems(const QList<CheckListEntry> &entries)
     marks_.clear();
     items_.reserve(items_.size() + entries.size());
     for (const CheckListEntry &entry : entries)
-        items_.push_back(Item{entry.name, entry.folder, false});
+        items_.push_back(Item{entry.name, entry.folder, false, false});
 }
 
 void CheckListModel::Append(const QList<CheckListEntry> &entries)
@@ -82,21 +82,61 @@ void CheckListModel::Remove(int row)
     endRemoveRows();
 }
 
+namespace {
+const QList<int> RowStateRoles = {Qt::CheckStateRole, CheckListModel::StatusRole, Qt::ToolTipRole};
+}
+
 void CheckListModel::SetChecked(int row, bool checked)
 {
-    if (items_[row].checked == checked)
+    Item &item = items_[row];
+    if (item.checked == checked && !(checked && item.allowed))
         return;
-    items_[row].checked = checked;
-    emit dataChanged(index(row), index(row), {Qt::CheckStateRole, StatusRole, Qt::ToolTipRole});
+    item.checked = checked;
+    item.allowed = item.allowed && !checked;
+    emit dataChanged(index(row), index(row), RowStateRoles);
+}
+
+void CheckListModel::SetAllowed(int row, bool allowed)
+{
+    Item &item = items_[row];
+    if (item.allowed == allowed && !(allowed && item.checked))
+        return;
+    item.allowed = allowed;
+    item.checked = item.checked && !allowed;
+    emit dataChanged(index(row), index(row), RowStateRoles);
+}
+
+RuleState CheckListModel::State(int row) const
+{
+    const Item &item = items_[row];
+    return item.checked ? RuleState::Disallow : item.allowed ? RuleState::Allow : RuleState::None;
 }
 
 void CheckListModel::SetAllChecked(bool checked)
 {
     if (items_.empty())
         return;
-    for (Item &item : items_)
+    for (Item &item : items_) {
         item.checked = checked;
-    emit dataChanged(index(0), index(Count() - 1), {Qt::CheckStateRole, StatusRole, Qt::ToolTipRole});
+        item.allowed = item.allowed && !checked;
+    }
+    emit dataChanged(index(0), index(Count() - 1), RowStateRoles);
+}
+
+void CheckListModel::SetTicksEnabled(bool enabled)
+{
+    if (ticksEnabled_ == enabled)
+        return;
+    ticksEnabled_ = enabled;
+    if (!items_.empty())
+        emit dataChanged(index(0), index(Count() - 1));  // the flags
+}
+
+void CheckListModel::SetAllowedTip(const QString &tip)
+{
+    allowedRowTip_ = tip;
+    if (!items_.empty())
+        emit dataChanged(index(0), index(Count() - 1), {Qt::ToolTipRole});
 }
 
 bool CheckListModel::AllChecked() const
@@ -130,9 +170,11 @@ QVariant CheckListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return Text(index.row());
     case Qt::CheckStateRole:
-        return Checked(index.row()) ? Qt::Checked : Qt::Unchecked;
+        return Checked(index.row()) ? Qt::Checked : Allowed(index.row()) ? Qt::PartiallyChecked : Qt::Unchecked;
     case Qt::ToolTipRole: {
         QStringList tips;
+        if (Allowed(index.row()))
+            tips << allowedRowTip_;
         if (Folder(index.row()) && !CanOpen(index.row()))
             tips << cannotOpenTip_;
         if (const QString tip = MarkTip(index.row()); !tip.isEmpty())
@@ -148,7 +190,7 @@ QVariant CheckListModel::data(const QModelIndex &index, int role) const
 
 bool CheckListModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || index.row() >= Count() || role != Qt::CheckStateRole)
+    if (!index.isValid() || index.row() >= Count() || role != Qt::CheckStateRole || !ticksEnabled_)
         return false;
     SetChecked(index.row(), value.toInt() == Qt::Checked);
     return true;
@@ -158,7 +200,8 @@ Qt::ItemFlags CheckListModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return ticksEnabled_ ? flags | Qt::ItemIsUserCheckable : flags;
 }
 
 void CheckListModel::SetMarks(std::vector<EntryMark> marks)

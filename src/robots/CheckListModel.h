@@ -8,6 +8,7 @@
 
 #include "robots/EntryStatus.h"
 #include "robots/LogSlots.h"
+#include "robots/ManagedRules.h"
 
 #include <QAbstractListModel>
 #include <QByteArrayList>
@@ -48,6 +49,17 @@ public:
     bool Checked(int row) const { return items_[row].checked; }
     void SetChecked(int row, bool checked);
     void SetAllChecked(bool checked);
+    // An entry let through although a folder above it is ticked: the tick's
+    // second state, written as an Allow rule. A row is ticked or allowed,
+    // never both; ticking it takes the Allow back.
+    bool Allowed(int row) const { return items_[row].allowed; }
+    void SetAllowed(int row, bool allowed);
+    RuleState State(int row) const;
+    // While the whole site is chosen, the rows' ticks take no clicks or keys.
+    void SetTicksEnabled(bool enabled);
+    bool TicksEnabled() const { return ticksEnabled_; }
+    // The tooltip of an allowed row, in the language shown.
+    void SetAllowedTip(const QString &tip);
     bool AllChecked() const;  // false for an empty list
     QByteArrayList CheckedNames() const;  // in list order, duplicates kept
     QList<CheckListEntry> CheckedEntries() const;  // the same, with whether each is a folder
@@ -57,6 +69,7 @@ public:
         QByteArray name;
         bool folder = false;
         bool checked = false;
+        bool allowed = false;  // never together with checked
     };
     const std::vector<Row> &Rows() const { return items_; }
     void SetRows(std::vector<Row> rows);
@@ -81,7 +94,8 @@ private:
     void AddItems(const QList<CheckListEntry> &entries);  // unticked, without signals
     QString MarkTip(int row) const;
     std::vector<Item> items_;
-    QString cannotOpenTip_;
+    QString cannotOpenTip_, allowedRowTip_;
+    bool ticksEnabled_ = true;
     std::vector<EntryMark> marks_;  // empty, or one for each row
     QString blockedTip_, allowedTip_, notBlockedTip_;
 };

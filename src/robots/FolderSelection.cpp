@@ -87,7 +87,10 @@ ManagedRules FolderSelection::Rules(const CheckListModel &checkList) const
     for (qsizetype folder = 0; folder < FolderCount(); ++folder) {
         const QByteArray &path = FolderPath(folder);
         for (const CheckListModel::Row &row : FolderRows(folder, checkList))
-            rules.AddEntry(ChildPath(path, row.name), row.folder, NameStart(path), row.checked);
+            rules.AddEntry(ChildPath(path, row.name), row.folder, NameStart(path),
+                           row.checked   ? RuleState::Disallow
+                           : row.allowed ? RuleState::Allow
+                                         : RuleState::None);
     }
     return rules;
 }

@@ -171,16 +171,16 @@ std::optional<ShownFolder> SiteSession::GoUp(const CheckListRows &shown)
 
 ShownFolder SiteSession::Shown() const { return {folders_.ShownAsPath(), shown_.Rows()}; }
 
-void SiteSession::Publish(const QString &userAgent, const PublishOptions &options, const CheckListRows &shown,
-                          Done<PublishedNames> done)
+void SiteSession::Publish(const QStringList &agents, const RobotsTxtChoices &choices, const PublishOptions &options,
+                          const CheckListRows &shown, Done<PublishedNames> done)
 {
     shown_.SetRows(shown);
     // The ticks are gathered on the worker thread: a list of a hundred
     // thousand takes its time.
     Run<PublishedNames>(
         State::Publishing,
-        [this, userAgent, options] {
-            robotsTxt_ = NewRobotsTxt(userAgent, folders_.Rules(shown_)).bytes;
+        [this, agents, choices, options] {
+            robotsTxt_ = NewRobotsTxt(agents, folders_.Rules(shown_), choices).bytes;
             return PublishRobotsTxt(ftp_, log_, robotsTxt_, options, directory_, random_, site_);
         },
         std::move(done));

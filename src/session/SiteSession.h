@@ -24,6 +24,7 @@
 #include "robots/ListingFetch.h"
 #include "robots/Publisher.h"
 #include "robots/RandomNumbers.h"
+#include "robots/RobotsTxtMerge.h"
 #include "robots/ServerConnection.h"
 #include "robots/ServerDirectory.h"
 #include "session/ConnectionValues.h"
@@ -92,9 +93,11 @@ public:
     // site folder itself.
     std::optional<ShownFolder> GoUp(const CheckListRows &shown);
     // robots.txt built from the ticks of every folder opened (`shown`: those
-    // of the folder shown), saved, uploaded when asked; gives the names written.
-    void Publish(const QString &userAgent, const PublishOptions &options, const CheckListRows &shown,
-                 Done<PublishedNames> done);
+    // of the folder shown) for one group of `agents` (as ParseAgentNames
+    // gives them), with `choices` beside the entries' rules, saved, uploaded
+    // when asked; gives the names written.
+    void Publish(const QStringList &agents, const RobotsTxtChoices &choices, const PublishOptions &options,
+                 const CheckListRows &shown, Done<PublishedNames> done);
     // Stops a listing under way: it ends as cancelled, within a wait's slice,
     // and its connection is closed. False when no listing runs.
     bool Cancel();

@@ -102,6 +102,9 @@ const DesignName DesignNames[] = {
     {"Label9", "QLabel", "Panel2", {}, "Step2/UserAgentBox"},
     {"Edit5", "KeyHookLineEdit", "Panel2", Member<&P::userAgentEdit>()},
     {"Label10", "QLabel", "Panel2", {}, "Step2/UserAgentBoxComment"},
+    {"ComboBox1", "QComboBox", "Panel2", Member<&P::presetComboBox>()},
+    {"Label23", "QLabel", "Panel2", {}, "Step2/Sitemap"},
+    {"Edit7", "KeyHookLineEdit", "Panel2", Member<&P::sitemapEdit>()},
     {"Button3", "QPushButton", "Panel2", Member<&P::optionsBackButton>(), "GlobalStrings/Back"},
     {"Button2", "QPushButton", "Panel2", Member<&P::optionsNextButton>(), "GlobalStrings/Next"},
     // Page 3: fetching the list
@@ -112,6 +115,7 @@ const DesignName DesignNames[] = {
     {"Label8", "QLabel", "Panel4", {}, "Step4/Caption"},
     {"Button8", "QPushButton", "Panel4", Member<&P::upButton>(), "Step4/Up"},
     {"CheckBox4", "QCheckBox", "Panel4", Member<&P::selectAllCheckBox>(), "Step4/CheckAll"},
+    {"CheckBox7", "QCheckBox", "Panel4", Member<&P::wholeSiteCheckBox>(), "Step4/WholeSite"},
     {"Label13", "QLabel", "Panel4", {}},
     {"Label15", "QLabel", "Panel4", {}},
     {"CheckListBox1", "QListView", "Panel4", Member<&P::entryList>()},

@@ -447,9 +447,12 @@ private slots:
         QTest::addColumn<QByteArray>("robots");
         QTest::newRow("nothing ticked") << QString() << QByteArrayList{"a.html", "b"} << QList<int>{}
                                         << QByteArray("User-agent: *\r\n");
-        QTest::newRow("agent as typed") << QStringLiteral(" Googlebot-Image ") << QByteArrayList{"a.html"}
-                                        << QList<int>{0}
-                                        << QByteArray("User-agent:  Googlebot-Image \r\nDisallow: /a.html\r\n");
+        QTest::newRow("agent without the blanks around it")
+            << QStringLiteral(" Googlebot-Image ") << QByteArrayList{"a.html"} << QList<int>{0}
+            << QByteArray("User-agent: Googlebot-Image\r\nDisallow: /a.html\r\n");
+        QTest::newRow("two agents share the rules")
+            << QStringLiteral("Googlebot,Bingbot") << QByteArrayList{"a.html"} << QList<int>{0}
+            << QByteArray("User-agent: Googlebot\r\nUser-agent: Bingbot\r\nDisallow: /a.html\r\n");
         QTest::newRow("list order and duplicates kept")
             << QString() << QByteArrayList{"b", "a", "b", "c"} << QList<int>{2, 0, 1}
             << QByteArray("User-agent: *\r\nDisallow: /b\r\nDisallow: /a\r\nDisallow: /b\r\n");
@@ -948,8 +951,10 @@ private slots:
         QVERIFY2(run.Problems().isEmpty(), qPrintable(run.Problems()));
     }
 
-    // A pasted agent with a line break stays one User-agent line.
-    void pastedAgentStaysOneLine()
+    // A pasted agent with a line break never becomes a rule of its own: the
+    // field holds it as one line, which is no crawler's name, and page 2's
+    // Next refuses it with the name crawlers would read, before any listing.
+    void pastedAgentIsRefused()
     {
         ScriptedRun run(Listing({"a.html"}) + Quit);
         QGuiApplication::clipboard()->setText(QStringLiteral("Googlebot\r\nDisallow: /\u2028"));
@@ -957,17 +962,13 @@ private slots:
         run.w->userAgentEdit()->setFocus();
         QTest::keyClick(run.w->userAgentEdit(), Qt::Key_V, Qt::ControlModifier);
         QVERIFY(run.w->userAgentEdit()->text().startsWith(QStringLiteral("Googlebot")));
-        run.w->GiveRandomNumbers(GivenDraws);
-        QVERIFY(run.w.ListAndWaitForPage4());
-        Draws draws;
-        const Attempt attempt(draws);
-        run.PressNext();
-        QCOMPARE(run.w.errors(), QStringList());
-        const QByteArray robots = ReadFileBytes(run.w.dir().FilePath(attempt.DatedName(QStringLiteral("robots.txt"))));
-        QVERIFY2(robots.startsWith("User-agent: Googlebot") && robots.endsWith("\r\n") && robots.count('\r') == 1
-                     && robots.count('\n') == 1 && !robots.contains("\xE2\x80\xA8"),
-                 robots.constData());
-        QVERIFY2(run.Problems().isEmpty(), qPrintable(run.Problems()));
+        WindowFixture::Click(run.w->optionsNextButton());
+        QCOMPARE(run.w.VisiblePages(), QStringLiteral("2"));
+        QCOMPARE(run.w.errors().size(), 1);
+        QVERIFY2(run.w.errors().constFirst().contains(QStringLiteral("Googlebot.")),
+                 qPrintable(run.w.errors().constFirst()));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(run.w->userAgentEdit()));
+        QCOMPARE(QDir(run.w.dir().Path()).entryList({QStringLiteral("*robots.txt")}, QDir::Files), QStringList());
     }
 
     // The dated file of the longest name the file system takes (255 bytes)

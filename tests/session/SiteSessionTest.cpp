@@ -100,7 +100,8 @@ struct Visit {
         PublishOptions options;
         options.userName = QString::fromUtf8(User);
         options.upload = true;
-        return Await<PublishedNames>([&](auto done) { session.Publish(QString(), options, shown, done); });
+        return Await<PublishedNames>(
+            [&](auto done) { session.Publish({QStringLiteral("*")}, {}, options, shown, done); });
     }
     // Until the client has done what it was given so far.
     bool Connected()

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QFrame>
 #include <QListView>
@@ -58,6 +59,8 @@ public:
     QCheckBox *saveLogCheckBox() const { return window_.optionsPage->saveLogCheckBox; }
     QRadioButton *listingModeRadio(ListingMode mode) const { return window_.optionsPage->listingModeRadio(mode); }
     KeyHookLineEdit *userAgentEdit() const { return window_.optionsPage->userAgentEdit; }
+    QComboBox *presetComboBox() const { return window_.optionsPage->presetComboBox; }
+    KeyHookLineEdit *sitemapEdit() const { return window_.optionsPage->sitemapEdit; }
     QPushButton *optionsBackButton() const { return window_.optionsPage->backButton; }
     QPushButton *optionsNextButton() const { return window_.optionsPage->nextButton; }
     // Page 3
@@ -65,6 +68,8 @@ public:
     // Page 4
     QPushButton *upButton() const { return window_.selectionPage->upButton; }
     QCheckBox *selectAllCheckBox() const { return window_.selectionPage->selectAllCheckBox; }
+    QCheckBox *wholeSiteCheckBox() const { return window_.selectionPage->wholeSiteCheckBox; }
+    QAction *allowAction() const { return window_.selectionPage->allowAction; }
     QListView *entryList() const { return window_.selectionPage->entryList; }
     QPushButton *selectionBackButton() const { return window_.selectionPage->backButton; }
     QPushButton *selectionNextButton() const { return window_.selectionPage->nextButton; }

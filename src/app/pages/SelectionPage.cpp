@@ -2,6 +2,7 @@
 
 #include "app/pages/PageControls.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListView>
@@ -21,9 +22,17 @@ SelectionPage::SelectionPage(QWidget *parent, DesignGeometry &geometry, QAbstrac
     stageLabel_ = geometry_.Place(Named(new QLabel(this), "Label15"), 8, 60, 225, 13);
     stageLabel_->setTextFormat(Qt::PlainText);
     stageLabel_->hide();
-    entryList = geometry_.Place(Named(new QListView(this), "CheckListBox1"), 8, 76, 225, 157);
+    // Above the list, which gives up its top rows' room to it.
+    wholeSiteCheckBox = checkBox(this, "CheckBox7", 8, 76, 120, 17);
+    entryList = geometry_.Place(Named(new QListView(this), "CheckListBox1"), 8, 94, 225, 139);
     entryList->setModel(&entries);  // before the rows' delegate, which follows the model
     ShowWholeRows(entryList);
+    allowAction = new QAction(entryList);
+    allowAction->setCheckable(true);
+    allowAction->setShortcut(QKeySequence(Qt::Key_A));
+    allowAction->setShortcutContext(Qt::WidgetShortcut);
+    entryList->addAction(allowAction);
+    entryList->setContextMenuPolicy(Qt::ActionsContextMenu);
     backButton = button(this, "Button7", 64, 240, 81, 25);
     nextButton = button(this, "Button4", 152, 240, 81, 25);
 }

@@ -1,10 +1,11 @@
 #pragma once
-// Page 4: the entries of the folder shown, to be ticked, with the way into
-// folders and back up.
+// Page 4: the entries of the folder shown, to be ticked or let through, with
+// the way into folders and back up, or the whole site at once.
 
 #include "app/pages/WizardPage.h"
 
 class QAbstractItemModel;
+class QAction;
 class QListView;
 
 class SelectionPage : public WizardPage {
@@ -22,7 +23,11 @@ public:
 
     QPushButton *upButton;
     QCheckBox *selectAllCheckBox;
+    QCheckBox *wholeSiteCheckBox;
     QListView *entryList;
+    // In the list's context menu and on its A key: the current entry let
+    // through by an Allow rule, or no longer.
+    QAction *allowAction;
     QPushButton *backButton, *nextButton;
 
 private:

@@ -1,7 +1,9 @@
 #include "app/widgets/WidestRowDelegate.h"
 
+#include <QColor>
 #include <QFontMetrics>
 #include <QListView>
+#include <QPalette>
 
 #include <algorithm>
 #include <cmath>
@@ -74,4 +76,11 @@ qreal WidestRowDelegate::TextWidth(const QString &text, const QFontMetricsF &met
         }
     }
     return width;
+}
+
+void WidestRowDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (option->checkState == Qt::PartiallyChecked)
+        option->palette.setColor(QPalette::Text, QColor(0, 128, 0));
 }
