@@ -89,6 +89,7 @@ void MainWindow::connectHandlers()
     connect(selectionPage->upButton, &QPushButton::clicked, this, guarded([this] { goUp(); }));
     connect(selectionPage->nextButton, &QPushButton::clicked, this, guarded([this] { publishRobotsTxt(); }));
     connect(fetchingPage->cancelButton, &QPushButton::clicked, this, guarded([this] { cancelListing(); }));
+    connect(resultsPage->openFolderButton, &QPushButton::clicked, this, guarded([this] { openResultsFolder(); }));
     connect(resultsPage->newListingButton, &QPushButton::clicked, this, guarded([this] { startNewListing(); }));
     connect(resultsPage->closeButton, &QPushButton::clicked, this, guarded([this] { quit(); }));
     // Every button of every page passes its input through eventFilter first.
@@ -293,6 +294,7 @@ void MainWindow::startListing()
     listingDone_ = false;
     fetchingPageServed_ = false;
     fetchingTimer->start();
+    showListedFolder();
     session_.List(
         optionsPage->listingMode(),
         whenWorkEnds<CheckListRows>([this](const SessionResult<CheckListRows> &result) { listingEnded(result); }));
@@ -314,6 +316,10 @@ void MainWindow::listingEnded(const SessionResult<CheckListRows> &result)
     }
     checkList.SetRows(result.Value());
     showFolderPath();
+    // Read: the count says how many entries the list holds.
+    progressTimer->stop();
+    fetchingPage->showProgress(
+        WithValues(language_.PageTextOf(PageText::EntriesListed), {QString::number(checkList.Count())}));
     listingDone_ = true;
     showSelectionPageWhenDue();
 }
@@ -325,6 +331,7 @@ bool MainWindow::offerSiteFolder(const QByteArray &folder)
     if (!QuestionBox::Ask(session_.Log().Message(LogSlot::OfferSiteFolder, QString::fromUtf8(folder))))
         return false;
     connectionPage->siteFolderEdit->setText(QString::fromUtf8(folder));
+    showListedFolder();
     // The folder is listed also when it cannot be stored.
     ErrorDisplay::Guard([this] { storeConnectionFields(); });
     return true;
@@ -362,6 +369,14 @@ void MainWindow::showProgress()
     text.replace(QLatin1String("%1"), QString::number(progress.lines))
         .replace(QLatin1String("%2"), QString::number(progress.bytes));
     fetchingPage->showProgress(text);
+}
+
+// The site folder as page 1 names it; "/" for the login folder.
+void MainWindow::showListedFolder()
+{
+    const QString folder = connectionPage->siteFolderEdit->text();
+    fetchingPage->showFolder(
+        WithValues(language_.PageTextOf(PageText::ListedFolder), {folder.isEmpty() ? QStringLiteral("/") : folder}));
 }
 
 void MainWindow::fetchingTimerTicked()
@@ -427,6 +442,7 @@ void MainWindow::goUp()
 void MainWindow::showFolder(const ShownFolder &folder)
 {
     checkList.SetRows(folder.rows);
+    checkList.SetTicksWithin(folder.ticksWithin);
     showFolderPath();
 }
 
@@ -459,6 +475,8 @@ void MainWindow::publishRobotsTxt()
                              ErrorDisplay::Show(result.Error().text);
                              return;
                          }
+                         published_ = result.Value();
+                         showSummary();
                          showPage(resultsPage);
                          showResultsCaption();
                      }));
@@ -482,6 +500,34 @@ void MainWindow::showStage()
 void MainWindow::showResultsCaption()
 {
     language_.SetCaption(WindowLanguage::ResultsCaption, language_.PageTextOf(PageText::ResultsDone));
+}
+
+// What publishing did, in the language shown: the robots.txt saved and
+// where, whether it went to the server, the old one kept there, its rules.
+void MainWindow::showSummary()
+{
+    if (!published_)
+        return;
+    const QFileInfo saved(published_->robotsTxtPath);
+    QStringList lines{
+        WithValues(language_.PageTextOf(PageText::SummarySaved), {QDir::toNativeSeparators(saved.absoluteFilePath())})};
+    if (published_->uploaded)
+        lines << language_.PageTextOf(PageText::SummaryUploaded);
+    if (!published_->backupName.isEmpty())
+        lines << WithValues(language_.PageTextOf(PageText::SummaryBackup), {QString::fromUtf8(published_->backupName)});
+    lines << WithValues(language_.PageTextOf(PageText::SummaryRules), {QString::number(published_->rules)});
+    resultsPage->showSummary(lines.join(QLatin1Char('\n')), saved.absolutePath());
+}
+
+// The folder of the robots.txt saved, in the desktop's file manager.
+void MainWindow::openResultsFolder()
+{
+    const QString folder = resultsPage->summaryFolder();
+    if (folder.isEmpty())
+        return;
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        ErrorDisplay::Show(
+            WithValues(language_.PageTextOf(PageText::FolderNotOpened), {QDir::toNativeSeparators(folder)}));
 }
 
 void MainWindow::startNewListing()
@@ -650,6 +696,8 @@ void MainWindow::applyLanguageTexts(const LanguageTexts &texts)
     language_.Apply(texts);
     session_.SetLogMessages(language_.LogTexts());
     checkList.SetCannotOpenTip(language_.PageTextOf(PageText::CannotOpenFolder));
+    showListedFolder();
+    showSummary();
     if (newestPage_ == resultsPage)
         showResultsCaption();
 }

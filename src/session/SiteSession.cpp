@@ -169,7 +169,7 @@ std::optional<ShownFolder> SiteSession::GoUp(const CheckListRows &shown)
     return Shown();
 }
 
-ShownFolder SiteSession::Shown() const { return {folders_.ShownAsPath(), shown_.Rows()}; }
+ShownFolder SiteSession::Shown() const { return {folders_.ShownAsPath(), shown_.Rows(), folders_.TicksWithin(shown_)}; }
 
 void SiteSession::Publish(const QString &userAgent, const PublishOptions &options, const CheckListRows &shown,
                           Done<PublishedNames> done)
@@ -180,8 +180,11 @@ void SiteSession::Publish(const QString &userAgent, const PublishOptions &option
     Run<PublishedNames>(
         State::Publishing,
         [this, userAgent, options] {
-            robotsTxt_ = NewRobotsTxt(userAgent, folders_.Rules(shown_)).bytes;
-            return PublishRobotsTxt(ftp_, log_, robotsTxt_, options, directory_, random_, site_);
+            MergedRobotsTxt merged = NewRobotsTxt(userAgent, folders_.Rules(shown_));
+            robotsTxt_ = std::move(merged.bytes);
+            PublishedNames published = PublishRobotsTxt(ftp_, log_, robotsTxt_, options, directory_, random_, site_);
+            published.rules = merged.added + merged.kept;
+            return published;
         },
         std::move(done));
 }

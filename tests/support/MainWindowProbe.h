@@ -70,6 +70,7 @@ public:
     QPushButton *selectionNextButton() const { return window_.selectionPage->nextButton; }
     // Page 5
     QListView *logView() const { return window_.resultsPage->logView; }
+    QPushButton *openFolderButton() const { return window_.resultsPage->openFolderButton; }
     QPushButton *newListingButton() const { return window_.resultsPage->newListingButton; }
     QPushButton *closeButton() const { return window_.resultsPage->closeButton; }
     // Menu and timer
