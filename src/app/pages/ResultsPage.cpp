@@ -11,13 +11,13 @@ ResultsPage::ResultsPage(QWidget *parent, DesignGeometry &geometry, QAbstractIte
 {
     fixedLabel(this, "Label5", 8, 8, 225, 26);  // the page's caption
     // Set by the window once the work has ended.
-    summaryLabel_ = geometry_.Place(Named(new QLabel(this), "Label21"), 8, 36, 225, 52);
+    summaryLabel_ = geometry_.Place(Named(new QLabel(this), "Label21"), 8, 36, 225, 78);
     summaryLabel_->setTextFormat(Qt::PlainText);
     summaryLabel_->setWordWrap(true);
     summaryLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    openFolderButton = button(this, "Button12", 120, 90, 113, 21);
+    openFolderButton = button(this, "Button12", 120, 116, 113, 21);
     openFolderButton->hide();
-    logView = geometry_.Place(Named(new QListView(this), "naplo"), 8, 116, 225, 117);
+    logView = geometry_.Place(Named(new QListView(this), "naplo"), 8, 142, 225, 91);
     logView->setModel(&log);  // before the rows' delegate, which follows the model
     ShowWholeRows(logView);
     newListingButton = button(this, "Button6", 64, 240, 81, 25);
