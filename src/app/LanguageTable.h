@@ -16,8 +16,9 @@
 // folder of page 4 that cannot be opened, page 5's caption once the work
 // has ended, the groups of crawlers offered on page 2 (in AgentGroup's
 // order), page 4's menu item that lets an entry through and the tooltip of
-// such an entry, and the error of the Website menu when the README cannot be
-// opened.
+// such an entry, page 3's folder and count of entries, page 5's summary lines
+// and the error when its folder cannot be opened, and the error of the
+// Website menu when the README cannot be opened.
 enum class PageText {
     CannotOpenFolder,
     ResultsDone,
@@ -27,6 +28,13 @@ enum class PageText {
     PresetSearchEngines,
     AllowEntry,
     EntryAllowed,
+    ListedFolder,
+    EntriesListed,
+    SummarySaved,
+    SummaryUploaded,
+    SummaryBackup,
+    SummaryRules,
+    FolderNotOpened,
     ReadmeNotOpened
 };  // the last one last
 inline constexpr int PageTextCount = static_cast<int>(PageText::ReadmeNotOpened) + 1;
@@ -104,6 +112,8 @@ inline constexpr auto LanguageTable = [] {
          Control("GlobalStrings", "Back", "<< Vissza", "Button3"),
          Control("GlobalStrings", "Next", "Tovább >>", "Button2"),
          Control("Step3", "Caption", "Lista lekérése...", "Label7"),
+         Page("Step3", "Folder", "Mappa: %1", PageText::ListedFolder),
+         Page("Step3", "EntriesListed", "%1 bejegyzés a listában", PageText::EntriesListed),
          Control("Step4", "Caption", "4. lépés: Jelölje ki a listázandó fájlokat/könyvtárakat!", "Label8"),
          Control("Step4", "CheckAll", "Összes kijelölése", "CheckBox4"),
          Control("Step4", "Up", "Fel", "Button8"),
@@ -112,11 +122,19 @@ inline constexpr auto LanguageTable = [] {
          Page("Step4", "EntryAllowed", "Engedélyezve: Allow szabály engedi be a crawlereket.", PageText::EntryAllowed),
          Page("Step4", "CannotOpenFolder", "A mappa neve perjelet tartalmaz, ezért nem nyitható meg.",
               PageText::CannotOpenFolder),
+         Control("Step4", "EmptyFolder", "üres mappa", "Label22", true),
          Control("GlobalStrings", "Back", "<< Vissza", "Button7"),
          Control("GlobalStrings", "Next", "Tovább >>", "Button4"),
          Control("Step5", "Caption", "5. lépés: A beállításoknak megfelelő folyamatok végrehajtása...", "Label5"),
          Page("Step5", "Done", "5. lépés: Kész.", PageText::ResultsDone),
          Control("Step5", "NewList", "Új listázás", "Button6"),
+         Page("Step5", "Saved", "A robots.txt mentve: %1", PageText::SummarySaved),
+         Page("Step5", "Uploaded", "A robots.txt feltöltve a szerverre, és ellenőrizve.", PageText::SummaryUploaded),
+         Page("Step5", "Backup", "A régi robots.txt a szerveren megmaradt ezen a néven: %1", PageText::SummaryBackup),
+         Page("Step5", "Rules", "Szabályok a robots.txt-ben: %1", PageText::SummaryRules),
+         Control("Step5", "OpenFolder", "Mappa megnyitása", "Button12"),
+         Page("Step5", "FolderNotOpened", "A mappa (%1) nem nyitható meg: nincs program, amely megnyitná.",
+              PageText::FolderNotOpened),
          Control("GlobalStrings", "Close", "Bezárás", "Button5"),
          Control("GlobalStrings", "Cancel", "Mégse", "Button9"),
 #define PEMBROOK_LOG_ROW(slot, text) LanguageRow{"LogStrings", #slot, text, nullptr, LogSlot::slot},

@@ -104,6 +104,7 @@ void MainWindow::connectHandlers()
     connect(selectionPage->upButton, &QPushButton::clicked, this, guarded([this] { goUp(); }));
     connect(selectionPage->nextButton, &QPushButton::clicked, this, guarded([this] { publishRobotsTxt(); }));
     connect(fetchingPage->cancelButton, &QPushButton::clicked, this, guarded([this] { cancelListing(); }));
+    connect(resultsPage->openFolderButton, &QPushButton::clicked, this, guarded([this] { openResultsFolder(); }));
     connect(resultsPage->newListingButton, &QPushButton::clicked, this, guarded([this] { startNewListing(); }));
     connect(resultsPage->closeButton, &QPushButton::clicked, this, guarded([this] { quit(); }));
     // Every button of every page passes its input through eventFilter first.
@@ -311,6 +312,7 @@ void MainWindow::startListing()
     listingDone_ = false;
     fetchingPageServed_ = false;
     fetchingTimer->start();
+    showListedFolder();
     session_.List(
         optionsPage->listingMode(),
         whenWorkEnds<CheckListRows>([this](const SessionResult<CheckListRows> &result) { listingEnded(result); }));
@@ -355,6 +357,10 @@ void MainWindow::listingEnded(const SessionResult<CheckListRows> &result)
     }
     checkList.SetRows(result.Value());
     showFolderPath();
+    // Read: the count says how many entries the list holds.
+    progressTimer->stop();
+    fetchingPage->showProgress(
+        WithValues(language_.PageTextOf(PageText::EntriesListed), {QString::number(checkList.Count())}));
     listingDone_ = true;
     showSelectionPageWhenDue();
 }
@@ -366,6 +372,7 @@ bool MainWindow::offerSiteFolder(const QByteArray &folder)
     if (!QuestionBox::Ask(session_.Log().Message(LogSlot::OfferSiteFolder, QString::fromUtf8(folder))))
         return false;
     connectionPage->siteFolderEdit->setText(QString::fromUtf8(folder));
+    showListedFolder();
     // The folder is listed also when it cannot be stored.
     ErrorDisplay::Guard([this] { storeConnectionFields(); });
     return true;
@@ -403,6 +410,14 @@ void MainWindow::showProgress()
     text.replace(QLatin1String("%1"), QString::number(progress.lines))
         .replace(QLatin1String("%2"), QString::number(progress.bytes));
     fetchingPage->showProgress(text);
+}
+
+// The site folder as page 1 names it; "/" for the login folder.
+void MainWindow::showListedFolder()
+{
+    const QString folder = connectionPage->siteFolderEdit->text();
+    fetchingPage->showFolder(
+        WithValues(language_.PageTextOf(PageText::ListedFolder), {folder.isEmpty() ? QStringLiteral("/") : folder}));
 }
 
 void MainWindow::fetchingTimerTicked()
@@ -498,6 +513,7 @@ void MainWindow::goUp()
 void MainWindow::showFolder(const ShownFolder &folder)
 {
     checkList.SetRows(folder.rows);
+    checkList.SetTicksWithin(folder.ticksWithin);
     showFolderPath();
 }
 
@@ -536,6 +552,8 @@ void MainWindow::publishRobotsTxt()
                              ErrorDisplay::Show(result.Error().text);
                              return;
                          }
+                         published_ = result.Value();
+                         showSummary();
                          showPage(resultsPage);
                          showResultsCaption();
                      }));
@@ -559,6 +577,34 @@ void MainWindow::showStage()
 void MainWindow::showResultsCaption()
 {
     language_.SetCaption(WindowLanguage::ResultsCaption, language_.PageTextOf(PageText::ResultsDone));
+}
+
+// What publishing did, in the language shown: the robots.txt saved and
+// where, whether it went to the server, the old one kept there, its rules.
+void MainWindow::showSummary()
+{
+    if (!published_)
+        return;
+    const QFileInfo saved(published_->robotsTxtPath);
+    QStringList lines{
+        WithValues(language_.PageTextOf(PageText::SummarySaved), {QDir::toNativeSeparators(saved.absoluteFilePath())})};
+    if (published_->uploaded)
+        lines << language_.PageTextOf(PageText::SummaryUploaded);
+    if (!published_->backupName.isEmpty())
+        lines << WithValues(language_.PageTextOf(PageText::SummaryBackup), {QString::fromUtf8(published_->backupName)});
+    lines << WithValues(language_.PageTextOf(PageText::SummaryRules), {QString::number(published_->rules)});
+    resultsPage->showSummary(lines.join(QLatin1Char('\n')), saved.absolutePath());
+}
+
+// The folder of the robots.txt saved, in the desktop's file manager.
+void MainWindow::openResultsFolder()
+{
+    const QString folder = resultsPage->summaryFolder();
+    if (folder.isEmpty())
+        return;
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        ErrorDisplay::Show(
+            WithValues(language_.PageTextOf(PageText::FolderNotOpened), {QDir::toNativeSeparators(folder)}));
 }
 
 void MainWindow::startNewListing()
@@ -735,6 +781,8 @@ void MainWindow::applyLanguageTexts(const LanguageTexts &texts)
     optionsPage->setPresetTexts(
         {language_.PageTextOf(PageText::PresetAllCrawlers), language_.PageTextOf(PageText::PresetAiTraining),
          language_.PageTextOf(PageText::PresetAiAssistants), language_.PageTextOf(PageText::PresetSearchEngines)});
+    showListedFolder();
+    showSummary();
     if (newestPage_ == resultsPage)
         showResultsCaption();
 }

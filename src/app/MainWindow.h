@@ -75,6 +75,7 @@ private:
     void clearSelection();
     void backFromFetchingPage();
     void showProgress();
+    void showListedFolder();
     void fetchingTimerTicked();
     void showSelectionPageWhenDue();
     void showSelectionPage();
@@ -92,6 +93,8 @@ private:
     void publishRobotsTxt();
     void showStage();
     void showResultsCaption();
+    void showSummary();
+    void openResultsFolder();
     void startNewListing();
     void quit();
     void openWebsite();
@@ -151,6 +154,7 @@ private:
     QElapsedTimer newestPageShown_;  // since then
 
     bool endRequested_ = false;  // the window was closed while publishing
+    std::optional<PublishedNames> published_;  // what page 5's summary tells
     // Page 3 shows until both hold: the listing for page 4 has arrived, and
     // page 3 has shown for its period.
     bool listingDone_ = false;

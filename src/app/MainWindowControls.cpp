@@ -96,23 +96,19 @@ void MainWindow::createControls()
 void MainWindow::setTabOrder()
 {
     const QList<QWidget *> order = {
-        connectionPage->nextButton,       connectionPage->userNameEdit,
-        connectionPage->passwordEdit,     connectionPage->hostEdit,
-        connectionPage->portEdit,
+        connectionPage->nextButton,       connectionPage->userNameEdit,       connectionPage->passwordEdit,
+        connectionPage->hostEdit,         connectionPage->portEdit,
         connectionPage->siteFolderEdit,  // page 1
-        optionsPage->nextButton,          optionsPage->saveRobotsTxtCheckBox,
-        optionsPage->uploadCheckBox,      optionsPage->filesAndDirsRadio,
-        optionsPage->onlyFilesRadio,
+        optionsPage->nextButton,          optionsPage->saveRobotsTxtCheckBox, optionsPage->uploadCheckBox,
+        optionsPage->filesAndDirsRadio,   optionsPage->onlyFilesRadio,
         optionsPage->onlyDirsRadio,  // page 2
-        optionsPage->backButton,          optionsPage->saveLogCheckBox,
-        optionsPage->sitemapEdit,         optionsPage->userAgentEdit,
-        optionsPage->presetComboBox,      optionsPage->overwriteCheckBox,
+        optionsPage->backButton,          optionsPage->saveLogCheckBox,       optionsPage->sitemapEdit,
+        optionsPage->userAgentEdit,       optionsPage->presetComboBox,        optionsPage->overwriteCheckBox,
         fetchingPage->cancelButton,  // page 3
-        selectionPage->entryList,         selectionPage->nextButton,
-        selectionPage->upButton,          selectionPage->selectAllCheckBox,
-        selectionPage->wholeSiteCheckBox,
+        selectionPage->entryList,         selectionPage->nextButton,          selectionPage->upButton,
+        selectionPage->selectAllCheckBox, selectionPage->wholeSiteCheckBox,
         selectionPage->backButton,  // page 4
-        resultsPage->closeButton,         resultsPage->logView,
+        resultsPage->closeButton,         resultsPage->openFolderButton,      resultsPage->logView,
         resultsPage->newListingButton,  // page 5
     };
     for (qsizetype i = 1; i < order.size(); ++i)

@@ -696,7 +696,8 @@ QByteArray FtpClient::Impl::Exchange(DataConnection &data, QFile *upload, const 
             throw;
         }
     } else if (receive.listing) {
-        ResetProgress();
+        // The count runs on over the listings of one piece of work (LIST,
+        // then NLST); the caller resets it when the work starts.
         received =
             data.ReadUntilEnd(limits.dataSilence, TransferFloor(), receive.maxBytes, [this](QByteArrayView part) {
                 receivedBytes += part.size();

@@ -150,8 +150,8 @@ public:
     void RequestStop();
     void ClearStopRequest();
 
-    // What the listing under way (or the last one) has received so far;
-    // readable from any thread.
+    // What the listings since the last ResetProgress() have received, the
+    // one under way included; readable from any thread.
     struct ListingProgress {
         qint64 bytes = 0;
         qint64 lines = 0;

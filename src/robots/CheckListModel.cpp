@@ -8,9 +8,10 @@
 void CheckListModel::AddItems(const QList<CheckListEntry> &entries)
 {
     marks_.clear();
+    ticksWithin_.clear();
     items_.reserve(items_.size() + entries.size());
     for (const CheckListEntry &entry : entries)
-        items_.push_back(Item{entry.name, entry.folder, false, false});
+        items_.push_back(Item{entry.name, entry.folder, false, false, entry.link});
 }
 
 void CheckListModel::Append(const QList<CheckListEntry> &entries)
@@ -43,6 +44,7 @@ void CheckListModel::SetRows(std::vector<Row> rows)
 {
     beginResetModel();
     marks_.clear();
+    ticksWithin_.clear();
     items_ = std::move(rows);
     endResetModel();
 }
@@ -60,6 +62,7 @@ void CheckListModel::Clear()
 {
     beginResetModel();
     marks_.clear();
+    ticksWithin_.clear();
     items_.clear();
     endResetModel();
 }
@@ -78,6 +81,7 @@ void CheckListModel::Remove(int row)
 {
     beginRemoveRows({}, row, row);
     marks_.clear();
+    ticksWithin_.clear();
     items_.erase(items_.begin() + row);
     endRemoveRows();
 }
@@ -168,9 +172,19 @@ QVariant CheckListModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return Text(index.row());
+        // A folder reads as one, also where its icon is not told apart.
+        return Folder(index.row()) ? Text(index.row()) + QLatin1Char('/') : Text(index.row());
     case Qt::CheckStateRole:
-        return Checked(index.row()) ? Qt::Checked : Allowed(index.row()) ? Qt::PartiallyChecked : Qt::Unchecked;
+        if (Checked(index.row()))
+            return Qt::Checked;
+        // An allowed entry, and an opened folder that holds ticks further down.
+        if (Allowed(index.row()) || (!ticksWithin_.empty() && ticksWithin_[size_t(index.row())]))
+            return Qt::PartiallyChecked;
+        return Qt::Unchecked;
+    case KindRole:
+        return static_cast<int>(Kind(index.row()));
+    case AllowedRole:
+        return Allowed(index.row());
     case Qt::ToolTipRole: {
         QStringList tips;
         if (Allowed(index.row()))
@@ -202,6 +216,22 @@ Qt::ItemFlags CheckListModel::flags(const QModelIndex &index) const
         return Qt::NoItemFlags;
     const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     return ticksEnabled_ ? flags | Qt::ItemIsUserCheckable : flags;
+}
+
+CheckListModel::RowKind CheckListModel::Kind(int row) const
+{
+    if (items_[row].folder)
+        return RowKind::Folder;
+    return items_[row].link ? RowKind::Link : RowKind::File;
+}
+
+void CheckListModel::SetTicksWithin(std::vector<bool> ticksWithin)
+{
+    ticksWithin_ = std::move(ticksWithin);
+    if (ticksWithin_.size() != items_.size())
+        ticksWithin_.clear();
+    if (!items_.empty())
+        emit dataChanged(index(0), index(Count() - 1), {Qt::CheckStateRole});
 }
 
 void CheckListModel::SetMarks(std::vector<EntryMark> marks)

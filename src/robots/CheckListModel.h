@@ -21,6 +21,7 @@ struct CheckListEntry {
     QByteArray name;
     bool folder = false;
     qsizetype nameStart = 0;
+    bool link = false;  // the listing showed a symbolic link
 };
 
 class CheckListModel : public QAbstractListModel {
@@ -70,6 +71,7 @@ public:
         bool folder = false;
         bool checked = false;
         bool allowed = false;  // never together with checked
+        bool link = false;
     };
     const std::vector<Row> &Rows() const { return items_; }
     void SetRows(std::vector<Row> rows);
@@ -84,6 +86,19 @@ public:
     // The tooltips' texts, in the language shown.
     void SetMarkTips(const LogMessages &messages);
 
+    // What each row is, for its icon: data() gives the RowKind as an int.
+    // A name-only listing tells no kind: its rows are files.
+    enum class RowKind { File, Folder, Link };
+    static constexpr int KindRole = Qt::UserRole + 2;
+    static constexpr int AllowedRole = Qt::UserRole + 3;  // data(): whether an Allow rule lets the row through
+    RowKind Kind(int row) const;
+
+    // Which rows are folders opened before that hold ticks, there or further
+    // down, one flag per row in row order: such a row that is not ticked
+    // itself shows a partial tick, and a click ticks the folder itself. Rows
+    // added, replaced or removed take the flags away.
+    void SetTicksWithin(std::vector<bool> ticksWithin);
+
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
@@ -97,5 +112,6 @@ private:
     QString cannotOpenTip_, allowedRowTip_;
     bool ticksEnabled_ = true;
     std::vector<EntryMark> marks_;  // empty, or one for each row
+    std::vector<bool> ticksWithin_;  // empty, or one for each row
     QString blockedTip_, allowedTip_, notBlockedTip_;
 };

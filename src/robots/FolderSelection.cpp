@@ -2,6 +2,7 @@
 
 #include "robots/ServerConnection.h"
 
+#include <QSet>
 #include <algorithm>
 
 void FolderSelection::Reset()
@@ -93,4 +94,23 @@ ManagedRules FolderSelection::Rules(const CheckListModel &checkList) const
                                          : RuleState::None);
     }
     return rules;
+}
+
+std::vector<bool> FolderSelection::TicksWithin(const CheckListModel &checkList) const
+{
+    // Every folder that holds a tick, and each folder above it.
+    QSet<QByteArray> holding;
+    for (qsizetype folder = 0; folder < FolderCount(); ++folder) {
+        const auto &rows = FolderRows(folder, checkList);
+        if (!std::any_of(rows.begin(), rows.end(), [](const CheckListModel::Row &row) { return row.checked; }))
+            continue;
+        for (QByteArray path = FolderPath(folder); !path.isEmpty() && !holding.contains(path); path = ParentPath(path))
+            holding.insert(path);
+    }
+    std::vector<bool> within(size_t(checkList.Count()), false);
+    if (holding.isEmpty())
+        return within;
+    for (int row = 0; row < checkList.Count(); ++row)
+        within[size_t(row)] = checkList.Folder(row) && holding.contains(ChildPath(shown_, checkList.Name(row)));
+    return within;
 }

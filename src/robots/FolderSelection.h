@@ -36,6 +36,10 @@ public:
     // order.
     ManagedRules Rules(const CheckListModel &checkList) const;
 
+    // For each row of the folder shown: whether it is a folder opened before
+    // that holds ticks, in it or in a folder opened below it.
+    std::vector<bool> TicksWithin(const CheckListModel &checkList) const;
+
     // The folders opened, in the order they were listed: each one's path and
     // its rows with their ticks as they are now.
     qsizetype FolderCount() const { return qsizetype(folders_.size()); }

@@ -9,7 +9,7 @@
 #include "robots/TransferNoticeLog.h"
 #include "robots/WebRootGuess.h"
 
-#include <QSet>
+#include <QHash>
 #include <utility>
 
 namespace {
@@ -25,12 +25,12 @@ bool IsBlank(const QByteArray &name)
 // left out for their length.
 class OfferedRows {
 public:
-    void Add(const QByteArray &name, bool folder)
+    void Add(const QByteArray &name, EntryKind kind)
     {
         if (name.size() > LongestName)
             ++tooLong_;
         else if (IsOffered(name))
-            rows_.append({name, folder});
+            rows_.append({name, kind == EntryKind::Directory, 0, kind == EntryKind::SymbolicLink});
     }
     QList<CheckListEntry> &Rows() { return rows_; }
     qsizetype TooLong() const { return tooLong_; }
@@ -93,17 +93,19 @@ QList<ListingEntry> ListInto(FtpClient &client, ActivityLog &log, ListingMode mo
     switch (mode) {
     case ListingMode::FilesAndDirs: {
         // The server's own name-only listing, in its order; which names are
-        // folders the detailed listing tells.
+        // folders and links the detailed listing tells; a name it does not
+        // hold is taken for a file.
         if (entries.isEmpty())
             break;
         const QByteArrayList names = client.NameList();
         LogWhenIncomplete(client, log);
-        QSet<QByteArray> folders;
+        QHash<QByteArray, EntryKind> kinds;
         for (const ListingEntry &entry : entries)
-            if (entry.kind == EntryKind::Directory)
-                folders.insert(entry.name);
+            if (entry.kind == EntryKind::Directory
+                || (entry.kind == EntryKind::SymbolicLink && !kinds.contains(entry.name)))
+                kinds.insert(entry.name, entry.kind);  // a folder of that name counts
         for (const QByteArray &name : names)
-            offered.Add(name, folders.contains(name));
+            offered.Add(name, kinds.value(name, EntryKind::File));
         checkList.ReplaceAll(offered.Rows());
         break;
     }
@@ -112,7 +114,7 @@ QList<ListingEntry> ListInto(FtpClient &client, ActivityLog &log, ListingMode mo
         const EntryKind kind = mode == ListingMode::OnlyFiles ? EntryKind::File : EntryKind::Directory;
         for (const ListingEntry &entry : entries)
             if (entry.kind == kind)
-                offered.Add(entry.name, kind == EntryKind::Directory);
+                offered.Add(entry.name, kind);
         checkList.Append(offered.Rows());
         break;
     }

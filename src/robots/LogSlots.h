@@ -93,7 +93,7 @@
     SLOT(UploadedRobotsTxtDiffers, "A szerveren most lévő robots.txt nem az, ami feltöltődött: %1 bájtos.")            \
     SLOT(UploadedRobotsTxtTooLarge, "A szerveren most lévő robots.txt nem az, ami feltöltődött: nagyobb %1 bájtnál.")  \
     SLOT(UploadedRobotsTxtFirstDifference, "Az első eltérő sora a szerveren: %1")                                      \
-    SLOT(ListingProgress, "%1 bejegyzés, %2 bájt érkezett")                                                            \
+    SLOT(ListingProgress, "%1 sor, %2 bájt érkezett")                                                                  \
     SLOT(AgentNameEmpty, "Vessző előtt vagy után hiányzik a user-agent neve.")                                         \
     SLOT(AgentNameNotToken, "„%1” nem érvényes user-agent név: a crawlerek csak ennyit olvasnak belőle: %2. "  \
                             "A név betűkből, „_” és „-” jelekből áll.")                                                \

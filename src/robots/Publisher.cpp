@@ -249,6 +249,7 @@ PublishedNames PublishRobotsTxt(FtpClient &client, ActivityLog &log, const QByte
         log.AddLogEntry(LogSlot::NewRobotsTxtUpload);
         Store(client, log, published.robotsTxtPath, server);
         CheckStored(client, log, robotsTxt);
+        published.uploaded = true;
         if (server.oldRobotsTxt == OldRobotsTxt::MovedAside)
             published.backupName = server.backupName;
     }

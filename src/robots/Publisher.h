@@ -29,6 +29,8 @@ struct PublishedNames {
     QString robotsTxtPath;
     QString logPath;  // empty when the log was not saved
     QByteArray backupName;  // empty when no old robots.txt was moved aside
+    bool uploaded = false;  // robots.txt is on the server, checked
+    qsizetype rules = 0;  // the Allow and Disallow rules robots.txt holds; set by the caller that built it
 };
 
 // Throws on failure; what was done before stays done, and `server` records

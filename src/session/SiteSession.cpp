@@ -169,7 +169,7 @@ std::optional<ShownFolder> SiteSession::GoUp(const CheckListRows &shown)
     return Shown();
 }
 
-ShownFolder SiteSession::Shown() const { return {folders_.ShownAsPath(), shown_.Rows()}; }
+ShownFolder SiteSession::Shown() const { return {folders_.ShownAsPath(), shown_.Rows(), folders_.TicksWithin(shown_)}; }
 
 void SiteSession::Publish(const QStringList &agents, const RobotsTxtChoices &choices, const PublishOptions &options,
                           const CheckListRows &shown, Done<PublishedNames> done)
@@ -180,8 +180,11 @@ void SiteSession::Publish(const QStringList &agents, const RobotsTxtChoices &cho
     Run<PublishedNames>(
         State::Publishing,
         [this, agents, choices, options] {
-            robotsTxt_ = NewRobotsTxt(agents, folders_.Rules(shown_), choices).bytes;
-            return PublishRobotsTxt(ftp_, log_, robotsTxt_, options, directory_, random_, site_);
+            MergedRobotsTxt merged = NewRobotsTxt(agents, folders_.Rules(shown_), choices);
+            robotsTxt_ = std::move(merged.bytes);
+            PublishedNames published = PublishRobotsTxt(ftp_, log_, robotsTxt_, options, directory_, random_, site_);
+            published.rules = merged.added + merged.kept;
+            return published;
         },
         std::move(done));
 }

@@ -45,6 +45,7 @@ using CheckListRows = std::vector<CheckListModel::Row>;
 struct ShownFolder {
     QString path;
     CheckListRows rows;
+    std::vector<bool> ticksWithin;  // for each row: an opened folder holding ticks (FolderSelection::TicksWithin)
 };
 
 class SiteSession : public QObject {

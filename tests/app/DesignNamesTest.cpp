@@ -110,6 +110,7 @@ const DesignName DesignNames[] = {
     // Page 3: fetching the list
     {"Label7", "QLabel", "Panel3", {}, "Step3/Caption"},
     {"Label14", "QLabel", "Panel3", {}},
+    {"Label20", "QLabel", "Panel3", {}},
     {"Button9", "QPushButton", "Panel3", Member<&P::cancelButton>(), "GlobalStrings/Cancel"},
     // Page 4: selection
     {"Label8", "QLabel", "Panel4", {}, "Step4/Caption"},
@@ -118,11 +119,14 @@ const DesignName DesignNames[] = {
     {"CheckBox7", "QCheckBox", "Panel4", Member<&P::wholeSiteCheckBox>(), "Step4/WholeSite"},
     {"Label13", "QLabel", "Panel4", {}},
     {"Label15", "QLabel", "Panel4", {}},
+    {"Label22", "QLabel", "Panel4", {}, "Step4/EmptyFolder"},
     {"CheckListBox1", "QListView", "Panel4", Member<&P::entryList>()},
     {"Button7", "QPushButton", "Panel4", Member<&P::selectionBackButton>(), "GlobalStrings/Back"},
     {"Button4", "QPushButton", "Panel4", Member<&P::selectionNextButton>(), "GlobalStrings/Next"},
     // Page 5: results
     {"Label5", "QLabel", "Panel5", {}, "Step5/Caption"},
+    {"Label21", "QLabel", "Panel5", {}},
+    {"Button12", "QPushButton", "Panel5", Member<&P::openFolderButton>(), "Step5/OpenFolder"},
     {"naplo", "QListView", "Panel5", Member<&P::logView>()},
     {"Button6", "QPushButton", "Panel5", Member<&P::newListingButton>(), "Step5/NewList"},
     {"Button5", "QPushButton", "Panel5", Member<&P::closeButton>(), "GlobalStrings/Close"},

@@ -122,6 +122,70 @@ private slots:
         QCOMPARE(model.data(model.index(1), Qt::DisplayRole), QVariant());
     }
 
+    // Each row tells what it is, for its icon; a folder reads with a slash
+    // at its end, while its name stays the server's.
+    void rowKindAndShownText_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<bool>("link");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("shown");
+        using Kind = CheckListModel::RowKind;
+        QTest::newRow("file") << false << false << int(Kind::File) << QStringLiteral("caf\u00e9");
+        QTest::newRow("folder") << true << false << int(Kind::Folder) << QStringLiteral("caf\u00e9/");
+        QTest::newRow("link") << false << true << int(Kind::Link) << QStringLiteral("caf\u00e9");
+    }
+    void rowKindAndShownText()
+    {
+        QFETCH(bool, folder);
+        QFETCH(bool, link);
+        QFETCH(int, kind);
+        QFETCH(QString, shown);
+        CheckListModel model;
+        model.Append({{"caf\xC3\xA9", folder, 0, link}});
+        QCOMPARE(model.data(model.index(0), CheckListModel::KindRole).toInt(), kind);
+        QCOMPARE(model.data(model.index(0), Qt::DisplayRole).toString(), shown);
+        QCOMPARE(model.Name(0), QByteArray("caf\xC3\xA9"));
+        // Kept as it was when the rows go away and come back.
+        const std::vector<CheckListModel::Row> rows = model.Rows();
+        model.Clear();
+        model.SetRows(rows);
+        QCOMPARE(model.data(model.index(0), CheckListModel::KindRole).toInt(), kind);
+        QCOMPARE(model.data(model.index(1), CheckListModel::KindRole), QVariant());
+    }
+
+    // A folder opened before that holds ticks shows a partial tick while it
+    // is not ticked itself; a click (the view sets Checked) ticks the folder
+    // itself, and clearing that tick shows the partial one again. Flags of
+    // the wrong count, or rows changed since, show plain ticks.
+    void partialTickOfAFolderHoldingTicks()
+    {
+        CheckListModel model;
+        model.Append({{"images", true}, {"docs", true}, {"a.html"}});
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        model.SetTicksWithin({true, false, false});
+        QCOMPARE(changed.size(), 1);
+        auto state = [&](int row) { return model.data(model.index(row), Qt::CheckStateRole).toInt(); };
+        QCOMPARE(state(0), int(Qt::PartiallyChecked));
+        QCOMPARE(state(1), int(Qt::Unchecked));
+        QCOMPARE(state(2), int(Qt::Unchecked));
+        QVERIFY(!model.Checked(0));
+        QCOMPARE(model.CheckedNames(), QByteArrayList());  // a partial tick is no tick
+
+        QVERIFY(model.setData(model.index(0), Qt::Checked, Qt::CheckStateRole));
+        QCOMPARE(state(0), int(Qt::Checked));
+        QCOMPARE(model.CheckedNames(), QByteArrayList{"images"});
+        QVERIFY(model.setData(model.index(0), Qt::Unchecked, Qt::CheckStateRole));
+        QCOMPARE(state(0), int(Qt::PartiallyChecked));
+
+        model.SetTicksWithin({true, true});  // not one flag per row
+        QCOMPARE(state(0), int(Qt::Unchecked));
+        model.SetTicksWithin({true, true, false});
+        model.Append({{"b.html"}});
+        QCOMPARE(state(0), int(Qt::Unchecked));
+        QCOMPARE(state(1), int(Qt::Unchecked));
+    }
+
     // A folder whose name holds a slash is no path to a folder: it cannot be
     // opened, and its tooltip says why; other rows have no tooltip.
     void foldersThatCannotBeOpened_data()

@@ -3,6 +3,7 @@
 // ticks kept per folder while moving around, and the rules they give, in the
 // order the folders were listed.
 
+#include "robots/FolderSelection.h"
 #include "files/LineBuffer.h"
 #include "robots/RobotsTxtLines.h"
 #include "robots/RobotsTxtMerge.h"
@@ -79,6 +80,40 @@ private slots:
         const QStringList log = MessagesOf(s.log);
         for (const char *opened : {"/images/", "/images/private/", "/docs/"})
             QVERIFY2(log.contains(s.log.Message(LogSlot::OpenFolder, QString::fromLatin1(opened))), opened);
+    }
+
+    // Which rows of the folder shown hold ticks further down: a folder
+    // opened before with a tick in it or in a folder opened below it; the
+    // ticks of the folder left count as they were left.
+    void ticksWithinOpenedFolders()
+    {
+        FolderSelection folders;
+        CheckListModel checkList, listed;
+        checkList.ReplaceAll(QList<CheckListEntry>{{"a", true}, {"b", true}, {"c", true}, {"f.html"}});
+        listed.ReplaceAll(QList<CheckListEntry>{{"inner", true}, {"x.html"}});
+        folders.Listed("a", listed, checkList);
+        listed.ReplaceAll(QList<CheckListEntry>{{"deep.html"}});
+        folders.Listed("a/inner", listed, checkList);
+        checkList.SetChecked(0, true);  // a/inner/deep.html
+        listed.ReplaceAll(QList<CheckListEntry>{{"y.html"}});
+        folders.Show({}, checkList);
+        folders.Listed("b", listed, checkList);  // opened, nothing ticked
+        folders.Show({}, checkList);
+        QCOMPARE(folders.TicksWithin(checkList), (std::vector<bool>{true, false, false, false}));
+        folders.Show("a", checkList);
+        QCOMPARE(folders.TicksWithin(checkList), (std::vector<bool>{true, false}));
+
+        checkList.SetChecked(1, true);  // a/x.html
+        folders.Show("a/inner", checkList);
+        checkList.SetChecked(0, false);
+        QCOMPARE(folders.TicksWithin(checkList), (std::vector<bool>{false}));
+        folders.Show({}, checkList);
+        QCOMPARE(folders.TicksWithin(checkList), (std::vector<bool>{true, false, false, false}));  // a/x.html
+        folders.Show("a", checkList);
+        QCOMPARE(folders.TicksWithin(checkList), (std::vector<bool>{false, false}));
+        checkList.SetChecked(1, false);
+        folders.Show({}, checkList);
+        QCOMPARE(folders.TicksWithin(checkList), (std::vector<bool>{false, false, false, false}));
     }
 
     // A folder's rows in each listing mode, and the slash its folders get.

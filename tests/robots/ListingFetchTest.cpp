@@ -138,6 +138,24 @@ private slots:
         QCOMPARE(FtpSteps::ReceivedCommands(session.server), commands);
     }
 
+    // What each row is comes from the detailed listing: a link stays a link
+    // (also one to a folder, which is not opened as a folder), and a name
+    // only the name listing holds has no kind given, so it shows as a file.
+    void rowKindsFromTheDetailedListing()
+    {
+        const QByteArray detailed =
+            Directory + "css\r\n" + File + "b.html\r\n" + Link + "a -> about\r\n" + Link + "docs -> css\r\n";
+        Session session(DetailedListing(detailed) + NameListing("b.html\r\nghost\r\ncss\r\na\r\ndocs\r\n"));
+        session.Fetch(ListingMode::FilesAndDirs);
+        using Kind = CheckListModel::RowKind;
+        QList<Kind> kinds;
+        for (int row = 0; row < session.checkList.Count(); ++row)
+            kinds << session.checkList.Kind(row);
+        QCOMPARE(CheckListNames(session.checkList), (QByteArrayList{"b.html", "ghost", "css", "a", "docs"}));
+        QCOMPARE(kinds, (QList<Kind>{Kind::File, Kind::File, Kind::Folder, Kind::Link, Kind::Link}));
+        QVERIFY(!session.checkList.CanOpen(4));
+    }
+
     // Every name of the detailed listing is kept, whatever the mode offers,
     // so that a backup name never takes one of them.
     void listedNamesKeepEveryEntry()

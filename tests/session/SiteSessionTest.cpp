@@ -158,6 +158,7 @@ private slots:
         QVERIFY(top);
         QCOMPARE(top->path, QStringLiteral("/"));
         QCOMPARE(TickedNames(top->rows), QByteArrayList{"index.html"});  // the ticks as they were left
+        QCOMPARE(top->ticksWithin, (std::vector<bool>{true, false}));  // images holds a tick
         QVERIFY(!v.session.GoUp(top->rows));  // nothing above the site folder
 
         const auto again = v.Open("images", top->rows);  // no listing: shown as it was left
@@ -171,6 +172,8 @@ private slots:
         QCOMPARE(v.Uploads(), QByteArrayList{expected});
         QCOMPARE(ReadFileBytes(published->Value().robotsTxtPath), expected);
         QVERIFY(published->Value().backupName.isEmpty());
+        QVERIFY(published->Value().uploaded);
+        QCOMPARE(published->Value().rules, 2);
 
         QVERIFY2(v.Problems().isEmpty(), qPrintable(v.Problems()));  // also waits for QUIT
         const QByteArrayList commands =
@@ -178,6 +181,24 @@ private slots:
             + QByteArrayList{"CWD images"} + ListingCommands
             + QByteArrayList{"CDUP", "DELE robots.txt", "PORT", "STOR robots.txt", "PORT", "RETR robots.txt", "QUIT"};
         QCOMPARE(v.Commands(), commands);
+    }
+
+    // Page 3's count runs on over the listing's two transfers (LIST, then
+    // the names by NLST), and starts afresh with the next piece of work.
+    void progressRunsOnOverBothListings()
+    {
+        ScriptedVisit v(Login(User, Password) + FolderListing({"a.html", "b.html", "img/"})
+                        + FolderListing({"c.html"}));
+        const auto listed = v.List();
+        QVERIFY2(listed && listed->Ok(), Why(listed).constData());
+        const QByteArray detailed = FtpSteps::DetailedLine("a.html") + FtpSteps::DetailedLine("b.html")
+                                    + "drwxr-xr-x 2 u g 4096 Mar 05 09:07 img\r\n";
+        const QByteArray nameOnly = "a.html\r\nb.html\r\nimg\r\n";
+        QCOMPARE(v.session.Progress().lines, 6);
+        QCOMPARE(v.session.Progress().bytes, detailed.size() + nameOnly.size());
+        const auto again = v.List();
+        QVERIFY2(again && again->Ok(), Why(again).constData());
+        QCOMPARE(v.session.Progress().lines, 2);
     }
 
     // A failure of each piece ends as Failed with the error's text and leaves

@@ -75,6 +75,7 @@ public:
     QPushButton *selectionNextButton() const { return window_.selectionPage->nextButton; }
     // Page 5
     QListView *logView() const { return window_.resultsPage->logView; }
+    QPushButton *openFolderButton() const { return window_.resultsPage->openFolderButton; }
     QPushButton *newListingButton() const { return window_.resultsPage->newListingButton; }
     QPushButton *closeButton() const { return window_.resultsPage->closeButton; }
     // Menu and timer
@@ -217,6 +218,13 @@ public:
     void ApplyLanguage(const QString &name) const { window_.applyLanguage(name); }
     // Page 3's count as a listing starts.
     void ShowProgress() const { window_.showProgress(); }
+    void ShowListedFolder() const { window_.showListedFolder(); }
+    // Page 5's summary of what publishing did, without publishing.
+    void ShowSummary(const PublishedNames &published) const
+    {
+        window_.published_ = published;
+        window_.showSummary();
+    }
     // Page 5's caption as the end of the work sets it.
     void ShowResultsCaption() const { window_.showResultsCaption(); }
 

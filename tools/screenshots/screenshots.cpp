@@ -28,14 +28,22 @@ int main(int argc, char *argv[])
     form.passwordEdit()->setText(QStringLiteral("secret"));
     form.hostEdit()->setText(QStringLiteral("ftp.example.org"));
     form.siteFolderEdit()->setText(QStringLiteral("public_html"));
-    form.checkList().ReplaceAll({"index.html", "images", "cgi-bin", "private", "drafts", "old site"});
+    form.checkList().ReplaceAll(QList<CheckListEntry>{
+        {"index.html"}, {"images", true}, {"cgi-bin", true}, {"private", true}, {"drafts", true}, {"old site", true}});
     form.checkList().SetChecked(2, true);
-    form.checkList().SetChecked(3, true);
+    form.checkList().SetTicksWithin({false, false, false, false, true, false});  // drafts: opened, ticks inside
     for (LogSlot slot : {LogSlot::ConnectFTP, LogSlot::QueryList, LogSlot::BuildList, LogSlot::ListFilesAndDirs,
                          LogSlot::QueryUserAgent, LogSlot::AddUserAgent, LogSlot::BuildRobotsTxt,
                          LogSlot::SaveRobotsTxt, LogSlot::DisconnectFTP})
         form.activityLog().AddLogEntry(slot);
     form.ShowProgress();
+    form.ShowListedFolder();
+    PublishedNames published;
+    published.robotsTxtPath = QDir::current().filePath(QStringLiteral("2026-05-04_web_00086_robots.txt"));
+    published.backupName = "robots[00213].txt";
+    published.uploaded = true;
+    published.rules = 2;
+    form.ShowSummary(published);
     form.ShowResultsCaption();
     QFrame *pages[] = {form.connectionPage(), form.optionsPage(), form.fetchingPage(), form.selectionPage(),
                        form.resultsPage()};

@@ -1,6 +1,7 @@
 #include "app/pages/SelectionPage.h"
 
 #include "app/pages/PageControls.h"
+#include "app/widgets/EntryRowDelegate.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -9,7 +10,7 @@
 #include <QPushButton>
 
 SelectionPage::SelectionPage(QWidget *parent, DesignGeometry &geometry, QAbstractItemModel &entries)
-    : WizardPage(parent, "Panel4", geometry)
+    : WizardPage(parent, "Panel4", geometry), entries_(entries)
 {
     fixedLabel(this, "Label8", 8, 8, 225, 26);  // the page's caption
     upButton = button(this, "Button8", 8, 36, 65, 21);
@@ -26,13 +27,22 @@ SelectionPage::SelectionPage(QWidget *parent, DesignGeometry &geometry, QAbstrac
     wholeSiteCheckBox = checkBox(this, "CheckBox7", 8, 76, 120, 17);
     entryList = geometry_.Place(Named(new QListView(this), "CheckListBox1"), 8, 94, 225, 139);
     entryList->setModel(&entries);  // before the rows' delegate, which follows the model
-    ShowWholeRows(entryList);
+    ShowWholeRows(entryList, new EntryRowDelegate(entryList));
     allowAction = new QAction(entryList);
     allowAction->setCheckable(true);
     allowAction->setShortcut(QKeySequence(Qt::Key_A));
     allowAction->setShortcutContext(Qt::WidgetShortcut);
     entryList->addAction(allowAction);
     entryList->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // A folder without entries says so, greyed, in the list's first line;
+    // clicks go through it to the list.
+    emptyLabel_ = label(this, "Label22", 12, 97, 217, 13);
+    emptyLabel_->setEnabled(false);
+    emptyLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(&entries, &QAbstractItemModel::modelReset, emptyLabel_, [this] { showWhetherEmpty(); });
+    connect(&entries, &QAbstractItemModel::rowsInserted, emptyLabel_, [this] { showWhetherEmpty(); });
+    connect(&entries, &QAbstractItemModel::rowsRemoved, emptyLabel_, [this] { showWhetherEmpty(); });
+    showWhetherEmpty();
     backButton = button(this, "Button7", 64, 240, 81, 25);
     nextButton = button(this, "Button4", 152, 240, 81, 25);
 }
@@ -51,3 +61,5 @@ void SelectionPage::showWorkUnderWay(bool underWay)
 }
 
 void SelectionPage::showStage(const QString &stage) { stageLabel_->setText(stage); }
+
+void SelectionPage::showWhetherEmpty() { emptyLabel_->setVisible(entries_.rowCount() == 0); }

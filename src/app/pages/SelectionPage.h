@@ -31,5 +31,8 @@ public:
     QPushButton *backButton, *nextButton;
 
 private:
-    QLabel *pathLabel_, *stageLabel_;
+    void showWhetherEmpty();
+
+    QAbstractItemModel &entries_;
+    QLabel *pathLabel_, *stageLabel_, *emptyLabel_;
 };

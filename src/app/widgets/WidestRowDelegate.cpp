@@ -1,9 +1,13 @@
 #include "app/widgets/WidestRowDelegate.h"
 
+#include "robots/CheckListModel.h"
+
 #include <QColor>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QListView>
 #include <QPalette>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -81,6 +85,31 @@ qreal WidestRowDelegate::TextWidth(const QString &text, const QFontMetricsF &met
 void WidestRowDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
-    if (option->checkState == Qt::PartiallyChecked)
+    if (index.data(CheckListModel::AllowedRole).toBool())
         option->palette.setColor(QPalette::Text, QColor(0, 128, 0));
+}
+
+bool WidestRowDelegate::TextCut(const QAbstractItemView &view, const QStyleOptionViewItem &option,
+                                const QModelIndex &index) const
+{
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const QStyle *style = view.style();
+    const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &item, &view);
+    // The style draws the text inside this margin on either side.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, &item, &view) + 1;
+    const qreal textEnd = textRect.left() + margin + QFontMetricsF(item.font).horizontalAdvance(item.text);
+    return textRect.left() < 0 || textEnd > view.viewport()->width();
+}
+
+bool WidestRowDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                                  const QModelIndex &index)
+{
+    if (!event || !view || event->type() != QEvent::ToolTip || !index.isValid() || !TextCut(*view, option, index))
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    QString tip = index.data(Qt::DisplayRole).toString();
+    if (const QString own = index.data(Qt::ToolTipRole).toString(); !own.isEmpty())
+        tip += QLatin1Char('\n') + own;
+    QToolTip::showText(event->globalPos(), tip, view->viewport(), option.rect);
+    return true;
 }

@@ -21,6 +21,10 @@ public:
     explicit WidestRowDelegate(QListView *view);
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // A row that the view's edge cuts shows whole as its tooltip, the row's
+    // own tooltip below it.
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
 
 protected:
     // A row whose box is half-filled (an entry let through by an Allow rule)
@@ -31,6 +35,7 @@ private:
     void MeasureFromScratch() const { measuredRows_ = 0, widestText_ = 0; }
     void MeasureNewRows(const QFontMetricsF &metrics) const;
     qreal TextWidth(const QString &text, const QFontMetricsF &metrics) const;
+    bool TextCut(const QAbstractItemView &view, const QStyleOptionViewItem &option, const QModelIndex &index) const;
 
     QListView *view_;
     // Rows [0, measuredRows_) are measured; widestText_ is their widest text.
