@@ -20,10 +20,15 @@
 #include "platform/WorkerThread.h"
 #include "robots/ActivityLog.h"
 #include "robots/CheckListModel.h"
+#include "robots/EntryStatus.h"
+#include "robots/FolderRuleOffer.h"
 #include "robots/FolderSelection.h"
 #include "robots/ListingFetch.h"
 #include "robots/Publisher.h"
 #include "robots/RandomNumbers.h"
+#include "robots/RobotsTxtFile.h"
+#include "robots/RobotsTxtMerge.h"
+#include "robots/RobotsTxtWarnings.h"
 #include "robots/ServerConnection.h"
 #include "robots/ServerDirectory.h"
 #include "session/ConnectionValues.h"
@@ -44,6 +49,22 @@ using CheckListRows = std::vector<CheckListModel::Row>;
 struct ShownFolder {
     QString path;
     CheckListRows rows;
+};
+
+// robots.txt as it would be published, shown before it is: the new file
+// with its line diff and counts, what to tell the user about it, the
+// folder rules offered, and the names publishing will write.
+struct ReviewedRobotsTxt {
+    MergedRobotsTxt file;
+    bool fromCurrent = false;  // merged into the site's current robots.txt
+    QList<RobotsTxtWarning> warnings;
+    QList<FolderRuleOffer> folderRuleOffers;
+    PublishOptions options;
+    PublishDraws draws;
+    QString localPath;  // the local robots.txt written
+    // The name the old robots.txt gets on the server; empty when none is
+    // moved aside.
+    QByteArray backupName;
 };
 
 class SiteSession : public QObject {
@@ -81,8 +102,13 @@ public:
     template <class T>
     using Done = std::function<void(const SessionResult<T> &result)>;
 
+    // Whether the next listings read the site's current robots.txt and tick
+    // the entries whose rules the group of `userAgent` (as typed on page 2)
+    // holds; publishing then keeps every other byte of it.
+    void SetKeepCurrentRules(bool keep, const QString &userAgent);
     // The site folder listed afresh, the folders opened before forgotten;
-    // gives the site folder's rows, unticked.
+    // gives the site folder's rows, unticked but for the rules of the
+    // current robots.txt, which is read when asked for and listed.
     void List(ListingMode mode, Done<CheckListRows> done);
     // The folder `name` of the folder shown opened: listed the first time,
     // as it was left after that. `shown` holds the ticks of the folder shown,
@@ -92,7 +118,19 @@ public:
     // site folder itself.
     std::optional<ShownFolder> GoUp(const CheckListRows &shown);
     // robots.txt built from the ticks of every folder opened (`shown`: those
-    // of the folder shown), saved, uploaded when asked; gives the names written.
+    // of the folder shown), merged into the current one when it was read,
+    // with the names publishing will write drawn; `folderRules` writes one
+    // rule for each folder offered in place of its entries'; `drawn`, the
+    // names of an earlier review kept. Without work.
+    ReviewedRobotsTxt Review(const QString &userAgent, const PublishOptions &options, const CheckListRows &shown,
+                             bool folderRules = false, const PublishDraws *drawn = nullptr);
+    // What the new file does to each row of the folder shown (`shown`), for
+    // the agent typed; one mark per row.
+    std::vector<EntryMark> MarksOfShown(const QString &userAgent, const CheckListRows &shown);
+    // The reviewed bytes saved, uploaded when asked, with the names drawn for
+    // them; gives the names written. The warnings go into the log.
+    void Publish(const ReviewedRobotsTxt &reviewed, Done<PublishedNames> done);
+    // Review and publish at once.
     void Publish(const QString &userAgent, const PublishOptions &options, const CheckListRows &shown,
                  Done<PublishedNames> done);
     // Stops a listing under way: it ends as cancelled, within a wait's slice,
@@ -122,6 +160,9 @@ public:
     // thread), what publishing built and what the server's directory held.
     ActivityLog &Log() { return log_; }
     const QByteArray &RobotsTxt() const { return robotsTxt_; }
+    // The site's robots.txt as the last listing read it; none when it was not
+    // asked for, not listed or unreadable.
+    const std::shared_ptr<const RobotsTxtFile> &CurrentFile() const { return current_; }
     ServerDirectory &Directory() { return directory_; }
     RandomNumbers &Random() { return random_; }
 
@@ -136,9 +177,13 @@ private:
     template <class T>
     void Run(State state, std::function<T()> piece, Done<T> done);
     void StartListing(ListingMode mode, Done<CheckListRows> done);
-    void Listed(ListingMode mode, const CheckListModel &listed, const ServerDirectory &listedDirectory,
-                Done<CheckListRows> done);
+    void Listed(ListingMode mode, CheckListModel &listed, const ServerDirectory &listedDirectory,
+                std::shared_ptr<const RobotsTxtFile> current, Done<CheckListRows> done);
     ShownFolder Shown() const;
+    // The rules of every folder opened, with the folder shown as `shown_` holds it.
+    MergedRobotsTxt NewFile(const QString &userAgent, const ManagedRules &rules) const;
+    // Ticks the rows of `folder` whose rule the current file holds.
+    void TickCurrentRules(CheckListModel &listed, const QByteArray &folder) const;
 
     FtpClient ftp_;  // on the worker thread only
     SiteFolder site_;  // on the worker thread only
@@ -148,6 +193,9 @@ private:
     FolderSelection folders_;
     CheckListModel shown_;  // the folder shown, as the window last handed it over; no view reads it
     QByteArray robotsTxt_;
+    bool keepCurrentRules_ = false;
+    QString currentAgent_;  // whose rules the current file ticks
+    std::shared_ptr<const RobotsTxtFile> current_;
     RandomNumbers random_;
     State state_ = State::Idle;
     std::atomic<bool> ending_ = false;
