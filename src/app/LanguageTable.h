@@ -14,8 +14,20 @@
 
 // The texts the window shows besides its controls' captions: the tooltip of a
 // folder of page 4 that cannot be opened, page 5's caption once the work
-// has ended, and the error of the Website menu when the README cannot be opened.
-enum class PageText { CannotOpenFolder, ResultsDone, ReadmeNotOpened };  // the last one last
+// has ended, the review page's lines (the rules added, removed and kept, the
+// local file, the backup on the server, a rule kept in a shared group, a
+// folder rule offered), and the error of the Website menu when the README
+// cannot be opened.
+enum class PageText {
+    CannotOpenFolder,
+    ResultsDone,
+    ReviewCounts,
+    ReviewLocalFile,
+    ReviewBackup,
+    ReviewSharedKept,
+    ReviewFolderOffer,
+    ReadmeNotOpened,  // the last one last
+};
 inline constexpr int PageTextCount = static_cast<int>(PageText::ReadmeNotOpened) + 1;
 
 struct LanguageRow {
@@ -77,6 +89,7 @@ inline constexpr auto LanguageTable = [] {
          Control("Step2", "UploadRobotsTxt", "robots.txt feltöltése", "CheckBox2"),
          Control("Step2", "IfExistsThenOverwrite", "Ha létezik felülírja?", "CheckBox5"),
          Control("Step2", "SaveLog", "Napló mentése", "CheckBox3"),
+         Control("Step2", "KeepCurrentRules", "A mostani robots.txt szabályai maradnak", "CheckBox6"),
          Control("Step2", "ListSettingsGroup", "Listázás", "GroupBox1"),
          Control("Step2", "FilesAndDirs", "Fájlok és könyvtárak listázása", "RadioButton1"),
          Control("Step2", "OnlyFiles", "Csak a fájlok listázása", "RadioButton2"),
@@ -93,6 +106,15 @@ inline constexpr auto LanguageTable = [] {
               PageText::CannotOpenFolder),
          Control("GlobalStrings", "Back", "<< Vissza", "Button7"),
          Control("GlobalStrings", "Next", "Tovább >>", "Button4"),
+         Control("Review", "Caption", "Az új robots.txt, mielőtt a helyére kerül:", "Label16"),
+         Page("Review", "Counts", "Szabályok: %1 új, %2 törölve, %3 megmarad.", PageText::ReviewCounts),
+         Page("Review", "LocalFile", "Helyi fájl: %1", PageText::ReviewLocalFile),
+         Page("Review", "Backup", "A régi robots.txt új neve a szerveren: %1", PageText::ReviewBackup),
+         Page("Review", "SharedKept", "Közös csoportban marad: %1", PageText::ReviewSharedKept),
+         Page("Review", "FolderOffer", "%1: egy szabály (%2) %3 helyett", PageText::ReviewFolderOffer),
+         Control("Review", "FolderRules", "Egy szabály minden teljesen kijelölt mappára", "CheckBox8"),
+         Control("GlobalStrings", "Back", "<< Vissza", "Button10"),
+         Control("GlobalStrings", "Next", "Tovább >>", "Button11"),
          Control("Step5", "Caption", "5. lépés: A beállításoknak megfelelő folyamatok végrehajtása...", "Label5"),
          Page("Step5", "Done", "5. lépés: Kész.", PageText::ResultsDone),
          Control("Step5", "NewList", "Új listázás", "Button6"),

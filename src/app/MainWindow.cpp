@@ -6,6 +6,7 @@
 #include "app/pages/FetchingPage.h"
 #include "app/pages/OptionsPage.h"
 #include "app/pages/ResultsPage.h"
+#include "app/pages/ReviewPage.h"
 #include "app/pages/SelectionPage.h"
 #include "app/widgets/ErrorDisplay.h"
 #include "app/widgets/KeyHookLineEdit.h"
@@ -32,6 +33,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -87,7 +89,21 @@ void MainWindow::connectHandlers()
     connect(selectionPage->entryList, &QListView::activated, this,
             [this](const QModelIndex &index) { ErrorDisplay::Guard([&] { openFolder(index.row()); }); });
     connect(selectionPage->upButton, &QPushButton::clicked, this, guarded([this] { goUp(); }));
-    connect(selectionPage->nextButton, &QPushButton::clicked, this, guarded([this] { publishRobotsTxt(); }));
+    connect(selectionPage->nextButton, &QPushButton::clicked, this, guarded([this] { showReview(); }));
+    connect(reviewPage->backButton, &QPushButton::clicked, this, guarded([this] { backToSelection(); }));
+    connect(reviewPage->nextButton, &QPushButton::clicked, this, guarded([this] { publishRobotsTxt(); }));
+    connect(reviewPage->folderRulesCheckBox, &QCheckBox::toggled, this, guarded([this] { reviewAgain(); }));
+    connect(optionsPage->keepCurrentRulesCheckBox, &QCheckBox::clicked, this, guarded([this] {
+                WriteKeepCurrentRules(*settingsFile, optionsPage->keepCurrentRulesCheckBox->isChecked());
+            }));
+    // A tick changed, or other rows shown: the marks are worked out anew.
+    connect(&checkList, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &, const QModelIndex &, const QList<int> &roles) {
+                if (roles.contains(Qt::CheckStateRole))
+                    scheduleMarks();
+            });
+    connect(&checkList, &QAbstractItemModel::modelReset, this, [this] { scheduleMarks(); });
+    connect(marksTimer, &QTimer::timeout, this, guarded([this] { showMarks(); }));
     connect(fetchingPage->cancelButton, &QPushButton::clicked, this, guarded([this] { cancelListing(); }));
     connect(resultsPage->newListingButton, &QPushButton::clicked, this, guarded([this] { startNewListing(); }));
     connect(resultsPage->closeButton, &QPushButton::clicked, this, guarded([this] { quit(); }));
@@ -133,9 +149,9 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-std::array<QFrame *, 5> MainWindow::pages() const
+std::array<QFrame *, 6> MainWindow::pages() const
 {
-    return {connectionPage, optionsPage, fetchingPage, selectionPage, resultsPage};
+    return {connectionPage, optionsPage, fetchingPage, selectionPage, reviewPage, resultsPage};
 }
 
 void MainWindow::showPage(QFrame *page)
@@ -197,6 +213,7 @@ void MainWindow::startUp()
     settingsFile = std::make_unique<ProfileFile>(SettingsFilePath());
     showTransferMode(ReadTransferMode(*settingsFile));
     showEncryption(ReadEncryption(*settingsFile));
+    optionsPage->keepCurrentRulesCheckBox->setChecked(ReadKeepCurrentRules(*settingsFile));
     askEncryptionQuestionsHere();
     scanLanguageFiles();
     applyLanguage(ReadLanguage(*settingsFile));
@@ -293,6 +310,8 @@ void MainWindow::startListing()
     listingDone_ = false;
     fetchingPageServed_ = false;
     fetchingTimer->start();
+    session_.SetKeepCurrentRules(optionsPage->keepCurrentRulesCheckBox->isChecked(),
+                                 optionsPage->userAgentEdit->text());
     session_.List(
         optionsPage->listingMode(),
         whenWorkEnds<CheckListRows>([this](const SessionResult<CheckListRows> &result) { listingEnded(result); }));
@@ -443,25 +462,78 @@ void MainWindow::backToOptions()
 // Page 4 empty, at the site folder.
 void MainWindow::clearSelection()
 {
+    review_.reset();
+    reviewPage->folderRulesCheckBox->setChecked(false);
     checkList.Clear();
     session_.ResetFolders();
     showFolderPath();
 }
 
-void MainWindow::publishRobotsTxt()
+// Page 4's rows as the file that would be published treats them; only
+// while page 4 shows and no work runs (the session's folders are its own
+// then).
+void MainWindow::scheduleMarks() { marksTimer->start(); }
+
+void MainWindow::showMarks()
+{
+    if (session_.Working() || checkList.Count() == 0) {
+        if (session_.Working())
+            marksTimer->start();  // once the work has ended
+        return;
+    }
+    checkList.SetMarks(session_.MarksOfShown(optionsPage->userAgentEdit->text(), checkList.Rows()));
+}
+
+// --- The review page -------------------------------------------------------
+
+void MainWindow::showReview()
 {
     if (session_.Working())
         return;
-    session_.Publish(optionsPage->userAgentEdit->text(),
-                     optionsPage->publishOptions(connectionPage->userNameEdit->text()), checkList.Rows(),
-                     whenWorkEnds<PublishedNames>([this](const SessionResult<PublishedNames> &result) {
-                         if (!result.Ok()) {
-                             ErrorDisplay::Show(result.Error().text);
-                             return;
-                         }
-                         showPage(resultsPage);
-                         showResultsCaption();
-                     }));
+    review_ = session_.Review(optionsPage->userAgentEdit->text(),
+                              optionsPage->publishOptions(connectionPage->userNameEdit->text()), checkList.Rows(),
+                              reviewPage->folderRulesCheckBox->isChecked());
+    reviewPage->showReview(*review_, session_.CurrentFile().get(), reviewTexts(), language_.LogTexts());
+    showPage(reviewPage);
+}
+
+// The folder rules chosen or let go: the same names, the file merged again.
+void MainWindow::reviewAgain()
+{
+    if (!review_ || session_.Working())
+        return;
+    review_ = session_.Review(optionsPage->userAgentEdit->text(), review_->options, checkList.Rows(),
+                              reviewPage->folderRulesCheckBox->isChecked(), &review_->draws);
+    reviewPage->showReview(*review_, session_.CurrentFile().get(), reviewTexts(), language_.LogTexts());
+}
+
+ReviewPage::Texts MainWindow::reviewTexts() const
+{
+    return {language_.PageTextOf(PageText::ReviewCounts), language_.PageTextOf(PageText::ReviewLocalFile),
+            language_.PageTextOf(PageText::ReviewBackup), language_.PageTextOf(PageText::ReviewSharedKept),
+            language_.PageTextOf(PageText::ReviewFolderOffer)};
+}
+
+// Page 4 as it was left, its ticks kept.
+void MainWindow::backToSelection()
+{
+    if (session_.Working())
+        return;
+    showPage(selectionPage);
+}
+
+void MainWindow::publishRobotsTxt()
+{
+    if (session_.Working() || !review_)
+        return;
+    session_.Publish(*review_, whenWorkEnds<PublishedNames>([this](const SessionResult<PublishedNames> &result) {
+        if (!result.Ok()) {
+            ErrorDisplay::Show(result.Error().text);
+            return;
+        }
+        showPage(resultsPage);
+        showResultsCaption();
+    }));
     workStarted(true);
 }
 
@@ -522,8 +594,10 @@ void MainWindow::workStarted(bool fromSelectionPage)
 // with the log's texts it started with.
 void MainWindow::enableControlsThatStartWork(bool enabled, bool fromSelectionPage)
 {
-    for (QWidget *control : std::initializer_list<QWidget *>{selectionPage->selectAllCheckBox, selectionPage->entryList,
-                                                             selectionPage->backButton, selectionPage->nextButton})
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{selectionPage->selectAllCheckBox, selectionPage->entryList,
+                                          selectionPage->backButton, selectionPage->nextButton, reviewPage->backButton,
+                                          reviewPage->nextButton, reviewPage->folderRulesCheckBox})
         control->setEnabled(enabled);
     for (QActionGroup *group : {transferModeActions, encryptionActions})
         group->setEnabled(enabled);
@@ -650,6 +724,7 @@ void MainWindow::applyLanguageTexts(const LanguageTexts &texts)
     language_.Apply(texts);
     session_.SetLogMessages(language_.LogTexts());
     checkList.SetCannotOpenTip(language_.PageTextOf(PageText::CannotOpenFolder));
+    checkList.SetMarkTips(language_.LogTexts());
     if (newestPage_ == resultsPage)
         showResultsCaption();
 }

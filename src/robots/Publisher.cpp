@@ -107,8 +107,7 @@ void ClearOldRobotsTxt(FtpClient &client, ActivityLog &log, bool overwrite, Serv
         return;
     }
     log.AddLogEntry(LogSlot::LastRobotsTxtRename);
-    const QByteArray backupName =
-        drawnBackupName.isEmpty() ? BackupName(random, server.listedNames) : drawnBackupName;
+    const QByteArray backupName = drawnBackupName.isEmpty() ? BackupName(random, server.listedNames) : drawnBackupName;
     try {
         client.Rename(name, backupName);
         server.oldRobotsTxt = OldRobotsTxt::MovedAside;

@@ -301,7 +301,7 @@ private slots:
 
         // Once the server behaves, the same button reconnects and publishes.
         w->SetClientLimits(TestLimits());
-        WindowFixture::Click(w->selectionNextButton());
+        WindowFixture::Publish(w.form());
         QCOMPARE(w.errors().size(), 1);
         QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
         QCOMPARE(w.LogMessages().at(kListingLog.size() + f.logged.size()),

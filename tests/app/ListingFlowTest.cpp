@@ -377,7 +377,7 @@ private slots:
         WindowFixture::TypeInto(f.userAgentEdit(), QStringLiteral("Googlebot"));
         QVERIFY(w.ListAndWaitForPage4());
         WindowFixture::Click(f.selectAllCheckBox());
-        WindowFixture::Click(f.selectionNextButton());
+        WindowFixture::Publish(f);
         QCOMPARE(w.errors(), QStringList());
         QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
         QVERIFY(!f.client().Connected());

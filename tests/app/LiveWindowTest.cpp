@@ -276,7 +276,7 @@ private slots:
         QVERIFY(f.transferModeAction(FtpTransferMode::Passive)->isEnabled());
         QCOMPARE(w.LogMessages(), Logged({LogSlot::ConnectFTP, LogSlot::ConnectionNotEncrypted, LogSlot::QueryList,
                                           LogSlot::BuildList, LogSlot::ListFilesAndDirs}));
-        WindowFixture::Click(f.selectionNextButton());
+        WindowFixture::Publish(f);
         QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
         QCOMPARE(w.LogMessages().mid(5, 2), (QStringList{QStringLiteral("Reading the user agent..."),
                                                          QStringLiteral("Adding the user agent...")}));

@@ -20,6 +20,8 @@ public:
     QRadioButton *listingModeRadio(ListingMode mode) const;
 
     QCheckBox *saveRobotsTxtCheckBox, *uploadCheckBox, *overwriteCheckBox, *saveLogCheckBox;
+    // Whether the listing reads the current robots.txt and page 4 starts from its rules.
+    QCheckBox *keepCurrentRulesCheckBox;
     QRadioButton *filesAndDirsRadio, *onlyFilesRadio, *onlyDirsRadio;
     KeyHookLineEdit *userAgentEdit;
     QPushButton *backButton, *nextButton;

@@ -4,10 +4,10 @@
 
 #include <QListView>
 
-void ShowWholeRows(QListView *list)
+void ShowWholeRows(QListView *list, WidestRowDelegate *delegate)
 {
     list->setUniformItemSizes(true);
-    list->setItemDelegate(new WidestRowDelegate(list));
+    list->setItemDelegate(delegate ? delegate : new WidestRowDelegate(list));
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setTextElideMode(Qt::ElideNone);
 }

@@ -10,6 +10,7 @@
 #include <type_traits>
 
 class QListView;
+class WidestRowDelegate;
 class QWidget;
 
 template <class W>
@@ -29,5 +30,6 @@ W *Captioned(QWidget *parent, const char *objectName)
 }
 
 // A list of rows of one height, each shown whole: a horizontal scroll bar
-// appears whenever a row is wider than the view.
-void ShowWholeRows(QListView *list);
+// appears whenever a row is wider than the view. `delegate` (made for `list`)
+// draws the rows; a plain WidestRowDelegate when none is given.
+void ShowWholeRows(QListView *list, WidestRowDelegate *delegate = nullptr);

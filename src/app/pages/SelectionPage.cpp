@@ -1,6 +1,7 @@
 #include "app/pages/SelectionPage.h"
 
 #include "app/pages/PageControls.h"
+#include "app/widgets/EntryStatusDelegate.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -23,7 +24,7 @@ SelectionPage::SelectionPage(QWidget *parent, DesignGeometry &geometry, QAbstrac
     stageLabel_->hide();
     entryList = geometry_.Place(Named(new QListView(this), "CheckListBox1"), 8, 76, 225, 157);
     entryList->setModel(&entries);  // before the rows' delegate, which follows the model
-    ShowWholeRows(entryList);
+    ShowWholeRows(entryList, new EntryStatusDelegate(entryList));  // greyed or flagged as robots.txt treats them
     backButton = button(this, "Button7", 64, 240, 81, 25);
     nextButton = button(this, "Button4", 152, 240, 81, 25);
 }
