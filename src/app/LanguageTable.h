@@ -15,9 +15,8 @@
 // The texts the window shows besides its controls' captions: the tooltip of a
 // folder of page 4 that cannot be opened, page 5's caption once the work
 // has ended, the review page's lines (the rules added, removed and kept, the
-// local file, the backup on the server, a rule kept in a shared group, a
-// folder rule offered), and the error of the Website menu when the README
-// cannot be opened.
+// local file, the backup on the server, a rule kept in a shared group), and the error of the Website menu when the
+// README cannot be opened.
 enum class PageText {
     CannotOpenFolder,
     ResultsDone,
@@ -25,7 +24,6 @@ enum class PageText {
     ReviewLocalFile,
     ReviewBackup,
     ReviewSharedKept,
-    ReviewFolderOffer,
     ReadmeNotOpened,  // the last one last
 };
 inline constexpr int PageTextCount = static_cast<int>(PageText::ReadmeNotOpened) + 1;
@@ -111,7 +109,6 @@ inline constexpr auto LanguageTable = [] {
          Page("Review", "LocalFile", "Helyi fájl: %1", PageText::ReviewLocalFile),
          Page("Review", "Backup", "A régi robots.txt új neve a szerveren: %1", PageText::ReviewBackup),
          Page("Review", "SharedKept", "Közös csoportban marad: %1", PageText::ReviewSharedKept),
-         Page("Review", "FolderOffer", "%1: egy szabály (%2) %3 helyett", PageText::ReviewFolderOffer),
          Control("Review", "FolderRules", "Egy szabály minden teljesen kijelölt mappára", "CheckBox8"),
          Control("GlobalStrings", "Back", "<< Vissza", "Button10"),
          Control("GlobalStrings", "Next", "Tovább >>", "Button11"),

@@ -510,8 +510,7 @@ void MainWindow::reviewAgain()
 ReviewPage::Texts MainWindow::reviewTexts() const
 {
     return {language_.PageTextOf(PageText::ReviewCounts), language_.PageTextOf(PageText::ReviewLocalFile),
-            language_.PageTextOf(PageText::ReviewBackup), language_.PageTextOf(PageText::ReviewSharedKept),
-            language_.PageTextOf(PageText::ReviewFolderOffer)};
+            language_.PageTextOf(PageText::ReviewBackup), language_.PageTextOf(PageText::ReviewSharedKept)};
 }
 
 // Page 4 as it was left, its ticks kept.
@@ -528,6 +527,8 @@ void MainWindow::publishRobotsTxt()
         return;
     session_.Publish(*review_, whenWorkEnds<PublishedNames>([this](const SessionResult<PublishedNames> &result) {
         if (!result.Ok()) {
+            // Page 4 as it was left: its Next reviews the file and publishes again.
+            showPage(selectionPage);
             ErrorDisplay::Show(result.Error().text);
             return;
         }

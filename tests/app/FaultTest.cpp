@@ -284,7 +284,8 @@ private slots:
         w.ToggleRow(0);
         w->SetClientLimits(f.limits);
 
-        const qint64 elapsed = TimedClick(w->selectionNextButton());
+        WindowFixture::Click(w->selectionNextButton());  // the review page
+        const qint64 elapsed = TimedClick(w->reviewNextButton());
 
         QVERIFY2(elapsed < kClickBoundMs, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
         QCOMPARE(w.errors(), QStringList{f.error});

@@ -217,6 +217,8 @@ public:
     void GiveRandomNumbers(std::initializer_list<int> draws) const { session().Random().Give(draws); }
     // What the timer's tick does, at once.
     void TickFetchingTimer() const { window_.fetchingTimerTicked(); }
+    // The review page of page 4's ticks, as page 4's Next shows it.
+    void ShowReview() const { window_.showReview(); }
     // Page 4's marks worked out at once, as its timer's tick does.
     void ShowMarks() const { window_.showMarks(); }
     // Page 3 shown for longer than its design period, so that a test can

@@ -61,8 +61,8 @@ void ReviewPage::showReview(const ReviewedRobotsTxt &reviewed, const RobotsTxtFi
         noticeList->addItem(WithValues(texts.sharedKept, {QString::fromUtf8(path)}));
     QStringList offers;
     for (const FolderRuleOffer &offer : reviewed.folderRuleOffers)
-        offers << WithValues(texts.folderOffer, {FolderSelection::AsPath(offer.folder), QString::fromUtf8(offer.rule),
-                                                 QString::number(offer.entryRules)});
+        offers << WithValues(messages[int(LogSlot::OfferFolderRule)],
+                             {FolderSelection::AsPath(offer.folder), QString::number(offer.entryRules)});
     noticeList->addItems(offers);
     for (int row = 0; row < noticeList->count(); ++row)
         noticeList->item(row)->setToolTip(noticeList->item(row)->text());

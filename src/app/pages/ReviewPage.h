@@ -17,7 +17,7 @@ public:
 
     // The page's own lines in the language applied (PageText's Review… texts).
     struct Texts {
-        QString counts, localFile, backup, sharedKept, folderOffer;
+        QString counts, localFile, backup, sharedKept;
     };
     // `current`: the file merged into, for the lines it loses; none when the
     // file is new.
