@@ -103,7 +103,8 @@ double WindowBench::Publish()
 {
     MainWindowProbe &form = Form();
     WindowFixture::WaitUntilItTakesInput(form.selectionNextButton());
-    const double milliseconds = TimeMilliseconds([&] { WindowFixture::Click(form.selectionNextButton()); });
+    // Page 4's Next builds the file the review page shows; its Next publishes it.
+    const double milliseconds = TimeMilliseconds([&] { WindowFixture::Publish(form); });
     Require(window_.VisiblePages() == QLatin1String("5"), QStringLiteral("Page 4's Next"));
     return milliseconds;
 }

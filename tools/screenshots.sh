@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Takes a picture of each of the five pages of the window, with the English
+# Takes a picture of each of the six pages of the window, with the English
 # texts, on a virtual X display with the xcb platform, into docs/screenshots/
 # (the README shows them). Run it again after changing the window or the texts.
 # PEMBROOK_BUILD_DIR names another build directory than build/.

@@ -17,8 +17,10 @@
 // has ended, the groups of crawlers offered on page 2 (in AgentGroup's
 // order), page 4's menu item that lets an entry through and the tooltip of
 // such an entry, page 3's folder and count of entries, page 5's summary lines
-// and the error when its folder cannot be opened, and the error of the
-// Website menu when the README cannot be opened.
+// and the error when its folder cannot be opened, the review page's lines
+// (the rules added, removed and kept, the local file, the backup on the
+// server, a rule kept in a shared group), and the error of the Website menu
+// when the README cannot be opened.
 enum class PageText {
     CannotOpenFolder,
     ResultsDone,
@@ -35,6 +37,10 @@ enum class PageText {
     SummaryBackup,
     SummaryRules,
     FolderNotOpened,
+    ReviewCounts,
+    ReviewLocalFile,
+    ReviewBackup,
+    ReviewSharedKept,
     ReadmeNotOpened
 };  // the last one last
 inline constexpr int PageTextCount = static_cast<int>(PageText::ReadmeNotOpened) + 1;
@@ -98,6 +104,7 @@ inline constexpr auto LanguageTable = [] {
          Control("Step2", "UploadRobotsTxt", "robots.txt feltöltése", "CheckBox2"),
          Control("Step2", "IfExistsThenOverwrite", "Ha létezik felülírja?", "CheckBox5"),
          Control("Step2", "SaveLog", "Napló mentése", "CheckBox3"),
+         Control("Step2", "KeepCurrentRules", "A mostani robots.txt szabályai maradnak", "CheckBox6"),
          Control("Step2", "ListSettingsGroup", "Listázás", "GroupBox1"),
          Control("Step2", "FilesAndDirs", "Fájlok és könyvtárak listázása", "RadioButton1"),
          Control("Step2", "OnlyFiles", "Csak a fájlok listázása", "RadioButton2"),
@@ -125,6 +132,14 @@ inline constexpr auto LanguageTable = [] {
          Control("Step4", "EmptyFolder", "üres mappa", "Label22", true),
          Control("GlobalStrings", "Back", "<< Vissza", "Button7"),
          Control("GlobalStrings", "Next", "Tovább >>", "Button4"),
+         Control("Review", "Caption", "Az új robots.txt, mielőtt a helyére kerül:", "Label16"),
+         Page("Review", "Counts", "Szabályok: %1 új, %2 törölve, %3 megmarad.", PageText::ReviewCounts),
+         Page("Review", "LocalFile", "Helyi fájl: %1", PageText::ReviewLocalFile),
+         Page("Review", "Backup", "A régi robots.txt új neve a szerveren: %1", PageText::ReviewBackup),
+         Page("Review", "SharedKept", "Közös csoportban marad: %1", PageText::ReviewSharedKept),
+         Control("Review", "FolderRules", "Egy szabály minden teljesen kijelölt mappára", "CheckBox8"),
+         Control("GlobalStrings", "Back", "<< Vissza", "Button10"),
+         Control("GlobalStrings", "Next", "Tovább >>", "Button11"),
          Control("Step5", "Caption", "5. lépés: A beállításoknak megfelelő folyamatok végrehajtása...", "Label5"),
          Page("Step5", "Done", "5. lépés: Kész.", PageText::ResultsDone),
          Control("Step5", "NewList", "Új listázás", "Button6"),

@@ -6,6 +6,7 @@
 #include "app/pages/FetchingPage.h"
 #include "app/pages/OptionsPage.h"
 #include "app/pages/ResultsPage.h"
+#include "app/pages/ReviewPage.h"
 #include "app/pages/SelectionPage.h"
 #include "app/widgets/ErrorDisplay.h"
 #include "app/widgets/KeyHookLineEdit.h"
@@ -36,6 +37,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -102,7 +104,21 @@ void MainWindow::connectHandlers()
     connect(selectionPage->entryList, &QListView::activated, this,
             [this](const QModelIndex &index) { ErrorDisplay::Guard([&] { openFolder(index.row()); }); });
     connect(selectionPage->upButton, &QPushButton::clicked, this, guarded([this] { goUp(); }));
-    connect(selectionPage->nextButton, &QPushButton::clicked, this, guarded([this] { publishRobotsTxt(); }));
+    connect(selectionPage->nextButton, &QPushButton::clicked, this, guarded([this] { showReview(); }));
+    connect(reviewPage->backButton, &QPushButton::clicked, this, guarded([this] { backToSelection(); }));
+    connect(reviewPage->nextButton, &QPushButton::clicked, this, guarded([this] { publishRobotsTxt(); }));
+    connect(reviewPage->folderRulesCheckBox, &QCheckBox::toggled, this, guarded([this] { reviewAgain(); }));
+    connect(optionsPage->keepCurrentRulesCheckBox, &QCheckBox::clicked, this, guarded([this] {
+                WriteKeepCurrentRules(*settingsFile, optionsPage->keepCurrentRulesCheckBox->isChecked());
+            }));
+    // A tick changed, or other rows shown: the marks are worked out anew.
+    connect(&checkList, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &, const QModelIndex &, const QList<int> &roles) {
+                if (roles.contains(Qt::CheckStateRole))
+                    scheduleMarks();
+            });
+    connect(&checkList, &QAbstractItemModel::modelReset, this, [this] { scheduleMarks(); });
+    connect(marksTimer, &QTimer::timeout, this, guarded([this] { showMarks(); }));
     connect(fetchingPage->cancelButton, &QPushButton::clicked, this, guarded([this] { cancelListing(); }));
     connect(resultsPage->openFolderButton, &QPushButton::clicked, this, guarded([this] { openResultsFolder(); }));
     connect(resultsPage->newListingButton, &QPushButton::clicked, this, guarded([this] { startNewListing(); }));
@@ -149,9 +165,9 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-std::array<QFrame *, 5> MainWindow::pages() const
+std::array<QFrame *, 6> MainWindow::pages() const
 {
-    return {connectionPage, optionsPage, fetchingPage, selectionPage, resultsPage};
+    return {connectionPage, optionsPage, fetchingPage, selectionPage, reviewPage, resultsPage};
 }
 
 void MainWindow::showPage(QFrame *page)
@@ -213,6 +229,7 @@ void MainWindow::startUp()
     settingsFile = std::make_unique<ProfileFile>(SettingsFilePath());
     showTransferMode(ReadTransferMode(*settingsFile));
     showEncryption(ReadEncryption(*settingsFile));
+    optionsPage->keepCurrentRulesCheckBox->setChecked(ReadKeepCurrentRules(*settingsFile));
     askEncryptionQuestionsHere();
     // The groups of crawlers offered, from a file that can be updated
     // without a new build.
@@ -313,6 +330,7 @@ void MainWindow::startListing()
     fetchingPageServed_ = false;
     fetchingTimer->start();
     showListedFolder();
+    session_.SetKeepCurrentRules(optionsPage->keepCurrentRulesCheckBox->isChecked(), optionsPage->agentNames().names);
     session_.List(
         optionsPage->listingMode(),
         whenWorkEnds<CheckListRows>([this](const SessionResult<CheckListRows> &result) { listingEnded(result); }));
@@ -531,32 +549,92 @@ void MainWindow::backToOptions()
 void MainWindow::clearSelection()
 {
     selectionPage->wholeSiteCheckBox->setChecked(false);
+    review_.reset();
+    reviewPage->folderRulesCheckBox->setChecked(false);
     checkList.Clear();
     session_.ResetFolders();
     showFolderPath();
 }
 
-void MainWindow::publishRobotsTxt()
+// Page 4's rows as the file that would be published treats them; only
+// while page 4 shows and no work runs (the session's folders are its own
+// then).
+void MainWindow::scheduleMarks() { marksTimer->start(); }
+
+void MainWindow::showMarks()
+{
+    if (session_.Working() || checkList.Count() == 0) {
+        if (session_.Working())
+            marksTimer->start();  // once the work has ended
+        return;
+    }
+    checkList.SetMarks(session_.MarksOfShown(optionsPage->agentNames().names, chosenRules(), checkList.Rows()));
+}
+
+// --- The review page -------------------------------------------------------
+
+void MainWindow::showReview()
 {
     if (session_.Working())
         return;
+    review_ = session_.Review(optionsPage->agentNames().names, chosenRules(),
+                              optionsPage->publishOptions(connectionPage->userNameEdit->text()), checkList.Rows(),
+                              reviewPage->folderRulesCheckBox->isChecked());
+    reviewPage->showReview(*review_, session_.CurrentFile().get(), reviewTexts(), language_.LogTexts());
+    showPage(reviewPage);
+}
+
+// The folder rules chosen or let go: the same names, the file merged again.
+void MainWindow::reviewAgain()
+{
+    if (!review_ || session_.Working())
+        return;
+    review_ = session_.Review(optionsPage->agentNames().names, chosenRules(), review_->options, checkList.Rows(),
+                              reviewPage->folderRulesCheckBox->isChecked(), &review_->draws);
+    reviewPage->showReview(*review_, session_.CurrentFile().get(), reviewTexts(), language_.LogTexts());
+}
+
+// What page 2 and page 4 chose beside the entries' ticks.
+RobotsTxtChoices MainWindow::chosenRules() const
+{
     RobotsTxtChoices choices;
     // Unticked, a "Disallow: /" the rules already hold is left alone.
     if (selectionPage->wholeSiteCheckBox->isChecked())
         choices.wholeSite = true;
     choices.sitemap = optionsPage->sitemapUrl().value_or(QByteArray());
-    session_.Publish(optionsPage->agentNames().names, choices,
-                     optionsPage->publishOptions(connectionPage->userNameEdit->text()), checkList.Rows(),
-                     whenWorkEnds<PublishedNames>([this](const SessionResult<PublishedNames> &result) {
-                         if (!result.Ok()) {
-                             ErrorDisplay::Show(result.Error().text);
-                             return;
-                         }
-                         published_ = result.Value();
-                         showSummary();
-                         showPage(resultsPage);
-                         showResultsCaption();
-                     }));
+    return choices;
+}
+
+ReviewPage::Texts MainWindow::reviewTexts() const
+{
+    return {language_.PageTextOf(PageText::ReviewCounts), language_.PageTextOf(PageText::ReviewLocalFile),
+            language_.PageTextOf(PageText::ReviewBackup), language_.PageTextOf(PageText::ReviewSharedKept)};
+}
+
+// Page 4 as it was left, its ticks kept.
+void MainWindow::backToSelection()
+{
+    if (session_.Working())
+        return;
+    showPage(selectionPage);
+}
+
+void MainWindow::publishRobotsTxt()
+{
+    if (session_.Working() || !review_)
+        return;
+    session_.Publish(*review_, whenWorkEnds<PublishedNames>([this](const SessionResult<PublishedNames> &result) {
+        if (!result.Ok()) {
+            // Page 4 as it was left: its Next reviews the file and publishes again.
+            showPage(selectionPage);
+            ErrorDisplay::Show(result.Error().text);
+            return;
+        }
+        published_ = result.Value();
+        showSummary();
+        showPage(resultsPage);
+        showResultsCaption();
+    }));
     workStarted(true);
 }
 
@@ -645,9 +723,10 @@ void MainWindow::workStarted(bool fromSelectionPage)
 // with the log's texts it started with.
 void MainWindow::enableControlsThatStartWork(bool enabled, bool fromSelectionPage)
 {
-    for (QWidget *control : std::initializer_list<QWidget *>{selectionPage->selectAllCheckBox,
-                                                             selectionPage->wholeSiteCheckBox, selectionPage->entryList,
-                                                             selectionPage->backButton, selectionPage->nextButton})
+    for (QWidget *control : std::initializer_list<QWidget *>{
+             selectionPage->selectAllCheckBox, selectionPage->wholeSiteCheckBox, selectionPage->entryList,
+             selectionPage->backButton, selectionPage->nextButton, reviewPage->backButton, reviewPage->nextButton,
+             reviewPage->folderRulesCheckBox})
         control->setEnabled(enabled);
     if (enabled)
         chooseWholeSite();  // Select all stays off while the whole site is chosen
@@ -783,6 +862,7 @@ void MainWindow::applyLanguageTexts(const LanguageTexts &texts)
          language_.PageTextOf(PageText::PresetAiAssistants), language_.PageTextOf(PageText::PresetSearchEngines)});
     showListedFolder();
     showSummary();
+    checkList.SetMarkTips(language_.LogTexts());
     if (newestPage_ == resultsPage)
         showResultsCaption();
 }

@@ -5,6 +5,7 @@
 // are read and applied here.
 
 #include "app/WindowLanguage.h"
+#include "app/pages/ReviewPage.h"
 #include "robots/CheckListModel.h"
 #include "session/SiteSession.h"
 #include "settings/Language.h"
@@ -27,6 +28,7 @@ class QFrame;
 class QMenu;
 class QTimer;
 class ResultsPage;
+class ReviewPage;
 class SelectionPage;
 
 class MainWindow : public QMainWindow {
@@ -53,7 +55,7 @@ private:
     // appeared: until a double-click interval has passed, no click or key
     // press reaches its buttons, so that the end of a double click, or a
     // click meant for the page before, does nothing.
-    std::array<QFrame *, 5> pages() const;
+    std::array<QFrame *, 6> pages() const;
     void showPage(QFrame *page);
     static void hidePage(QFrame *panel);
     qint64 inputIgnoredFor(const QWidget *control) const;  // in ms; 0 when it is taken
@@ -90,7 +92,14 @@ private:
     void goUp();
     void showFolderPath();
     void showFolder(const ShownFolder &folder);
+    void showReview();
+    void reviewAgain();
+    RobotsTxtChoices chosenRules() const;
+    ReviewPage::Texts reviewTexts() const;
+    void backToSelection();
     void publishRobotsTxt();
+    void scheduleMarks();
+    void showMarks();
     void showStage();
     void showResultsCaption();
     void showSummary();
@@ -128,6 +137,7 @@ private:
     OptionsPage *optionsPage;
     FetchingPage *fetchingPage;
     SelectionPage *selectionPage;
+    ReviewPage *reviewPage;
     ResultsPage *resultsPage;
     // Menu
     QMenu *fileMenu, *languageMenu, *connectionMenu;
@@ -140,12 +150,17 @@ private:
     // Page 3 shows until its tick, and while the listing goes on.
     QTimer *fetchingTimer;
     QTimer *progressTimer;  // the count of what has arrived, read anew
+    // Page 4's marks are worked out once the ticks have rested for a moment:
+    // a run of clicks costs one pass over every folder's rules.
+    QTimer *marksTimer;
 
     // The visit to the site: the client, its worker thread and everything
     // the work uses. The window holds only the list shown on page 4, which
     // it fills from the session's results.
     SiteSession session_;
     CheckListModel checkList;  // the rows of entryList
+    // robots.txt as the review page shows it; what its Next publishes.
+    std::optional<ReviewedRobotsTxt> review_;
     std::unique_ptr<ProfileFile> settingsFile;
     // The texts of the language applied and the layout's scale.
     WindowLanguage language_{*this};

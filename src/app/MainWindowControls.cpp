@@ -9,6 +9,7 @@
 #include "app/pages/OptionsPage.h"
 #include "app/pages/PageControls.h"
 #include "app/pages/ResultsPage.h"
+#include "app/pages/ReviewPage.h"
 #include "app/pages/SelectionPage.h"
 #include "app/widgets/KeyHookLineEdit.h"
 
@@ -20,7 +21,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListView>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleFactory>
@@ -41,6 +44,7 @@ void MainWindow::createControls()
     connectionPage = new ConnectionPage(client, language_.Geometry());
     optionsPage = new OptionsPage(client, language_.Geometry());
     selectionPage = new SelectionPage(client, language_.Geometry(), checkList);
+    reviewPage = new ReviewPage(client, language_.Geometry());
     resultsPage = new ResultsPage(client, language_.Geometry(), session_.Log().Model());
     connectionPage->show();
 
@@ -88,6 +92,9 @@ void MainWindow::createControls()
     fetchingTimer->setTimerType(Qt::PreciseTimer);  // a coarse one may tick 5 % early
     progressTimer = new QTimer(this);
     progressTimer->setInterval(100);
+    marksTimer = new QTimer(this);
+    marksTimer->setSingleShot(true);
+    marksTimer->setInterval(60);
 
     optionsPage->reset();
     setTabOrder();
@@ -96,19 +103,40 @@ void MainWindow::createControls()
 void MainWindow::setTabOrder()
 {
     const QList<QWidget *> order = {
-        connectionPage->nextButton,       connectionPage->userNameEdit,       connectionPage->passwordEdit,
-        connectionPage->hostEdit,         connectionPage->portEdit,
+        connectionPage->nextButton,
+        connectionPage->userNameEdit,
+        connectionPage->passwordEdit,
+        connectionPage->hostEdit,
+        connectionPage->portEdit,
         connectionPage->siteFolderEdit,  // page 1
-        optionsPage->nextButton,          optionsPage->saveRobotsTxtCheckBox, optionsPage->uploadCheckBox,
-        optionsPage->filesAndDirsRadio,   optionsPage->onlyFilesRadio,
+        optionsPage->nextButton,
+        optionsPage->saveRobotsTxtCheckBox,
+        optionsPage->uploadCheckBox,
+        optionsPage->filesAndDirsRadio,
+        optionsPage->onlyFilesRadio,
         optionsPage->onlyDirsRadio,  // page 2
-        optionsPage->backButton,          optionsPage->saveLogCheckBox,       optionsPage->sitemapEdit,
-        optionsPage->userAgentEdit,       optionsPage->presetComboBox,        optionsPage->overwriteCheckBox,
+        optionsPage->backButton,
+        optionsPage->saveLogCheckBox,
+        optionsPage->keepCurrentRulesCheckBox,
+        optionsPage->sitemapEdit,
+        optionsPage->userAgentEdit,
+        optionsPage->presetComboBox,
+        optionsPage->overwriteCheckBox,
         fetchingPage->cancelButton,  // page 3
-        selectionPage->entryList,         selectionPage->nextButton,          selectionPage->upButton,
-        selectionPage->selectAllCheckBox, selectionPage->wholeSiteCheckBox,
+        selectionPage->entryList,
+        selectionPage->nextButton,
+        selectionPage->upButton,
+        selectionPage->selectAllCheckBox,
+        selectionPage->wholeSiteCheckBox,
         selectionPage->backButton,  // page 4
-        resultsPage->closeButton,         resultsPage->openFolderButton,      resultsPage->logView,
+        reviewPage->fileView,
+        reviewPage->noticeList,
+        reviewPage->folderRulesCheckBox,
+        reviewPage->backButton,
+        reviewPage->nextButton,  // the review page
+        resultsPage->closeButton,
+        resultsPage->openFolderButton,
+        resultsPage->logView,
         resultsPage->newListingButton,  // page 5
     };
     for (qsizetype i = 1; i < order.size(); ++i)

@@ -88,7 +88,7 @@ using OldRobotsTxt = ServerDirectory::OldRobotsTxt;
 // listing may have been cut short or unreadable) and a 550 means there is
 // none; a listed file must go, or nothing is stored.
 void ClearOldRobotsTxt(FtpClient &client, ActivityLog &log, bool overwrite, ServerDirectory &server,
-                       RandomNumbers &random)
+                       const QByteArray &drawnBackupName, RandomNumbers &random)
 {
     const bool listed = server.robotsTxtName == RobotsTxtName;
     const QByteArray &name = RobotsTxtName;
@@ -107,7 +107,7 @@ void ClearOldRobotsTxt(FtpClient &client, ActivityLog &log, bool overwrite, Serv
         return;
     }
     log.AddLogEntry(LogSlot::LastRobotsTxtRename);
-    const QByteArray backupName = BackupName(random, server.listedNames);
+    const QByteArray backupName = drawnBackupName.isEmpty() ? BackupName(random, server.listedNames) : drawnBackupName;
     try {
         client.Rename(name, backupName);
         server.oldRobotsTxt = OldRobotsTxt::MovedAside;
@@ -215,15 +215,44 @@ void Disconnect(FtpClient &client, ActivityLog &log, bool serverNeeded)
 }
 }  // namespace
 
+PublishDraws DrawPublishNames(RandomNumbers &random, const PublishOptions &options, const ServerDirectory &server)
+{
+    PublishDraws draws;
+    draws.tempNumber = random.Below(9999);
+    draws.runNumber = random.Below(999);
+    if (options.upload && !options.overwriteExisting && server.oldRobotsTxt == OldRobotsTxt::AsListed)
+        draws.backupName = BackupName(random, server.listedNames);
+    return draws;
+}
+
+QString LocalRobotsTxtPath(const PublishOptions &options, const PublishDraws &draws)
+{
+    if (!options.keepDatedFile)
+        return TempFilePath(draws.tempNumber);
+    try {
+        return DatedFilePath(options.userName, draws.runNumber, "robots.txt");
+    } catch (const PembrookError &) {
+        return {};  // no name: publishing says why
+    }
+}
+
 PublishedNames PublishRobotsTxt(FtpClient &client, ActivityLog &log, const QByteArray &robotsTxt,
                                 const PublishOptions &options, ServerDirectory &server, RandomNumbers &random,
                                 SiteFolder &site)
 {
+    const PublishDraws draws = DrawPublishNames(random, options, server);
+    return PublishRobotsTxt(client, log, robotsTxt, options, draws, server, random, site);
+}
+
+PublishedNames PublishRobotsTxt(FtpClient &client, ActivityLog &log, const QByteArray &robotsTxt,
+                                const PublishOptions &options, const PublishDraws &draws, ServerDirectory &server,
+                                RandomNumbers &random, SiteFolder &site)
+{
     const TransferNoticeLog notices(client, log);
     if (options.upload)
         ConnectWhenNeeded(client, log, LogSlot::ReconnectFTP, site);
-    const int tempNumber = random.Below(9999);
-    const int runNumber = random.Below(999);
+    const int tempNumber = draws.tempNumber;
+    const int runNumber = draws.runNumber;
 
     // The caller has made the file just now; the log tells its steps as
     // every run's log does.
@@ -245,7 +274,7 @@ PublishedNames PublishRobotsTxt(FtpClient &client, ActivityLog &log, const QByte
         // An old robots.txt is deleted or moved aside as asked, whichever
         // local file is uploaded, so it is never overwritten unasked.
         if (server.oldRobotsTxt == OldRobotsTxt::AsListed)
-            ClearOldRobotsTxt(client, log, options.overwriteExisting, server, random);
+            ClearOldRobotsTxt(client, log, options.overwriteExisting, server, draws.backupName, random);
         log.AddLogEntry(LogSlot::NewRobotsTxtUpload);
         Store(client, log, published.robotsTxtPath, server);
         CheckStored(client, log, robotsTxt);

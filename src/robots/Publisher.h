@@ -33,6 +33,20 @@ struct PublishedNames {
     qsizetype rules = 0;  // the Allow and Disallow rules robots.txt holds; set by the caller that built it
 };
 
+// The numbers and names publishing uses, drawn before it starts so that the
+// user can be shown them: the temporary file's number, the dated files' run
+// number and, when an old robots.txt listed is to be moved aside, its backup
+// name (robots[<number>].txt, drawn again while the listing holds it).
+struct PublishDraws {
+    int tempNumber = 0;
+    int runNumber = 0;
+    QByteArray backupName;  // empty when no old robots.txt is to be moved aside
+};
+PublishDraws DrawPublishNames(RandomNumbers &random, const PublishOptions &options, const ServerDirectory &server);
+// The local robots.txt publishing with these draws writes (the temporary
+// file's name may be drawn again when another user's file holds it).
+QString LocalRobotsTxtPath(const PublishOptions &options, const PublishDraws &draws);
+
 // Throws on failure; what was done before stays done, and `server` records
 // what became of the old robots.txt, so that a retry does not ask for it
 // again. After the upload robots.txt is fetched again: a server that holds
@@ -41,3 +55,7 @@ struct PublishedNames {
 PublishedNames PublishRobotsTxt(FtpClient &client, ActivityLog &log, const QByteArray &robotsTxt,
                                 const PublishOptions &options, ServerDirectory &server, RandomNumbers &random,
                                 SiteFolder &site);
+// The same with the numbers and names drawn before.
+PublishedNames PublishRobotsTxt(FtpClient &client, ActivityLog &log, const QByteArray &robotsTxt,
+                                const PublishOptions &options, const PublishDraws &draws, ServerDirectory &server,
+                                RandomNumbers &random, SiteFolder &site);

@@ -1,8 +1,11 @@
 #include "session/SiteSession.h"
 
-#include "robots/RobotsTxtMerge.h"
-
+#include "robots/AgentRules.h"
+#include "robots/CurrentRobotsTxt.h"
 #include "robots/LogSlots.h"
+#include "robots/RobotsGroups.h"
+#include "robots/RobotsTxtLines.h"
+#include "robots/RobotsTxtMerge.h"
 
 #include <utility>
 
@@ -98,13 +101,30 @@ void SiteSession::Run(State state, std::function<T()> piece, Done<T> done)
 
 void SiteSession::List(ListingMode mode, Done<CheckListRows> done) { StartListing(mode, std::move(done)); }
 
+void SiteSession::SetKeepCurrentRules(bool keep, const QStringList &agents)
+{
+    keepCurrentRules_ = keep;
+    currentAgents_ = agents;
+}
+
 void SiteSession::StartListing(ListingMode mode, Done<CheckListRows> done)
 {
     // Filled there, taken here once the work has ended.
     auto listed = std::make_shared<CheckListModel>();
+    auto current = std::make_shared<std::shared_ptr<const RobotsTxtFile>>();
+    current_.reset();
     Run<ServerDirectory>(
-        State::Listing, [this, mode, listed] { return FetchListing(ftp_, log_, mode, *listed, site_); },
-        [this, mode, listed, done](const SessionResult<ServerDirectory> &result) {
+        State::Listing,
+        [this, mode, listed, current, keep = keepCurrentRules_] {
+            ServerDirectory directory = FetchListing(ftp_, log_, mode, *listed, site_);
+            if (keep) {
+                const ::CurrentRobotsTxt read = ReadCurrentRobotsTxt(ftp_, log_, directory, site_);
+                if (read.state == ::CurrentRobotsTxt::State::Read)
+                    *current = std::make_shared<const RobotsTxtFile>(read.bytes);
+            }
+            return directory;
+        },
+        [this, mode, listed, current, done](const SessionResult<ServerDirectory> &result) {
             if (result.Cancelled()) {
                 // Whatever the work had got to, the next listing starts afresh.
                 OnClient([](FtpClient &client) { client.Disconnect(); });
@@ -114,12 +134,12 @@ void SiteSession::StartListing(ListingMode mode, Done<CheckListRows> done)
                 done(result.Error());
                 return;
             }
-            Listed(mode, *listed, result.Value(), done);
+            Listed(mode, *listed, result.Value(), *current, done);
         });
 }
 
-void SiteSession::Listed(ListingMode mode, const CheckListModel &listed, const ServerDirectory &listedDirectory,
-                         Done<CheckListRows> done)
+void SiteSession::Listed(ListingMode mode, CheckListModel &listed, const ServerDirectory &listedDirectory,
+                         std::shared_ptr<const RobotsTxtFile> current, Done<CheckListRows> done)
 {
     const QByteArray guess = listedDirectory.webRootGuess;
     if (!guess.isEmpty() && OfferSiteFolder && OfferSiteFolder(guess)) {
@@ -129,6 +149,8 @@ void SiteSession::Listed(ListingMode mode, const CheckListModel &listed, const S
     }
     directory_ = listedDirectory;
     ResetFolders();
+    current_ = std::move(current);
+    TickCurrentRules(listed, {});
     done(listed.Rows());
 }
 
@@ -155,6 +177,7 @@ void SiteSession::OpenFolder(const QByteArray &name, ListingMode mode, const Che
                 done(result.Error());
                 return;
             }
+            TickCurrentRules(*listed, path);
             folders_.Listed(path, *listed, shown_);
             done(Shown());
         });
@@ -171,22 +194,98 @@ std::optional<ShownFolder> SiteSession::GoUp(const CheckListRows &shown)
 
 ShownFolder SiteSession::Shown() const { return {folders_.ShownAsPath(), shown_.Rows(), folders_.TicksWithin(shown_)}; }
 
-void SiteSession::Publish(const QStringList &agents, const RobotsTxtChoices &choices, const PublishOptions &options,
-                          const CheckListRows &shown, Done<PublishedNames> done)
+void SiteSession::TickCurrentRules(CheckListModel &listed, const QByteArray &folder) const
+{
+    if (!current_)
+        return;
+    const AgentRules held(*current_, currentAgents_);
+    const qsizetype nameStart = folder.isEmpty() ? 0 : folder.size() + 1;
+    std::vector<CheckListModel::Row> rows = listed.Rows();
+    for (CheckListModel::Row &row : rows) {
+        const RuleState state = held.StateOf(RulePath(ChildPath(folder, row.name), row.folder, nameStart));
+        row.checked = state == RuleState::Disallow;
+        row.allowed = state == RuleState::Allow;
+    }
+    listed.SetRows(std::move(rows));
+}
+
+MergedRobotsTxt SiteSession::NewFile(const QStringList &agents, const ManagedRules &rules,
+                                     const RobotsTxtChoices &choices) const
+{
+    return current_ ? MergeRobotsTxt(*current_, agents, rules, choices) : NewRobotsTxt(agents, rules, choices);
+}
+
+namespace {
+// The crawler the new file is read for: the first of the group's names
+// (all share its rules), "*" for every crawler.
+QByteArray CrawlerOf(const QStringList &agents)
+{
+    return agents.isEmpty() || agents.constFirst().isEmpty() ? QByteArray("*") : agents.constFirst().toUtf8();
+}
+}  // namespace
+
+ReviewedRobotsTxt SiteSession::Review(const QStringList &agents, const RobotsTxtChoices &choices,
+                                      const PublishOptions &options, const CheckListRows &shown, bool folderRules,
+                                      const PublishDraws *drawn)
 {
     shown_.SetRows(shown);
-    // The ticks are gathered on the worker thread: a list of a hundred
-    // thousand takes its time.
+    ReviewedRobotsTxt reviewed;
+    reviewed.folderRuleOffers = FolderRuleOffers(folders_, shown_);
+    ManagedRules rules = folders_.Rules(shown_);
+    if (folderRules && !reviewed.folderRuleOffers.isEmpty()) {
+        QByteArrayList folderPaths;
+        for (const FolderRuleOffer &offer : reviewed.folderRuleOffers)
+            folderPaths << offer.rule;
+        rules = WithFolderRules(rules, folderPaths);
+    }
+    reviewed.file = NewFile(agents, rules, choices);
+    reviewed.fromCurrent = current_ != nullptr;
+    reviewed.warnings = RobotsTxtWarnings(RobotsTxtFile(reviewed.file.bytes), QString::fromUtf8(CrawlerOf(agents)),
+                                          TickedFoldersListed(folders_, shown_));
+    reviewed.options = options;
+    reviewed.draws = drawn ? *drawn : DrawPublishNames(random_, options, directory_);
+    reviewed.localPath = LocalRobotsTxtPath(options, reviewed.draws);
+    if (directory_.RobotsTxtListed())
+        reviewed.backupName = reviewed.draws.backupName;
+    return reviewed;
+}
+
+std::vector<EntryMark> SiteSession::MarksOfShown(const QStringList &agents, const RobotsTxtChoices &choices,
+                                                 const CheckListRows &shown)
+{
+    shown_.SetRows(shown);
+    const ManagedRules rules = folders_.Rules(shown_);
+    const RobotsTxtFile file(NewFile(agents, rules, choices).bytes);
+    const std::vector<EntryMark> all = EntryMarker(RobotsGroupsOf(file), CrawlerOf(agents)).Marks(rules);
+    // The folder shown's rules lie together, in the order the folders were listed.
+    qsizetype first = 0;
+    for (qsizetype folder = 0; folder < folders_.FolderCount() && folders_.FolderPath(folder) != folders_.Shown();
+         ++folder)
+        first += qsizetype(folders_.FolderRows(folder, shown_).size());
+    const auto begin = all.begin() + std::min<qsizetype>(first, qsizetype(all.size()));
+    return {begin, begin + std::min<qsizetype>(qsizetype(shown.size()), all.end() - begin)};
+}
+
+void SiteSession::Publish(const ReviewedRobotsTxt &reviewed, Done<PublishedNames> done)
+{
+    robotsTxt_ = reviewed.file.bytes;
     Run<PublishedNames>(
         State::Publishing,
-        [this, agents, choices, options] {
-            MergedRobotsTxt merged = NewRobotsTxt(agents, folders_.Rules(shown_), choices);
-            robotsTxt_ = std::move(merged.bytes);
-            PublishedNames published = PublishRobotsTxt(ftp_, log_, robotsTxt_, options, directory_, random_, site_);
-            published.rules = merged.added + merged.kept;
+        [this, reviewed] {
+            for (const RobotsTxtWarning &warning : reviewed.warnings)
+                log_.AddLogEntry(warning.Text(log_.Messages));
+            PublishedNames published =
+                PublishRobotsTxt(ftp_, log_, robotsTxt_, reviewed.options, reviewed.draws, directory_, random_, site_);
+            published.rules = reviewed.file.added + reviewed.file.kept;
             return published;
         },
         std::move(done));
+}
+
+void SiteSession::Publish(const QStringList &agents, const RobotsTxtChoices &choices, const PublishOptions &options,
+                          const CheckListRows &shown, Done<PublishedNames> done)
+{
+    Publish(Review(agents, choices, options, shown), std::move(done));
 }
 
 bool SiteSession::Cancel()
@@ -215,6 +314,7 @@ void SiteSession::StartAfresh()
     ResetFolders();
     log_.Clear();
     robotsTxt_.clear();
+    current_.reset();
 }
 
 void SiteSession::End()

@@ -20,11 +20,15 @@
 #include "platform/WorkerThread.h"
 #include "robots/ActivityLog.h"
 #include "robots/CheckListModel.h"
+#include "robots/EntryStatus.h"
+#include "robots/FolderRuleOffer.h"
 #include "robots/FolderSelection.h"
 #include "robots/ListingFetch.h"
 #include "robots/Publisher.h"
 #include "robots/RandomNumbers.h"
+#include "robots/RobotsTxtFile.h"
 #include "robots/RobotsTxtMerge.h"
+#include "robots/RobotsTxtWarnings.h"
 #include "robots/ServerConnection.h"
 #include "robots/ServerDirectory.h"
 #include "session/ConnectionValues.h"
@@ -46,6 +50,22 @@ struct ShownFolder {
     QString path;
     CheckListRows rows;
     std::vector<bool> ticksWithin;  // for each row: an opened folder holding ticks (FolderSelection::TicksWithin)
+};
+
+// robots.txt as it would be published, shown before it is: the new file
+// with its line diff and counts, what to tell the user about it, the
+// folder rules offered, and the names publishing will write.
+struct ReviewedRobotsTxt {
+    MergedRobotsTxt file;
+    bool fromCurrent = false;  // merged into the site's current robots.txt
+    QList<RobotsTxtWarning> warnings;
+    QList<FolderRuleOffer> folderRuleOffers;
+    PublishOptions options;
+    PublishDraws draws;
+    QString localPath;  // the local robots.txt written
+    // The name the old robots.txt gets on the server; empty when none is
+    // moved aside.
+    QByteArray backupName;
 };
 
 class SiteSession : public QObject {
@@ -83,8 +103,13 @@ public:
     template <class T>
     using Done = std::function<void(const SessionResult<T> &result)>;
 
+    // Whether the next listings read the site's current robots.txt and tick
+    // the entries whose rules the group of `userAgent` (as typed on page 2)
+    // holds; publishing then keeps every other byte of it.
+    void SetKeepCurrentRules(bool keep, const QStringList &agents);
     // The site folder listed afresh, the folders opened before forgotten;
-    // gives the site folder's rows, unticked.
+    // gives the site folder's rows, unticked but for the rules of the
+    // current robots.txt, which is read when asked for and listed.
     void List(ListingMode mode, Done<CheckListRows> done);
     // The folder `name` of the folder shown opened: listed the first time,
     // as it was left after that. `shown` holds the ticks of the folder shown,
@@ -95,8 +120,21 @@ public:
     std::optional<ShownFolder> GoUp(const CheckListRows &shown);
     // robots.txt built from the ticks of every folder opened (`shown`: those
     // of the folder shown) for one group of `agents` (as ParseAgentNames
-    // gives them), with `choices` beside the entries' rules, saved, uploaded
-    // when asked; gives the names written.
+    // gives them) with `choices` beside the entries' rules, merged into the
+    // current one when it was read, with the names publishing will write
+    // drawn; `folderRules` writes one rule for each folder offered in place
+    // of its entries'; `drawn`, the names of an earlier review kept. Without
+    // work.
+    ReviewedRobotsTxt Review(const QStringList &agents, const RobotsTxtChoices &choices, const PublishOptions &options,
+                             const CheckListRows &shown, bool folderRules = false, const PublishDraws *drawn = nullptr);
+    // What the new file does to each row of the folder shown (`shown`), for
+    // those agents; one mark per row.
+    std::vector<EntryMark> MarksOfShown(const QStringList &agents, const RobotsTxtChoices &choices,
+                                        const CheckListRows &shown);
+    // The reviewed bytes saved, uploaded when asked, with the names drawn for
+    // them; gives the names written. The warnings go into the log.
+    void Publish(const ReviewedRobotsTxt &reviewed, Done<PublishedNames> done);
+    // Review and publish at once.
     void Publish(const QStringList &agents, const RobotsTxtChoices &choices, const PublishOptions &options,
                  const CheckListRows &shown, Done<PublishedNames> done);
     // Stops a listing under way: it ends as cancelled, within a wait's slice,
@@ -126,6 +164,9 @@ public:
     // thread), what publishing built and what the server's directory held.
     ActivityLog &Log() { return log_; }
     const QByteArray &RobotsTxt() const { return robotsTxt_; }
+    // The site's robots.txt as the last listing read it; none when it was not
+    // asked for, not listed or unreadable.
+    const std::shared_ptr<const RobotsTxtFile> &CurrentFile() const { return current_; }
     ServerDirectory &Directory() { return directory_; }
     RandomNumbers &Random() { return random_; }
 
@@ -140,9 +181,14 @@ private:
     template <class T>
     void Run(State state, std::function<T()> piece, Done<T> done);
     void StartListing(ListingMode mode, Done<CheckListRows> done);
-    void Listed(ListingMode mode, const CheckListModel &listed, const ServerDirectory &listedDirectory,
-                Done<CheckListRows> done);
+    void Listed(ListingMode mode, CheckListModel &listed, const ServerDirectory &listedDirectory,
+                std::shared_ptr<const RobotsTxtFile> current, Done<CheckListRows> done);
     ShownFolder Shown() const;
+    // The rules of every folder opened, with the folder shown as `shown_` holds it.
+    MergedRobotsTxt NewFile(const QStringList &agents, const ManagedRules &rules,
+                            const RobotsTxtChoices &choices) const;
+    // Ticks the rows of `folder` whose rule the current file holds.
+    void TickCurrentRules(CheckListModel &listed, const QByteArray &folder) const;
 
     FtpClient ftp_;  // on the worker thread only
     SiteFolder site_;  // on the worker thread only
@@ -152,6 +198,9 @@ private:
     FolderSelection folders_;
     CheckListModel shown_;  // the folder shown, as the window last handed it over; no view reads it
     QByteArray robotsTxt_;
+    bool keepCurrentRules_ = false;
+    QStringList currentAgents_;  // whose rules the current file ticks
+    std::shared_ptr<const RobotsTxtFile> current_;
     RandomNumbers random_;
     State state_ = State::Idle;
     std::atomic<bool> ending_ = false;

@@ -104,3 +104,15 @@ void WriteEncryption(ProfileFile &settings, FtpEncryption encryption)
 {
     settings.WriteString(kConnectSection, kEncryptionKey, kEncryptionWords[static_cast<std::size_t>(encryption)]);
 }
+
+bool ReadKeepCurrentRules(const ProfileFile &settings)
+{
+    return !SameName(settings.ReadString(kSettingsSection, QStringLiteral("KeepCurrentRules"), {}).trimmed(),
+                     QStringLiteral("No"));
+}
+
+void WriteKeepCurrentRules(ProfileFile &settings, bool keep)
+{
+    settings.WriteString(kSettingsSection, QStringLiteral("KeepCurrentRules"),
+                         keep ? QStringLiteral("Yes") : QStringLiteral("No"));
+}

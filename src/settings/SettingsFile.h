@@ -36,3 +36,8 @@ void WriteTransferMode(ProfileFile &settings, FtpTransferMode mode);
 // letter case; IfAvailable when the key is missing or holds another word.
 FtpEncryption ReadEncryption(const ProfileFile &settings);
 void WriteEncryption(ProfileFile &settings, FtpEncryption encryption);
+
+// [Settings] KeepCurrentRules: "Yes" or "No", read in any letter case; Yes
+// when the key is missing or holds another word.
+bool ReadKeepCurrentRules(const ProfileFile &settings);
+void WriteKeepCurrentRules(ProfileFile &settings, bool keep);

@@ -90,7 +90,7 @@ private slots:
         const QStringList log = w.LogMessages();
         QCOMPARE(log.count(f.activityLog().Message(LogSlot::OpenFolder, "/images/")), 1);  // listed once
 
-        WindowFixture::Click(f.selectionNextButton());
+        WindowFixture::Publish(f);
         QCOMPARE(w.errors(), QStringList());
         QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
         QCOMPARE(ReadFileBytes(site + QStringLiteral("/robots.txt")),
@@ -134,7 +134,7 @@ private slots:
         WindowFixture::Click(f.upButton());
         QCOMPARE(f.checkList().CheckedNames(), QByteArrayList{"a/b"});
 
-        WindowFixture::Click(f.selectionNextButton());
+        WindowFixture::Publish(f);
         QCOMPARE(w.errors(), QStringList());
         QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
         const QStringList written = QDir(w.dir().Path()).entryList({QStringLiteral("*_robots.txt")}, QDir::Files);

@@ -75,6 +75,7 @@ const DesignName DesignNames[] = {
     {"Panel2", "QFrame", "", Member<&P::optionsPage>()},
     {"Panel3", "QFrame", "", Member<&P::fetchingPage>()},
     {"Panel4", "QFrame", "", Member<&P::selectionPage>()},
+    {"Panel6", "QFrame", "", Member<&P::reviewPage>()},
     {"Panel5", "QFrame", "", Member<&P::resultsPage>()},
     // Page 1: connection data
     {"Label6", "QLabel", "Panel1", {}, "Step1/Caption"},
@@ -95,6 +96,7 @@ const DesignName DesignNames[] = {
     {"CheckBox2", "QCheckBox", "Panel2", Member<&P::uploadCheckBox>(), "Step2/UploadRobotsTxt"},
     {"CheckBox5", "QCheckBox", "Panel2", Member<&P::overwriteCheckBox>(), "Step2/IfExistsThenOverwrite"},
     {"CheckBox3", "QCheckBox", "Panel2", Member<&P::saveLogCheckBox>(), "Step2/SaveLog"},
+    {"CheckBox6", "QCheckBox", "Panel2", Member<&P::keepCurrentRulesCheckBox>(), "Step2/KeepCurrentRules"},
     {"GroupBox1", "QGroupBox", "Panel2", {}, "Step2/ListSettingsGroup"},
     {"RadioButton1", "QRadioButton", "GroupBox1", Radio(ListingMode::FilesAndDirs), "Step2/FilesAndDirs"},
     {"RadioButton2", "QRadioButton", "GroupBox1", Radio(ListingMode::OnlyFiles), "Step2/OnlyFiles"},
@@ -123,6 +125,15 @@ const DesignName DesignNames[] = {
     {"CheckListBox1", "QListView", "Panel4", Member<&P::entryList>()},
     {"Button7", "QPushButton", "Panel4", Member<&P::selectionBackButton>(), "GlobalStrings/Back"},
     {"Button4", "QPushButton", "Panel4", Member<&P::selectionNextButton>(), "GlobalStrings/Next"},
+    // The review page
+    {"Label16", "QLabel", "Panel6", {}, "Review/Caption"},
+    {"Memo1", "QPlainTextEdit", "Panel6", Member<&P::reviewFileView>()},
+    {"Label17", "QLabel", "Panel6", {}},
+    {"Label18", "QLabel", "Panel6", {}},
+    {"ListBox1", "QListWidget", "Panel6", Member<&P::reviewNoticeList>()},
+    {"CheckBox8", "QCheckBox", "Panel6", Member<&P::folderRulesCheckBox>(), "Review/FolderRules"},
+    {"Button10", "QPushButton", "Panel6", Member<&P::reviewBackButton>(), "GlobalStrings/Back"},
+    {"Button11", "QPushButton", "Panel6", Member<&P::reviewNextButton>(), "GlobalStrings/Next"},
     // Page 5: results
     {"Label5", "QLabel", "Panel5", {}, "Step5/Caption"},
     {"Label21", "QLabel", "Panel5", {}},

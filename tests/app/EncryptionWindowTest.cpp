@@ -247,7 +247,7 @@ private slots:
         QVERIFY(server.WaitForClientClose());
         QCOMPARE(server.Commands().constLast(), QByteArray("QUIT"));
         w.ToggleRow(0);
-        WindowFixture::Click(w->selectionNextButton());
+        WindowFixture::Publish(w.form());
 
         QCOMPARE(w.errors().size(), 1);
         QCOMPARE(w.VisiblePages(), QStringLiteral("4"));

@@ -284,7 +284,8 @@ private slots:
         w.ToggleRow(0);
         w->SetClientLimits(f.limits);
 
-        const qint64 elapsed = TimedClick(w->selectionNextButton());
+        WindowFixture::Click(w->selectionNextButton());  // the review page
+        const qint64 elapsed = TimedClick(w->reviewNextButton());
 
         QVERIFY2(elapsed < kClickBoundMs, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
         QCOMPARE(w.errors(), QStringList{f.error});
@@ -301,7 +302,7 @@ private slots:
 
         // Once the server behaves, the same button reconnects and publishes.
         w->SetClientLimits(TestLimits());
-        WindowFixture::Click(w->selectionNextButton());
+        WindowFixture::Publish(w.form());
         QCOMPARE(w.errors().size(), 1);
         QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
         QCOMPARE(w.LogMessages().at(kListingLog.size() + f.logged.size()),

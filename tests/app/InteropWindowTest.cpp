@@ -208,7 +208,7 @@ void InteropWindowTest::Session(WindowFixture &w, const DebianFtpd &server, Ftpd
              qPrintable(QStringLiteral("after %1 ms: %2").arg(session.elapsed()).arg(w.errors().join('\n'))));
     QCOMPARE(f.named<QLabel>("Label13")->text(), QStringLiteral("/%1/").arg(QString::fromUtf8(folder)));
     w.ToggleRow(w.RowOf(ticked));
-    WindowFixture::Click(f.selectionNextButton());
+    WindowFixture::Publish(f);
     took = session.elapsed();
     QVERIFY2(w.errors().isEmpty(), qPrintable(QStringLiteral("after %1 ms: %2").arg(took).arg(w.errors().join('\n'))));
     QCOMPARE(w.VisiblePages(), QStringLiteral("5"));

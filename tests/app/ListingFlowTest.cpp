@@ -107,7 +107,9 @@ private slots:
         QVERIFY(w.ListAndWaitForPage4());
         QCOMPARE(CheckListNames(f.checkList()), QByteArrayList{"d"});
         QVERIFY(!f.serverDirectory().RobotsTxtListed());
-        QCOMPARE(w.LogMessages().mid(5),
+        // The first listing read the robots.txt it showed; the second has none to read.
+        QCOMPARE(w.LogMessages().at(5), LoggedText(LogSlot::ReadCurrentRobotsTxt));
+        QCOMPARE(w.LogMessages().mid(6),
                  (QStringList{"Lista lekérése...", "Lista összeállítása...", "Fájlok és könyvtárak listázása..."}));
     }
 
@@ -377,7 +379,7 @@ private slots:
         WindowFixture::TypeInto(f.userAgentEdit(), QStringLiteral("Googlebot"));
         QVERIFY(w.ListAndWaitForPage4());
         WindowFixture::Click(f.selectAllCheckBox());
-        WindowFixture::Click(f.selectionNextButton());
+        WindowFixture::Publish(f);
         QCOMPARE(w.errors(), QStringList());
         QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
         QVERIFY(!f.client().Connected());

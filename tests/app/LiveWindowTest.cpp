@@ -276,7 +276,7 @@ private slots:
         QVERIFY(f.transferModeAction(FtpTransferMode::Passive)->isEnabled());
         QCOMPARE(w.LogMessages(), Logged({LogSlot::ConnectFTP, LogSlot::ConnectionNotEncrypted, LogSlot::QueryList,
                                           LogSlot::BuildList, LogSlot::ListFilesAndDirs}));
-        WindowFixture::Click(f.selectionNextButton());
+        WindowFixture::Publish(f);
         QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
         QCOMPARE(w.LogMessages().mid(5, 2), (QStringList{QStringLiteral("Reading the user agent..."),
                                                          QStringLiteral("Adding the user agent...")}));
@@ -308,17 +308,15 @@ private slots:
         WindowFixture::Click(f.uploadCheckBox());
         QVERIFY(w.ListAndWaitForPage4());
 
-        WindowFixture::ClickAndGoOn(f.selectionNextButton());
+        WindowFixture::Click(f.selectionNextButton());  // the review page
+        WindowFixture::ClickAndGoOn(f.reviewNextButton());
         QVERIFY(f.Working());
         QVERIFY(QTest::qWaitFor([&] { return server.Commands().contains("STOR robots.txt"); }, 5000));
-        QCOMPARE(w.VisiblePages(), QStringLiteral("4"));
-        for (QWidget *control : std::initializer_list<QWidget *>{f.selectionNextButton(), f.selectionBackButton(),
-                                                                 f.selectAllCheckBox(), f.entryList(), f.upButton()})
+        QCOMPARE(w.VisiblePages(), QStringLiteral("6"));
+        for (QWidget *control : std::initializer_list<QWidget *>{
+                 f.reviewNextButton(), f.reviewBackButton(), f.folderRulesCheckBox(), f.selectionNextButton(),
+                 f.selectionBackButton(), f.selectAllCheckBox(), f.entryList(), f.upButton()})
             QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
-        QVERIFY(f.named<QLabel>("Label15")->isVisible());
-        QVERIFY(!f.named<QLabel>("Label13")->isVisible());
-        QVERIFY(QTest::qWaitFor(
-            [&] { return f.named<QLabel>("Label15")->text() == QStringLiteral("Új robots.txt feltöltése..."); }, 500));
 
         // The close waits for the upload; then the program ends.
         QVERIFY(!f.window().close());

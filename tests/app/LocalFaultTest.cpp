@@ -341,7 +341,7 @@ private slots:
         w.ToggleRow(0);
         w.errors().clear();
 
-        WindowFixture::Click(w->selectionNextButton());
+        WindowFixture::Publish(w.form());
 
         QCOMPARE(w.errors().size(), 1);
         const QRegularExpression createError(QStringLiteral("^Cannot create file \"%1/[^/]+_robots\\.txt\"\\. .+\\.$")

@@ -41,6 +41,14 @@ void ToPage4(WindowFixture &w, const ScriptedFtpServer &server)
     QVERIFY(w.ListAndWaitForPage4());
 }
 
+// Page 4's Next clicked: the review page shows.
+void ToReviewPage(WindowFixture &w, const ScriptedFtpServer &server)
+{
+    ToPage4(w, server);
+    WindowFixture::Click(w->selectionNextButton());
+    QCOMPARE(w.VisiblePages(), QStringLiteral("6"));
+}
+
 // Page 3's count of the lines received so far.
 qint64 LinesShown(MainWindowProbe &f)
 {
@@ -126,8 +134,15 @@ QList<ButtonPair> ButtonPairs()
              QCOMPARE(w.VisiblePages(), QStringLiteral("2"));
              QCOMPARE(w->checkList().Count(), 0);
          }},
-        {"page 4 Next, then page 5 Close", listed + QList{On("QUIT")}, ToPage4,
-         [](MainWindowProbe &f) { return f.selectionNextButton(); }, [](MainWindowProbe &f) { return f.closeButton(); },
+        {"page 4 Next, then the review page's Next", listed, ToPage4,
+         [](MainWindowProbe &f) { return f.selectionNextButton(); },
+         [](MainWindowProbe &f) { return f.reviewNextButton(); }, QStringLiteral("6"), false,
+         [](WindowFixture &w, const ScriptedFtpServer &) {
+             QCOMPARE(w.VisiblePages(), QStringLiteral("6"));
+             QCOMPARE(DatedRobotsFiles(w), 0);
+         }},
+        {"review page Next, then page 5 Close", listed + QList{On("QUIT")}, ToReviewPage,
+         [](MainWindowProbe &f) { return f.reviewNextButton(); }, [](MainWindowProbe &f) { return f.closeButton(); },
          QStringLiteral("5"), true,
          [](WindowFixture &w, const ScriptedFtpServer &server) {
              QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
@@ -207,7 +222,9 @@ private slots:
 
         WindowFixture::WaitUntilItTakesInput(f.selectionNextButton());
         QTest::mouseClick(f.window().windowHandle(), Qt::LeftButton, {}, cancelAt);
-        QVERIFY(f.WaitForWork());
+        QCOMPARE(w.VisiblePages(), QStringLiteral("6"));
+        QCOMPARE(DatedRobotsFiles(w), 0);
+        WindowFixture::Click(f.reviewNextButton());
         QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
         QCOMPARE(DatedRobotsFiles(w), 1);
         QCOMPARE(w.errors(), QStringList());

@@ -533,9 +533,10 @@ private slots:
                  dir.FilePath(found));
     }
 
-    // A double click on page 4's Next publishes once. Its second click lands
-    // where Close now stands and does nothing, as does a click on New listing
-    // at once; a click on Close after the double-click interval ends the
+    // A double click on page 4's Next shows the review page once. Its second
+    // click lands where the review page's Next now stands and does nothing,
+    // as does a click on New listing; that Next publishes once, and a click
+    // on Close, at the same place, after the double-click interval ends the
     // program.
     void doubleClickOnPage4NextDoesNotClose()
     {
@@ -562,17 +563,23 @@ private slots:
         QCOMPARE(f.closeButton()->mapTo(&f.window(), f.closeButton()->rect().center()), nextAt);
         WindowFixture::WaitUntilItTakesInput(f.selectionNextButton());
 
-        QTimer::singleShot(0, &f.window(), [&] {
-            QTest::mouseDClick(window, Qt::LeftButton, {}, nextAt);
-            QTest::mouseClick(f.newListingButton(), Qt::LeftButton);
-        });
+        QTimer::singleShot(0, &f.window(), [&] { QTest::mouseDClick(window, Qt::LeftButton, {}, nextAt); });
         QTimer::singleShot(QApplication::doubleClickInterval() + 300, &f.window(), [] { QCoreApplication::exit(7); });
         QCOMPARE(QCoreApplication::exec(), 7);  // nothing ended the program before
+        // The second click of the double click reached the review page's
+        // Next, at the same place, which takes none yet.
+        QCOMPARE(f.reviewNextButton()->mapTo(&f.window(), f.reviewNextButton()->rect().center()), nextAt);
+        QCOMPARE(w.VisiblePages(), QStringLiteral("6"));
+        QCOMPARE(QDir(w.dir().Path()).entryList({QStringLiteral("*_robots.txt")}, QDir::Files).size(), 0);
+        WindowFixture::Click(f.reviewNextButton());
+        QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
+        QTest::mouseClick(f.newListingButton(), Qt::LeftButton);  // page 5 has only just appeared
         QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
         QCOMPARE(w.errors(), QStringList());
         QCOMPARE(QDir(w.dir().Path()).entryList({QStringLiteral("*_robots.txt")}, QDir::Files).size(), 1);
         QVERIFY2(server.Problems().isEmpty(), qPrintable(server.Problems()));
 
+        WindowFixture::WaitUntilItTakesInput(f.closeButton());
         QTimer::singleShot(0, &f.window(), [&] { QTest::mouseClick(window, Qt::LeftButton, {}, nextAt); });
         QTimer safety;
         safety.setSingleShot(true);

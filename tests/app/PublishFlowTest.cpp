@@ -64,6 +64,9 @@ struct PageTwo {
     bool saveLog = false;  // saveLogCheckBox
     QString userAgent;  // userAgentEdit
     int mode = 0;  // a ListingMode
+    // keepCurrentRulesCheckBox: these runs publish the file built from the
+    // ticks alone; ReviewPageTest merges into the current one.
+    bool keepCurrentRules = false;
 };
 
 void ChoosePageTwo(MainWindowProbe &f, const PageTwo &options)
@@ -81,6 +84,7 @@ void ChoosePageTwo(MainWindowProbe &f, const PageTwo &options)
     setTo(f.uploadCheckBox(), options.upload);
     setTo(f.saveRobotsTxtCheckBox(), options.keepDatedFile);
     setTo(f.saveLogCheckBox(), options.saveLog);
+    setTo(f.keepCurrentRulesCheckBox(), options.keepCurrentRules);
     WindowFixture::Click(f.listingModeRadio(ListingMode(options.mode)));
     if (!options.userAgent.isEmpty())
         WindowFixture::TypeInto(f.userAgentEdit(), options.userAgent);
@@ -171,7 +175,7 @@ struct ScriptedRun {
     {
     }
     bool OpenPage4(const PageTwo &options) { return ::OpenPage4(w, AccountOf(server, user), options); }
-    void PressNext() { WindowFixture::Click(w->selectionNextButton()); }
+    void PressNext() { WindowFixture::Publish(w.form()); }
     QString Problems() const { return server.Problems(); }
 
     ScriptedFtpServer server;
@@ -281,7 +285,7 @@ private slots:
         Draws draws;
         const Attempt attempt(draws);
 
-        WindowFixture::Click(f.selectionNextButton());
+        WindowFixture::Publish(f);
         QCOMPARE(w.errors(), QStringList());
         QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
         QVERIFY(!f.client().Connected());
@@ -345,7 +349,7 @@ private slots:
         Draws draws;
         const Attempt attempt(draws);
 
-        WindowFixture::Click(w->selectionNextButton());
+        WindowFixture::Publish(w.form());
         QCOMPARE(w.errors(), QStringList());
         QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
         QCOMPARE(LocalFiles(w), QByteArrayList{Entry(attempt.DatedName(QStringLiteral("robots.txt")),
@@ -378,7 +382,7 @@ private slots:
         FixedClock clock(ListingTime);
         QVERIFY(OpenPage4(w, AccountOf(server), {.upload = true}));
         QLabel *caption = w->named<QLabel>("Label5");
-        WindowFixture::Click(w->selectionNextButton());
+        WindowFixture::Publish(w.form());
         QCOMPARE(w.errors(), QStringList());
         QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
         QCOMPARE(caption->text(), QStringLiteral("5. lépés: Kész."));
@@ -1057,7 +1061,7 @@ private slots:
         QCOMPARE(w->serverDirectory().robotsTxtName, QByteArray("Robots.TXT"));
         Draws draws;
         const Attempt attempt(draws);
-        WindowFixture::Click(w->selectionNextButton());
+        WindowFixture::Publish(w.form());
         QCOMPARE(w.errors(), QStringList());
         QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
         QByteArrayList server = {Entry(QStringLiteral("index.html"), "<html>home</html>"),

@@ -117,7 +117,7 @@ private slots:
         WindowFixture::Click(w->saveLogCheckBox());
         QVERIFY(w.ListAndWaitForPage4());
         WindowFixture::Click(w->selectAllCheckBox());
-        WindowFixture::Click(w->selectionNextButton());
+        WindowFixture::Publish(w.form());
         QCOMPARE(w.errors(), QStringList());
         QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
         QVERIFY(ReadFileBytes(ftpd.RootPath() + QStringLiteral("/robots.txt")).contains("private"));
@@ -180,7 +180,7 @@ private slots:
         WindowFixture::Click(w->uploadCheckBox());
         QVERIFY(w.ListAndWaitForPage4());
         WindowFixture::Click(w->selectAllCheckBox());
-        WindowFixture::Click(w->selectionNextButton());
+        WindowFixture::Publish(w.form());
         QCOMPARE(w.errors(), QStringList());
         QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
         QVERIFY(ReadFileBytes(ftpd.RootPath() + QStringLiteral("/robots.txt")).contains("secret-page.html"));

@@ -73,10 +73,11 @@ private slots:
         FillPage1(w, ftpd, QStringLiteral("public_html"));
         WindowFixture::Click(f.uploadCheckBox());
         WindowFixture::Click(f.overwriteCheckBox());  // move the old one aside
+        WindowFixture::Click(f.keepCurrentRulesCheckBox());  // the file of the ticks alone
         QVERIFY(w.ListAndWaitForPage4());
         QCOMPARE(SortedRows(f), (QByteArrayList{"images", "index.html"}));
         w.ToggleRow(static_cast<int>(CheckListNames(f.checkList()).indexOf("images")));
-        WindowFixture::Click(f.selectionNextButton());
+        WindowFixture::Publish(f);
         QCOMPARE(w.errors(), QStringList());
         QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
 

@@ -149,7 +149,7 @@ private slots:
         const int privateRow = w->checkList().FindCaseInsensitive("private.html");
         QVERIFY(privateRow >= 0);
         w.ToggleRow(privateRow);
-        WindowFixture::Click(w->selectionNextButton());
+        WindowFixture::Publish(w.form());
 
         QCOMPARE(w.errors(), QStringList());
         QCOMPARE(w.VisiblePages(), QStringLiteral("5"));

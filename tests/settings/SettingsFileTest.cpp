@@ -209,6 +209,43 @@ private slots:
             QCOMPARE(ReadTransferMode(settings), mode);
         }
     }
+
+    // Whether the current robots.txt's rules are kept: Yes unless the file
+    // says No.
+    void keepCurrentRulesIsRead_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("keep");
+        QTest::addRow("no file") << QByteArray() << true;
+        QTest::addRow("no key") << QByteArray("[Settings]\r\nLanguage=English\r\n") << true;
+        QTest::addRow("Yes") << QByteArray("[Settings]\r\nKeepCurrentRules=Yes\r\n") << true;
+        QTest::addRow("No") << QByteArray("[Settings]\r\nKeepCurrentRules=No\r\n") << false;
+        QTest::addRow("letter case") << QByteArray("[settings]\r\nkeepcurrentrules= nO \r\n") << false;
+        QTest::addRow("unknown word") << QByteArray("[Settings]\r\nKeepCurrentRules=0\r\n") << true;
+        QTest::addRow("other section") << QByteArray("[FTPConnect]\r\nKeepCurrentRules=No\r\n") << true;
+    }
+    void keepCurrentRulesIsRead()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, keep);
+        WorkingDirectory dir;
+        if (!content.isEmpty())
+            WriteFileBytes(SettingsFilePath(), content);
+        QCOMPARE(ReadKeepCurrentRules(ProfileFile(SettingsFilePath())), keep);
+    }
+
+    void keepCurrentRulesIsWrittenAsAWord()
+    {
+        WorkingDirectory dir;
+        WriteFileBytes(SettingsFilePath(), "[Settings]\r\nLanguage=English\r\n");
+        ProfileFile settings(SettingsFilePath());
+        for (const auto &[keep, word] : QList<std::pair<bool, QByteArray>>{{false, "No"}, {true, "Yes"}}) {
+            WriteKeepCurrentRules(settings, keep);
+            QCOMPARE(ReadFileBytes(SettingsFilePath()),
+                     "[Settings]\r\nLanguage=English\r\nKeepCurrentRules=" + word + "\r\n");
+            QCOMPARE(ReadKeepCurrentRules(settings), keep);
+        }
+    }
 };
 
 PEMBROOK_TEST(SettingsFileTest)

@@ -9,6 +9,7 @@
 #include "app/pages/FetchingPage.h"
 #include "app/pages/OptionsPage.h"
 #include "app/pages/ResultsPage.h"
+#include "app/pages/ReviewPage.h"
 #include "app/pages/SelectionPage.h"
 #include "app/widgets/KeyHookLineEdit.h"
 
@@ -20,7 +21,9 @@
 #include <QEventLoop>
 #include <QFrame>
 #include <QListView>
+#include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -44,6 +47,7 @@ public:
     QFrame *optionsPage() const { return window_.optionsPage; }
     QFrame *fetchingPage() const { return window_.fetchingPage; }
     QFrame *selectionPage() const { return window_.selectionPage; }
+    QFrame *reviewPage() const { return window_.reviewPage; }
     QFrame *resultsPage() const { return window_.resultsPage; }
     // Page 1
     KeyHookLineEdit *userNameEdit() const { return window_.connectionPage->userNameEdit; }
@@ -58,6 +62,7 @@ public:
     QCheckBox *overwriteCheckBox() const { return window_.optionsPage->overwriteCheckBox; }
     QCheckBox *saveLogCheckBox() const { return window_.optionsPage->saveLogCheckBox; }
     QRadioButton *listingModeRadio(ListingMode mode) const { return window_.optionsPage->listingModeRadio(mode); }
+    QCheckBox *keepCurrentRulesCheckBox() const { return window_.optionsPage->keepCurrentRulesCheckBox; }
     KeyHookLineEdit *userAgentEdit() const { return window_.optionsPage->userAgentEdit; }
     QComboBox *presetComboBox() const { return window_.optionsPage->presetComboBox; }
     KeyHookLineEdit *sitemapEdit() const { return window_.optionsPage->sitemapEdit; }
@@ -73,6 +78,12 @@ public:
     QListView *entryList() const { return window_.selectionPage->entryList; }
     QPushButton *selectionBackButton() const { return window_.selectionPage->backButton; }
     QPushButton *selectionNextButton() const { return window_.selectionPage->nextButton; }
+    // The review page
+    QPlainTextEdit *reviewFileView() const { return window_.reviewPage->fileView; }
+    QListWidget *reviewNoticeList() const { return window_.reviewPage->noticeList; }
+    QCheckBox *folderRulesCheckBox() const { return window_.reviewPage->folderRulesCheckBox; }
+    QPushButton *reviewBackButton() const { return window_.reviewPage->backButton; }
+    QPushButton *reviewNextButton() const { return window_.reviewPage->nextButton; }
     // Page 5
     QListView *logView() const { return window_.resultsPage->logView; }
     QPushButton *openFolderButton() const { return window_.resultsPage->openFolderButton; }
@@ -212,6 +223,10 @@ public:
     void GiveRandomNumbers(std::initializer_list<int> draws) const { session().Random().Give(draws); }
     // What the timer's tick does, at once.
     void TickFetchingTimer() const { window_.fetchingTimerTicked(); }
+    // The review page of page 4's ticks, as page 4's Next shows it.
+    void ShowReview() const { window_.showReview(); }
+    // Page 4's marks worked out at once, as its timer's tick does.
+    void ShowMarks() const { window_.showMarks(); }
     // Page 3 shown for longer than its design period, so that a test can
     // act while it shows, on a machine however busy.
     void SetFetchingPeriod(int milliseconds) const { window_.fetchingTimer->setInterval(milliseconds); }

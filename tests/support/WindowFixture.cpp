@@ -53,11 +53,9 @@ WindowFixture::~WindowFixture()
 QString WindowFixture::VisiblePages() const
 {
     QStringList pages;
-    const std::pair<QFrame *, const char *> stacking[] = {{probe_->fetchingPage(), "3"},
-                                                          {probe_->connectionPage(), "1"},
-                                                          {probe_->optionsPage(), "2"},
-                                                          {probe_->selectionPage(), "4"},
-                                                          {probe_->resultsPage(), "5"}};
+    const std::pair<QFrame *, const char *> stacking[] = {
+        {probe_->fetchingPage(), "3"},  {probe_->connectionPage(), "1"}, {probe_->optionsPage(), "2"},
+        {probe_->selectionPage(), "4"}, {probe_->reviewPage(), "6"},     {probe_->resultsPage(), "5"}};
     for (const auto &[panel, number] : stacking)
         if (panel->isVisible())
             pages << QString::fromLatin1(number);
@@ -175,4 +173,11 @@ QStringList WindowFixture::TextsThatDoNotFit() const
             cut << widget->objectName() + QStringLiteral(": ") + widget->property("text").toString();
     }
     return cut;
+}
+
+void WindowFixture::Publish(const MainWindowProbe &form)
+{
+    Click(form.selectionNextButton());
+    if (form.reviewPage()->isVisible())
+        Click(form.reviewNextButton());
 }

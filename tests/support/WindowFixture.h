@@ -44,7 +44,8 @@ public:
     };
     Answers &answers() { return answers_; }
 
-    // The visible pages in stacking order, e.g. "1" or "2,4".
+    // The visible pages in stacking order, e.g. "1" or "2,4"; "6" is the
+    // review page.
     QString VisiblePages() const;
 
     // The object names of the controls whose text does not fit them whole.
@@ -61,6 +62,9 @@ public:
     static void ClickAndGoOn(QAbstractButton *button, Qt::MouseButton mouseButton = Qt::LeftButton);
     static void WaitForWorkOf(QWidget *control);
     static void WaitUntilItTakesInput(QWidget *control);
+    // Page 4's Next, then the review page's Next, each clicked as a user
+    // does; waits (bounded) until publishing has ended.
+    static void Publish(const MainWindowProbe &form);
     // Fills page 1 and presses its Next.
     void FillPage1(const QString &user, const QString &password, const QString &host, int port);
     // Presses Next on page 2 and waits (bounded) until page 4 shows.

@@ -1,4 +1,5 @@
-// Writes a picture of each of the five pages of the main window, as they look
+// Writes a picture of each of the six pages of the main window (page6.png:
+// the review page), as they look
 // with the language given (default: the built-in texts), into a folder.
 // Usage: pembrook_screenshots <output folder> [language name]
 
@@ -45,9 +46,10 @@ int main(int argc, char *argv[])
     published.rules = 2;
     form.ShowSummary(published);
     form.ShowResultsCaption();
-    QFrame *pages[] = {form.connectionPage(), form.optionsPage(), form.fetchingPage(), form.selectionPage(),
-                       form.resultsPage()};
-    for (int i = 0; i < 5; ++i) {
+    form.ShowReview();
+    QFrame *pages[] = {form.connectionPage(), form.optionsPage(), form.fetchingPage(),
+                       form.selectionPage(),  form.resultsPage(), form.reviewPage()};
+    for (int i = 0; i < 6; ++i) {
         for (QFrame *page : pages)
             page->setVisible(page == pages[i]);
         QApplication::processEvents();

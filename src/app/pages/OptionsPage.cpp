@@ -20,6 +20,7 @@ OptionsPage::OptionsPage(QWidget *parent, DesignGeometry &geometry) : WizardPage
     uploadCheckBox = checkBox(this, "CheckBox2", 8, 48, 107, 17);
     overwriteCheckBox = checkBox(this, "CheckBox5", 120, 48, 108, 17);
     saveLogCheckBox = checkBox(this, "CheckBox3", 8, 64, 90, 17);
+    keepCurrentRulesCheckBox = checkBox(this, "CheckBox6", 8, 80, 225, 17);
     auto *listingModeGroup = geometry_.Place(Captioned<QGroupBox>(this, "GroupBox1"), 8, 96, 185, 68);
     listingModeGroup->setFocusPolicy(Qt::NoFocus);
     filesAndDirsRadio = radio(listingModeGroup, "RadioButton1", 8, 16, 160, 17);
@@ -60,6 +61,7 @@ void OptionsPage::reset()
     uploadCheckBox->setChecked(false);
     overwriteCheckBox->setChecked(true);
     saveLogCheckBox->setChecked(false);
+    keepCurrentRulesCheckBox->setChecked(true);
     updateOverwriteEnabled();
     filesAndDirsRadio->setChecked(true);
     userAgentEdit->clear();

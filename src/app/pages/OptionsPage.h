@@ -36,6 +36,8 @@ public:
     void setPresetTexts(const QStringList &texts);
 
     QCheckBox *saveRobotsTxtCheckBox, *uploadCheckBox, *overwriteCheckBox, *saveLogCheckBox;
+    // Whether the listing reads the current robots.txt and page 4 starts from its rules.
+    QCheckBox *keepCurrentRulesCheckBox;
     QRadioButton *filesAndDirsRadio, *onlyFilesRadio, *onlyDirsRadio;
     KeyHookLineEdit *userAgentEdit;
     QComboBox *presetComboBox;

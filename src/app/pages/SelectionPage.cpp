@@ -1,7 +1,7 @@
 #include "app/pages/SelectionPage.h"
 
 #include "app/pages/PageControls.h"
-#include "app/widgets/EntryRowDelegate.h"
+#include "app/widgets/EntryStatusDelegate.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -27,7 +27,8 @@ SelectionPage::SelectionPage(QWidget *parent, DesignGeometry &geometry, QAbstrac
     wholeSiteCheckBox = checkBox(this, "CheckBox7", 8, 76, 120, 17);
     entryList = geometry_.Place(Named(new QListView(this), "CheckListBox1"), 8, 94, 225, 139);
     entryList->setModel(&entries);  // before the rows' delegate, which follows the model
-    ShowWholeRows(entryList, new EntryRowDelegate(entryList));
+    // Each row with its kind's icon, greyed or flagged as robots.txt treats it.
+    ShowWholeRows(entryList, new EntryStatusDelegate(entryList));
     allowAction = new QAction(entryList);
     allowAction->setCheckable(true);
     allowAction->setShortcut(QKeySequence(Qt::Key_A));
