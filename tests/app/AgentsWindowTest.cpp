@@ -135,7 +135,7 @@ private slots:
             return;
         }
         QVERIFY(w.ListAndWaitForPage4());
-        WindowFixture::Click(w->selectionNextButton());
+        WindowFixture::Publish(w.form());
         QCOMPARE(w.errors(), QStringList());
         QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
         QCOMPARE(site.RobotsTxt(), robots);
@@ -243,7 +243,7 @@ private slots:
         QVERIFY(!w->checkList().Allowed(w.RowOf("photo.jpg")));
         WindowFixture::Click(w->upButton());
 
-        WindowFixture::Click(w->selectionNextButton());
+        WindowFixture::Publish(w.form());
         QCOMPARE(w.errors(), QStringList());
         QCOMPARE(site.RobotsTxt(), QByteArray("User-agent: *\r\nAllow: /images/logo.png\r\nDisallow: /images/\r\n"));
     }
@@ -273,7 +273,7 @@ private slots:
         QVERIFY(!w->checkList().Allowed(w.RowOf("images")));
         QVERIFY(w->checkList().Checked(w.RowOf("index.html")));  // kept for when it is taken back
 
-        WindowFixture::Click(w->selectionNextButton());
+        WindowFixture::Publish(w.form());
         QCOMPARE(w.errors(), QStringList());
         QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
         QCOMPARE(site.RobotsTxt(), QByteArray("User-agent: GPTBot\r\nUser-agent: CCBot\r\nDisallow: /\r\n"

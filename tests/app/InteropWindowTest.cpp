@@ -181,6 +181,10 @@ void InteropWindowTest::Session(WindowFixture &w, const DebianFtpd &server, Ftpd
     WindowFixture::TypeInto(f.siteFolderEdit(), site);
     w.FillPage1(server.User(), server.Password(), server.Host(), server.Port());
     QCOMPARE(w.VisiblePages(), QStringLiteral("2"));
+    // The file of the ticks alone, whose bytes these sessions check; each
+    // server's robots.txt is fetched by FtpInteropTest.
+    WindowFixture::Click(f.keepCurrentRulesCheckBox());
+    QVERIFY(!f.keepCurrentRulesCheckBox()->isChecked());
     WindowFixture::Click(f.uploadCheckBox());
     if (f.overwriteCheckBox()->isChecked() != replace)
         WindowFixture::Click(f.overwriteCheckBox());

@@ -126,7 +126,7 @@ private slots:
 
         // Publishing: page 5 tells what was written where, the backup made on
         // the server, and the rules.
-        WindowFixture::Click(f.selectionNextButton());
+        WindowFixture::Publish(f);
         QCOMPARE(w.errors(), QStringList());
         QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
         QCOMPARE(ReadFileBytes(root + QStringLiteral("/robots.txt")),
