@@ -5,6 +5,7 @@
 // entry through by its key or its context menu, kept with its folder; and
 // the published bytes are exactly those the choices ask for.
 
+#include "app/pages/ReviewPage.h"
 #include "app/widgets/ErrorDisplay.h"
 #include "robots/ActivityLog.h"
 #include "robots/AgentNames.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 
 namespace {
@@ -83,6 +85,37 @@ void AllowByContextMenu(WindowFixture &w, const QByteArray &name)
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
     QApplication::sendEvent(list->viewport(), &event);
     QVERIFY(clicked);
+}
+
+// The file the review page shows: its lines without the gutter, the removed
+// ones left out, each ended as robots.txt is written here.
+QByteArray ReviewedFile(const MainWindowProbe &f)
+{
+    QByteArray file;
+    for (QTextBlock block = f.reviewFileView()->document()->firstBlock(); block.isValid(); block = block.next())
+        if (block.userState() != ReviewPage::RemovedLine)
+            file += block.text().mid(2).toUtf8() + "\r\n";
+    return file;
+}
+
+// Page 4's Next, then the review page's Next; gives what the review page showed.
+QByteArray ReviewAndPublish(WindowFixture &w)
+{
+    WindowFixture::Click(w->selectionNextButton());
+    if (w.VisiblePages() != QLatin1String("6"))
+        return "not reviewed: page " + w.VisiblePages().toUtf8();
+    const QByteArray shown = ReviewedFile(w.form());
+    WindowFixture::Click(w->reviewNextButton());
+    return shown;
+}
+
+// A group chosen from page 2's drop-down by keyboard (the first one with one
+// press).
+void ChoosePreset(WindowFixture &w, AgentGroup group)
+{
+    w->presetComboBox()->setFocus(Qt::TabFocusReason);
+    for (int press = 0; press <= int(group); ++press)
+        QTest::keyClick(w->presetComboBox(), Qt::Key_Down);
 }
 
 }  // namespace
@@ -278,6 +311,52 @@ private slots:
         QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
         QCOMPARE(site.RobotsTxt(), QByteArray("User-agent: GPTBot\r\nUser-agent: CCBot\r\nDisallow: /\r\n"
                                               "\r\nSitemap: https://example.com/sitemap.xml\r\n"));
+    }
+    // One run keeps the AI training crawlers out of the whole site; a second
+    // one, which keeps that file's rules, keeps the search engines out of two
+    // folders. Each time the review page shows exactly the file that goes
+    // live, and the second adds a group without changing a byte of the first
+    // or repeating its Sitemap line.
+    void twoRunsTwoGroups()
+    {
+        Site site;
+        QVERIFY2(site.ftpd.Started(), qPrintable(site.ftpd.StartError()));
+        QDir(site.ftpd.RootPath()).mkpath(QStringLiteral("private"));
+        const QString sitemap = QStringLiteral("https://example.com/sitemap.xml");
+        QByteArray first;
+        {
+            WindowFixture w(WithOwnAgents());
+            OpenPage2(w, site);
+            ChoosePreset(w, AgentGroup::AiTraining);
+            WindowFixture::TypeInto(w->sitemapEdit(), sitemap);
+            QVERIFY(w.ListAndWaitForPage4());
+            WindowFixture::Click(w->wholeSiteCheckBox());
+            const QByteArray shown = ReviewAndPublish(w);
+            QCOMPARE(w.errors(), QStringList());
+            QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
+            first = site.RobotsTxt();
+            QCOMPARE(first, QByteArray("User-agent: GPTBot\r\nUser-agent: CCBot\r\nDisallow: /\r\n"
+                                       "\r\nSitemap: https://example.com/sitemap.xml\r\n"));
+            QCOMPARE(shown, first);
+        }
+        WindowFixture w(WithOwnAgents());
+        OpenPage2(w, site);
+        QVERIFY(w->keepCurrentRulesCheckBox()->isChecked());
+        ChoosePreset(w, AgentGroup::SearchEngines);
+        QCOMPARE(w->userAgentEdit()->text(), QStringLiteral("Googlebot, Bingbot"));
+        WindowFixture::TypeInto(w->sitemapEdit(), sitemap);
+        QVERIFY(w.ListAndWaitForPage4());
+        QVERIFY(!w->wholeSiteCheckBox()->isChecked());
+        const int images = w.RowOf("images"), privateFolder = w.RowOf("private");
+        w.ToggleRow(images);
+        w.ToggleRow(privateFolder);
+        const QByteArray shown = ReviewAndPublish(w);
+        QCOMPARE(w.errors(), QStringList());
+        QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
+        const QByteArray rules = images < privateFolder ? "Disallow: /images/\r\nDisallow: /private/\r\n"
+                                                        : "Disallow: /private/\r\nDisallow: /images/\r\n";
+        QCOMPARE(site.RobotsTxt(), first + "\r\nUser-agent: Googlebot\r\nUser-agent: Bingbot\r\n" + rules);
+        QCOMPARE(shown, site.RobotsTxt());
     }
 };
 PEMBROOK_TEST(AgentsWindowTest)
