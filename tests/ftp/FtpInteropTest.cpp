@@ -97,18 +97,25 @@ void FtpInteropTest::SetUp(FtpClient &client, const DebianFtpd &server, FtpdVari
     client.OnNotice = [this](const FtpClient::Notice &notice) { notices_.append(notice); };
 }
 
-void FtpInteropTest::wholeSession_data()
+namespace {
+// A row for each server, plain and with TLS, in each of `modes`.
+void AddServerRows(std::initializer_list<FtpTransferMode> modes)
 {
     QTest::addColumn<FtpdKind>("kind");
     QTest::addColumn<FtpdVariant>("variant");
     QTest::addColumn<FtpTransferMode>("mode");
     for (const FtpdKind kind : InteropServers::Kinds)
         for (const FtpdVariant variant : {FtpdVariant::Plain, FtpdVariant::Tls})
-            for (const FtpTransferMode mode :
-                 {FtpTransferMode::Active, FtpTransferMode::Passive, FtpTransferMode::Automatic})
+            for (const FtpTransferMode mode : modes)
                 QTest::addRow("%s, %s, %s", qPrintable(DebianFtpd::Name(kind)),
                               qPrintable(InteropServers::VariantName(variant)), qPrintable(TransferModeName(mode)))
                     << kind << variant << mode;
+}
+}  // namespace
+
+void FtpInteropTest::wholeSession_data()
+{
+    AddServerRows({FtpTransferMode::Active, FtpTransferMode::Passive, FtpTransferMode::Automatic});
 }
 
 // Log in, change into a folder, list it both ways, store robots.txt, rename
@@ -162,18 +169,7 @@ void FtpInteropTest::wholeSession()
     QCOMPARE(notices_.size(), 0);
 }
 
-void FtpInteropTest::fetch_data()
-{
-    QTest::addColumn<FtpdKind>("kind");
-    QTest::addColumn<FtpdVariant>("variant");
-    QTest::addColumn<FtpTransferMode>("mode");
-    for (const FtpdKind kind : InteropServers::Kinds)
-        for (const FtpdVariant variant : {FtpdVariant::Plain, FtpdVariant::Tls})
-            for (const FtpTransferMode mode : {FtpTransferMode::Active, FtpTransferMode::Passive})
-                QTest::addRow("%s, %s, %s", qPrintable(DebianFtpd::Name(kind)),
-                              qPrintable(InteropServers::VariantName(variant)), qPrintable(TransferModeName(mode)))
-                    << kind << variant << mode;
-}
+void FtpInteropTest::fetch_data() { AddServerRows({FtpTransferMode::Active, FtpTransferMode::Passive}); }
 
 // A file fetched whole; a missing one told apart (550); a file larger than
 // the limit cut short, after which the session goes on in step: the same
