@@ -1,6 +1,6 @@
 #pragma once
-// The main window: five wizard pages stacked at one place, the menu bar and
-// the handlers of every control. Handlers read the pages, ask the session
+// The main window: six wizard pages stacked at one place (the review page
+// between page 4 and page 5), the menu bar and the handlers of every control. Handlers read the pages, ask the session
 // for the work on the server, and show its results; settings and languages
 // are read and applied here.
 
