@@ -374,6 +374,9 @@ void MainWindow::listingEnded(const SessionResult<CheckListRows> &result)
         return;
     }
     checkList.SetRows(result.Value());
+    // The whole site starts as the current file has it for these crawlers.
+    wholeSiteHeld_ = session_.CurrentBlocksWholeSite();
+    selectionPage->wholeSiteCheckBox->setChecked(wholeSiteHeld_);
     showFolderPath();
     // Read: the count says how many entries the list holds.
     progressTimer->stop();
@@ -549,6 +552,7 @@ void MainWindow::backToOptions()
 void MainWindow::clearSelection()
 {
     selectionPage->wholeSiteCheckBox->setChecked(false);
+    wholeSiteHeld_ = false;
     review_.reset();
     reviewPage->folderRulesCheckBox->setChecked(false);
     checkList.Clear();
@@ -598,9 +602,12 @@ void MainWindow::reviewAgain()
 RobotsTxtChoices MainWindow::chosenRules() const
 {
     RobotsTxtChoices choices;
-    // Unticked, a "Disallow: /" the rules already hold is left alone.
+    // Unticked, a "Disallow: /" is taken out only when the box started
+    // ticked from it: otherwise one that other lines make is left alone.
     if (selectionPage->wholeSiteCheckBox->isChecked())
         choices.wholeSite = true;
+    else if (wholeSiteHeld_)
+        choices.wholeSite = false;
     choices.sitemap = optionsPage->sitemapUrl().value_or(QByteArray());
     return choices;
 }

@@ -165,6 +165,7 @@ private:
     // The texts of the language applied and the layout's scale.
     WindowLanguage language_{*this};
     bool shown_ = false;
+    bool wholeSiteHeld_ = false;  // the current file disallows the whole site for the crawlers chosen
     QFrame *newestPage_ = nullptr;  // the page the last page change showed
     QElapsedTimer newestPageShown_;  // since then
 

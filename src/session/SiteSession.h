@@ -19,6 +19,7 @@
 #include "ftp/FtpTransferMode.h"
 #include "platform/WorkerThread.h"
 #include "robots/ActivityLog.h"
+#include "robots/AgentRules.h"
 #include "robots/CheckListModel.h"
 #include "robots/EntryStatus.h"
 #include "robots/FolderRuleOffer.h"
@@ -167,6 +168,9 @@ public:
     // The site's robots.txt as the last listing read it; none when it was not
     // asked for, not listed or unreadable.
     const std::shared_ptr<const RobotsTxtFile> &CurrentFile() const { return current_; }
+    // Whether the current file's group of the chosen crawlers disallows the
+    // whole site ("Disallow: /").
+    bool CurrentBlocksWholeSite() const { return current_ && AgentRules(*current_, currentAgents_).WholeSite(); }
     ServerDirectory &Directory() { return directory_; }
     RandomNumbers &Random() { return random_; }
 

@@ -316,7 +316,8 @@ private slots:
     // one, which keeps that file's rules, keeps the search engines out of two
     // folders. Each time the review page shows exactly the file that goes
     // live, and the second adds a group without changing a byte of the first
-    // or repeating its Sitemap line.
+    // or repeating its Sitemap line. A third run for the first group starts
+    // from its whole-site rule.
     void twoRunsTwoGroups()
     {
         Site site;
@@ -355,8 +356,24 @@ private slots:
         QCOMPARE(w.VisiblePages(), QStringLiteral("5"));
         const QByteArray rules = images < privateFolder ? "Disallow: /images/\r\nDisallow: /private/\r\n"
                                                         : "Disallow: /private/\r\nDisallow: /images/\r\n";
-        QCOMPARE(site.RobotsTxt(), first + "\r\nUser-agent: Googlebot\r\nUser-agent: Bingbot\r\n" + rules);
-        QCOMPARE(shown, site.RobotsTxt());
+        const QByteArray second = first + "\r\nUser-agent: Googlebot\r\nUser-agent: Bingbot\r\n" + rules;
+        QCOMPARE(site.RobotsTxt(), second);
+        QCOMPARE(shown, second);
+
+        // A third run for the AI training crawlers finds the whole site
+        // blocked for them; letting them in again takes only that rule out.
+        WindowFixture again(WithOwnAgents());
+        OpenPage2(again, site);
+        ChoosePreset(again, AgentGroup::AiTraining);
+        QVERIFY(again.ListAndWaitForPage4());
+        QVERIFY(again->wholeSiteCheckBox()->isChecked());
+        WindowFixture::Click(again->wholeSiteCheckBox());
+        const QByteArray third = ReviewAndPublish(again);
+        QCOMPARE(again.errors(), QStringList());
+        QCOMPARE(site.RobotsTxt(), third);
+        QByteArray expected = second;
+        expected.replace("Disallow: /\r\n", "Disallow:\r\n");  // an empty rule keeps the group apart
+        QCOMPARE(third, expected);
     }
 };
 PEMBROOK_TEST(AgentsWindowTest)
