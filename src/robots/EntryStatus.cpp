@@ -1,5 +1,7 @@
 #include "robots/EntryStatus.h"
 
+#include <algorithm>
+
 #include "robots/RobotsTxtLines.h"
 
 QByteArray RuleLine(const RobotsRule &rule)
@@ -22,11 +24,12 @@ EntryMark EntryMarker::Mark(QByteArrayView urlPath, bool ticked) const
     return mark;
 }
 
-std::vector<EntryMark> EntryMarker::Marks(const ManagedRules &rules) const
+std::vector<EntryMark> EntryMarker::Marks(const ManagedRules &rules, qsizetype first, qsizetype count) const
 {
+    const qsizetype end = count < 0 ? rules.Count() : std::min(first + count, rules.Count());
     std::vector<EntryMark> marks;
-    marks.reserve(size_t(rules.Count()));
-    for (qsizetype at = 0; at < rules.Count(); ++at)
+    marks.reserve(size_t(std::max<qsizetype>(end - first, 0)));
+    for (qsizetype at = first; at < end; ++at)
         marks.push_back(Mark(rules.Path(at), rules.Ticked(at)));
     return marks;
 }

@@ -40,8 +40,9 @@ public:
     // `urlPath`: the entry's rule path (RulePath), which is the path a
     // crawler requests for it.
     EntryMark Mark(QByteArrayView urlPath, bool ticked) const;
-    // Every rule's entry, in their order.
-    std::vector<EntryMark> Marks(const ManagedRules &rules) const;
+    // The rules' entries in their order: `count` from `first` on, every one
+    // from there when `count` is negative.
+    std::vector<EntryMark> Marks(const ManagedRules &rules, qsizetype first = 0, qsizetype count = -1) const;
 
 private:
     RobotsMatcher matcher_;

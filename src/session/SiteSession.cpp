@@ -256,14 +256,14 @@ std::vector<EntryMark> SiteSession::MarksOfShown(const QStringList &agents, cons
     shown_.SetRows(shown);
     const ManagedRules rules = folders_.Rules(shown_);
     const RobotsTxtFile file(NewFile(agents, rules, choices).bytes);
-    const std::vector<EntryMark> all = EntryMarker(RobotsGroupsOf(file), CrawlerOf(agents)).Marks(rules);
-    // The folder shown's rules lie together, in the order the folders were listed.
+    const EntryMarker marker(RobotsGroupsOf(file), CrawlerOf(agents));
+    // The folder shown's rules lie together, in the order the folders were
+    // listed: only those are marked.
     qsizetype first = 0;
     for (qsizetype folder = 0; folder < folders_.FolderCount() && folders_.FolderPath(folder) != folders_.Shown();
          ++folder)
         first += qsizetype(folders_.FolderRows(folder, shown_).size());
-    const auto begin = all.begin() + std::min<qsizetype>(first, qsizetype(all.size()));
-    return {begin, begin + std::min<qsizetype>(qsizetype(shown.size()), all.end() - begin)};
+    return marker.Marks(rules, first, qsizetype(shown.size()));
 }
 
 void SiteSession::Publish(const ReviewedRobotsTxt &reviewed, Done<PublishedNames> done)

@@ -5,6 +5,9 @@
 void EntryStatusDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     EntryRowDelegate::initStyleOption(option, index);
+    // Let through by an Allow rule: the half-filled box, and the name in green.
+    if (index.data(CheckListModel::AllowedRole).toBool())
+        option->palette.setColor(QPalette::Text, QColor(0, 128, 0));
     switch (static_cast<EntryStatus>(index.data(CheckListModel::StatusRole).toInt())) {
     case EntryStatus::BlockedByOther:
         option->checkState = Qt::PartiallyChecked;

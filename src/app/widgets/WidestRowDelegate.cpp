@@ -1,12 +1,8 @@
 #include "app/widgets/WidestRowDelegate.h"
 
-#include "robots/CheckListModel.h"
-
-#include <QColor>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QListView>
-#include <QPalette>
 #include <QToolTip>
 
 #include <algorithm>
@@ -80,13 +76,6 @@ qreal WidestRowDelegate::TextWidth(const QString &text, const QFontMetricsF &met
         }
     }
     return width;
-}
-
-void WidestRowDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
-{
-    QStyledItemDelegate::initStyleOption(option, index);
-    if (index.data(CheckListModel::AllowedRole).toBool())
-        option->palette.setColor(QPalette::Text, QColor(0, 128, 0));
 }
 
 bool WidestRowDelegate::TextCut(const QAbstractItemView &view, const QStyleOptionViewItem &option,

@@ -26,11 +26,6 @@ public:
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                    const QModelIndex &index) override;
 
-protected:
-    // A row whose box is half-filled (an entry let through by an Allow rule)
-    // shows its name in green as well.
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
-
 private:
     void MeasureFromScratch() const { measuredRows_ = 0, widestText_ = 0; }
     void MeasureNewRows(const QFontMetricsF &metrics) const;
